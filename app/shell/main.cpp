@@ -1,0 +1,24 @@
+#include "app/shell/MainWindow.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <clocale>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("mirelo"));
+    QApplication::setOrganizationName(QStringLiteral("mirelo"));
+    // The media engine parses numbers with the C library and refuses to start otherwise.
+    std::setlocale(LC_NUMERIC, "C");
+
+    shell::MainWindow window;
+    window.show();
+
+    // MIRELO_QUIT_AFTER_MS lets scripts start the window and check it closes cleanly.
+    const int quitAfter = qEnvironmentVariableIntValue("MIRELO_QUIT_AFTER_MS");
+    if (quitAfter > 0)
+        QTimer::singleShot(quitAfter, &app, &QApplication::quit);
+    return app.exec();
+}

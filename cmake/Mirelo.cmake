@@ -1,0 +1,25 @@
+# Shared compile settings for every Mirelo target.
+add_library(mirelo_warnings INTERFACE)
+target_compile_options(mirelo_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(MIRELO_ASAN)
+  add_compile_options(-fsanitize=address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
+endif()
+
+# mirelo_module(name SOURCES ... LIBS ...): a static library whose sources live in the
+# current folder; its headers are included by path from the project root ("app/model/M3U.h").
+function(mirelo_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${M_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_LIBS} PRIVATE mirelo_warnings)
+endfunction()
+
+# mirelo_test(name SOURCES ... LIBS ...): one GoogleTest binary, its cases registered with CTest.
+function(mirelo_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gmock mirelo_warnings)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}" TIMEOUT 300)
+endfunction()
