@@ -37,6 +37,8 @@ LoopbackServer::LoopbackServer()
     server_.Put(".*", handler);
     server_.Delete(".*", handler);
     server_.Options(".*", handler);
+    // One request per connection: a kept-alive client socket would hold stop() for seconds.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // bind_to_any_port already listens: early connections queue until the accept loop runs.
