@@ -1,0 +1,378 @@
+#include "platform/json/Value.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <limits>
+
+namespace platform::json {
+
+using detail::Node;
+
+namespace {
+
+const char* kindName(Node::Kind kind)
+{
+    switch (kind) {
+    case Node::Null:
+        return "null";
+    case Node::False:
+    case Node::True:
+        return "a boolean";
+    case Node::Integer:
+    case Node::Double:
+        return "a number";
+    case Node::String:
+        return "a string";
+    case Node::Array:
+        return "an array";
+    case Node::Object:
+        return "an object";
+    }
+    return "a value";
+}
+
+bool isAsciiKey(QStringView field, std::string_view raw)
+{
+    if (qsizetype(raw.size()) != field.size())
+        return false;
+    for (qsizetype i = 0; i < field.size(); ++i)
+        if (field[i] != QChar::fromLatin1(raw[size_t(i)]))
+            return false;
+    return true;
+}
+
+QString decodeUtf8(std::string_view bytes, bool& valid)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    valid = !decoder.hasError();
+    return text;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+// The parser has checked the escapes' syntax; this only resolves them.
+QString unescape(std::string_view raw, bool& valid)
+{
+    QString text;
+    text.reserve(qsizetype(raw.size()));
+    valid = true;
+    size_t runStart = 0;
+    auto flushRun = [&](size_t runEnd) {
+        if (runEnd > runStart) {
+            bool runValid = true;
+            text.append(decodeUtf8(raw.substr(runStart, runEnd - runStart), runValid));
+            valid = valid && runValid;
+        }
+    };
+    for (size_t i = 0; i < raw.size();) {
+        if (raw[i] != '\\') {
+            ++i;
+            continue;
+        }
+        flushRun(i);
+        const char escape = raw[i + 1];
+        switch (escape) {
+        case 'b': text.append(QChar(u'\b')); break;
+        case 'f': text.append(QChar(u'\f')); break;
+        case 'n': text.append(QChar(u'\n')); break;
+        case 'r': text.append(QChar(u'\r')); break;
+        case 't': text.append(QChar(u'\t')); break;
+        case 'u': {
+            char16_t unit = 0;
+            for (size_t k = 0; k < 4; ++k)
+                unit = char16_t(unit * 16 + hexValue(raw[i + 2 + k]));
+            text.append(QChar(unit));
+            i += 4;
+            break;
+        }
+        default: text.append(QLatin1Char(escape)); break; // " \ /
+        }
+        i += 2;
+        runStart = i;
+    }
+    flushRun(raw.size());
+    return text;
+}
+
+} // namespace
+
+Value::Type Value::type() const
+{
+    switch (node().kind) {
+    case Node::Null:
+        return Type::Null;
+    case Node::False:
+    case Node::True:
+        return Type::Bool;
+    case Node::Integer:
+    case Node::Double:
+        return Type::Number;
+    case Node::String:
+        return Type::String;
+    case Node::Array:
+        return Type::Array;
+    case Node::Object:
+        return Type::Object;
+    }
+    return Type::Null;
+}
+
+std::string_view Value::rawString() const
+{
+    const Node& n = node();
+    return std::string_view(data_->bytes.constData() + n.a, n.span.length);
+}
+
+void Value::requireKind(Node::Kind kind, const char* expected) const
+{
+    if (node().kind != kind)
+        failTypeMismatch(expected);
+}
+
+void Value::failTypeMismatch(const char* expected) const
+{
+    const Node::Kind found = node().kind;
+    if (found == Node::Null)
+        fail(DecodingError::Kind::ValueNotFound, QStringLiteral("expected %1, found null").arg(QLatin1String(expected)));
+    fail(DecodingError::Kind::TypeMismatch,
+         QStringLiteral("expected %1, found %2").arg(QLatin1String(expected), QLatin1String(kindName(found))));
+}
+
+QString Value::toString() const
+{
+    requireKind(Node::String, "a string");
+    const Node& n = node();
+    const std::string_view raw = rawString();
+    if (n.flags == Node::None)
+        return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
+    bool valid = true;
+    QString text = (n.flags & Node::Escaped) ? unescape(raw, valid) : decodeUtf8(raw, valid);
+    if (!valid)
+        fail(DecodingError::Kind::DataCorrupted, QStringLiteral("the string is not valid UTF-8"));
+    return text;
+}
+
+qint64 Value::toInteger() const
+{
+    const Node& n = node();
+    if (n.kind == Node::Integer)
+        return n.integer;
+    if (n.kind != Node::Double)
+        failTypeMismatch("an integer");
+    // 2^63 is the first double above the range; every double below it that is whole fits.
+    constexpr double limit = 9223372036854775808.0;
+    if (std::trunc(n.number) != n.number || n.number >= limit || n.number < -limit)
+        fail(DecodingError::Kind::DataCorrupted, QStringLiteral("the number does not fit an integer"));
+    return qint64(n.number);
+}
+
+double Value::toDouble() const
+{
+    const Node& n = node();
+    if (n.kind == Node::Integer)
+        return double(n.integer);
+    if (n.kind != Node::Double)
+        failTypeMismatch("a number");
+    if (n.flags & Node::OutOfRange)
+        fail(DecodingError::Kind::DataCorrupted, QStringLiteral("the number does not fit a floating-point value"));
+    return n.number;
+}
+
+bool Value::toBool() const
+{
+    const Node& n = node();
+    if (n.kind == Node::True)
+        return true;
+    if (n.kind == Node::False)
+        return false;
+    failTypeMismatch("a boolean");
+}
+
+Object Value::toObject() const
+{
+    return Object(*this);
+}
+
+Array Value::toArray() const
+{
+    return Array(*this);
+}
+
+QJsonValue Value::toJsonValue() const
+{
+    switch (node().kind) {
+    case Node::Null:
+        return QJsonValue(QJsonValue::Null);
+    case Node::False:
+        return false;
+    case Node::True:
+        return true;
+    case Node::Integer:
+        return QJsonValue(qint64(node().integer));
+    case Node::Double:
+        return node().number;
+    case Node::String:
+        return toString();
+    case Node::Array: {
+        QJsonArray array;
+        toArray().forEach([&](const Value& element) { array.append(element.toJsonValue()); });
+        return array;
+    }
+    case Node::Object: {
+        QJsonObject object;
+        for (const auto& entry : toObject().entries())
+            if (!object.contains(entry.key))
+                object.insert(entry.key, entry.value.toJsonValue());
+        return object;
+    }
+    }
+    return {};
+}
+
+QString Value::codingPath() const
+{
+    QString path;
+    std::uint32_t current = 0;
+    while (current != index_) {
+        const Node& container = data_->tape[current];
+        std::uint32_t child = current + 1;
+        bool found = false;
+        for (std::uint32_t i = 0; i < container.span.count && !found; ++i) {
+            if (container.kind == Node::Object) {
+                const std::uint32_t valueIndex = child + 1;
+                const std::uint32_t valueEnd = data_->end(valueIndex);
+                if (index_ >= valueIndex && index_ < valueEnd) {
+                    if (!path.isEmpty())
+                        path += u'.';
+                    path += Value(data_, child, keys_).toString();
+                    current = valueIndex;
+                    found = true;
+                }
+                child = valueEnd;
+            } else {
+                const std::uint32_t childEnd = data_->end(child);
+                if (index_ >= child && index_ < childEnd) {
+                    path += QStringLiteral("[%1]").arg(i);
+                    current = child;
+                    found = true;
+                }
+                child = childEnd;
+            }
+        }
+        if (!found)
+            break; // not reachable for a value of this document
+    }
+    return path;
+}
+
+void Value::fail(DecodingError::Kind kind, const QString& detail) const
+{
+    throw DecodingError(kind, codingPath(), detail);
+}
+
+Object::Object(const Value& value)
+    : value_(value)
+{
+    value_.requireKind(Node::Object, "an object");
+}
+
+int Object::size() const
+{
+    return int(value_.node().span.count);
+}
+
+std::optional<std::uint32_t> Object::find(QStringView field) const
+{
+    const auto* data = value_.data_;
+    const Node& node = value_.node();
+    std::uint32_t key = value_.index_ + 1;
+    const bool convert = value_.keys_ == KeyDecoding::ConvertFromSnakeCase;
+    for (std::uint32_t i = 0; i < node.span.count; ++i) {
+        const Node& keyNode = data->tape[key];
+        const std::string_view raw(data->bytes.constData() + keyNode.a, keyNode.span.length);
+        bool matches;
+        if (keyNode.flags & Node::Escaped) {
+            const QString name = Value(data, key, value_.keys_).toString();
+            matches = (convert ? convertFromSnakeCase(name) : name) == field;
+        } else if (convert) {
+            matches = snakeCaseKeyMatches(raw, field);
+        } else if (keyNode.flags & Node::NonAscii) {
+            matches = QString::fromUtf8(raw.data(), qsizetype(raw.size())) == field;
+        } else {
+            matches = isAsciiKey(field, raw);
+        }
+        if (matches)
+            return key + 1;
+        key = data->end(key + 1);
+    }
+    return std::nullopt;
+}
+
+bool Object::contains(QStringView field) const
+{
+    return find(field).has_value();
+}
+
+Value Object::required(QStringView field) const
+{
+    const auto index = find(field);
+    if (!index)
+        failKeyNotFound(field);
+    return Value(value_.data_, *index, value_.keys_);
+}
+
+std::optional<Value> Object::optional(QStringView field) const
+{
+    const auto index = find(field);
+    if (!index)
+        return std::nullopt;
+    Value member(value_.data_, *index, value_.keys_);
+    if (member.isNull())
+        return std::nullopt;
+    return member;
+}
+
+QList<Object::Entry> Object::entries() const
+{
+    QList<Entry> list;
+    list.reserve(size());
+    const auto* data = value_.data_;
+    std::uint32_t key = value_.index_ + 1;
+    for (std::uint32_t i = 0; i < value_.node().span.count; ++i) {
+        list.append(Entry{Value(data, key, value_.keys_).toString(), Value(data, key + 1, value_.keys_)});
+        key = data->end(key + 1);
+    }
+    return list;
+}
+
+void Object::failKeyNotFound(QStringView field) const
+{
+    const QString path = value_.codingPath();
+    const QString fullPath = path.isEmpty() ? field.toString() : path + u'.' + field.toString();
+    throw DecodingError(DecodingError::Kind::KeyNotFound, fullPath,
+                        QStringLiteral("no value for the key \"%1\"").arg(field));
+}
+
+Array::Array(const Value& value)
+    : value_(value)
+{
+    value_.requireKind(Node::Array, "an array");
+}
+
+int Array::size() const
+{
+    return int(value_.node().span.count);
+}
+
+} // namespace platform::json

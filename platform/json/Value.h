@@ -1,0 +1,156 @@
+#pragma once
+
+#include "platform/json/DecodingError.h"
+#include "platform/json/Document.h"
+#include "platform/json/KeyDecoding.h"
+
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace platform::json {
+
+class Array;
+class Object;
+
+// How a type is read from a JSON value. Records provide `static T decode(const Value&)`;
+// the basic types and the containers below are specialised in Decoding.h.
+template <typename T, typename = void>
+struct Decoding {
+    static T decode(const Value& value) { return T::decode(value); }
+};
+
+// One value of a parsed document, as a typed decoder sees it. The strict readers accept
+// exactly one JSON kind and throw DecodingError otherwise: TypeMismatch for another kind,
+// ValueNotFound for null, DataCorrupted for a number that does not fit.
+class Value {
+public:
+    enum class Type { Null, Bool, Number, String, Array, Object };
+
+    Value(const detail::DocumentData* data, std::uint32_t index, KeyDecoding keys)
+        : data_(data), index_(index), keys_(keys)
+    {
+    }
+
+    Type type() const;
+    bool isNull() const { return node().kind == detail::Node::Null; }
+    KeyDecoding keyDecoding() const { return keys_; }
+
+    QString toString() const;
+    qint64 toInteger() const; // an integral number within the signed 64-bit range (7.0 counts)
+    double toDouble() const;  // any number within the floating-point range
+    bool toBool() const;
+    Object toObject() const;
+    Array toArray() const;
+
+    template <typename T>
+    T decode() const
+    {
+        return Decoding<T>::decode(*this);
+    }
+
+    // The same value read with other key rules (e.g. a record inside a reply read without them).
+    Value withKeyDecoding(KeyDecoding keys) const { return Value(data_, index_, keys); }
+    // A copy in Qt's JSON classes, for the rare caller that needs a free-form value.
+    QJsonValue toJsonValue() const;
+
+    // Where this value sits, as wire keys and list positions ("info.video[2].width").
+    QString codingPath() const;
+    [[noreturn]] void fail(DecodingError::Kind kind, const QString& detail) const;
+    [[noreturn]] void failTypeMismatch(const char* expected) const;
+
+private:
+    friend class Object;
+    friend class Array;
+    const detail::Node& node() const { return data_->tape[index_]; }
+    std::string_view rawString() const;
+    void requireKind(detail::Node::Kind kind, const char* expected) const;
+
+    const detail::DocumentData* data_;
+    std::uint32_t index_;
+    KeyDecoding keys_;
+};
+
+// An object decoded as a record: members are found by field name, through the key rule of
+// the value it came from. The first member whose converted name matches wins.
+class Object {
+public:
+    explicit Object(const Value& value);
+
+    int size() const;
+    bool contains(QStringView field) const;
+    // The member, or KeyNotFound.
+    Value required(QStringView field) const;
+    // The member, or none when it is missing or null.
+    std::optional<Value> optional(QStringView field) const;
+
+    // A required field: KeyNotFound when missing, and the type's own errors (a null gives
+    // ValueNotFound through the strict readers).
+    template <typename T>
+    T decode(QStringView field) const
+    {
+        return required(field).template decode<T>();
+    }
+    // An optional field: none when missing or null, else it must decode.
+    template <typename T>
+    std::optional<T> decodeIfPresent(QStringView field) const
+    {
+        if (auto member = optional(field))
+            return member->template decode<T>();
+        return std::nullopt;
+    }
+
+    // Members with their names exactly as sent, in document order (for free maps).
+    struct Entry {
+        QString key;
+        Value value;
+    };
+    QList<Entry> entries() const;
+
+    const Value& value() const { return value_; }
+    [[noreturn]] void failKeyNotFound(QStringView field) const;
+
+private:
+    std::optional<std::uint32_t> find(QStringView field) const;
+
+    Value value_;
+};
+
+class Array {
+public:
+    explicit Array(const Value& value);
+
+    int size() const;
+    // Elements in order; each element's index is found by walking the tape once.
+    template <typename F>
+    void forEach(F&& visit) const
+    {
+        const auto& node = value_.node();
+        std::uint32_t index = value_.index_ + 1;
+        for (std::uint32_t i = 0; i < node.span.count; ++i) {
+            visit(Value(value_.data_, index, value_.keys_));
+            index = value_.data_->end(index);
+        }
+    }
+    template <typename T>
+    QList<T> decodeList() const
+    {
+        QList<T> list;
+        list.reserve(size());
+        forEach([&](const Value& element) { list.append(element.template decode<T>()); });
+        return list;
+    }
+
+    const Value& value() const { return value_; }
+
+private:
+    Value value_;
+};
+
+} // namespace platform::json
