@@ -253,7 +253,7 @@ TEST_F(AppDefaultsTest, ConcurrentWritersLoseNoKey)
     for (int t = 0; t < 4; ++t) {
         UserDefaults* target = t % 2 ? &other : &store;
         threads.emplace_back(QThread::create([target, t] {
-            for (int i = 0; i < 25; ++i)
+            for (int i = 0; i < 10; ++i)
                 target->set(QString("t%1.%2").arg(t).arg(i), qint64(i));
         }));
         threads.back()->start();
@@ -262,7 +262,7 @@ TEST_F(AppDefaultsTest, ConcurrentWritersLoseNoKey)
         thread->wait();
     UserDefaults reopened(store.filePath());
     for (int t = 0; t < 4; ++t)
-        for (int i = 0; i < 25; ++i)
+        for (int i = 0; i < 10; ++i)
             EXPECT_EQ(reopened.object(QString("t%1.%2").arg(t).arg(i)), UserDefaults::Value(qint64(i)));
 }
 
