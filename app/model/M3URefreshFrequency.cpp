@@ -1,0 +1,49 @@
+#include "app/model/M3URefreshFrequency.h"
+
+#include <QCoreApplication>
+
+namespace M3U {
+
+double rawValue(RefreshFrequency frequency)
+{
+    switch (frequency) {
+    case RefreshFrequency::daily: return 10;
+    case RefreshFrequency::weekly: return 20;
+    case RefreshFrequency::monthly: return 30;
+    case RefreshFrequency::disabled: return 0;
+    }
+    return 0;
+}
+
+std::optional<RefreshFrequency> refreshFrequencyFromRawValue(double raw)
+{
+    for (RefreshFrequency frequency : allRefreshFrequencies) {
+        if (raw == rawValue(frequency))
+            return frequency;
+    }
+    return std::nullopt;
+}
+
+QString title(RefreshFrequency frequency)
+{
+    switch (frequency) {
+    case RefreshFrequency::daily: return QCoreApplication::translate("M3U::RefreshFrequency", "Daily");
+    case RefreshFrequency::weekly: return QCoreApplication::translate("M3U::RefreshFrequency", "Weekly");
+    case RefreshFrequency::monthly: return QCoreApplication::translate("M3U::RefreshFrequency", "Monthly");
+    case RefreshFrequency::disabled: return QCoreApplication::translate("M3U::RefreshFrequency", "Disabled");
+    }
+    return {};
+}
+
+std::optional<std::chrono::seconds> refreshInterval(RefreshFrequency frequency)
+{
+    switch (frequency) {
+    case RefreshFrequency::daily: return std::chrono::seconds(86'400);
+    case RefreshFrequency::weekly: return std::chrono::seconds(604'800);
+    case RefreshFrequency::monthly: return std::chrono::seconds(2'592'000);
+    case RefreshFrequency::disabled: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace M3U

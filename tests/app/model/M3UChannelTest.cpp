@@ -1,0 +1,180 @@
+#include "app/model/M3UChannel.h"
+#include "app/model/M3UChannelLink.h"
+#include "app/model/RowCoding.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+using M3U::Channel;
+using M3U::TextMap;
+
+namespace {
+
+Channel sampleChannel()
+{
+    Channel channel;
+    channel.id = 7;
+    channel.index = 3;
+    channel.title = QStringLiteral("News «24»");
+    channel.duration = -1;
+    channel.urlString = QStringLiteral("http://host/a.m3u8#HD@http://host/b.m3u8");
+    channel.attributes = {{"tvg-id", "news.de"}, {"group-title", "News"}, {"tvg-logo", "http://logo/x.png"}};
+    channel.group = QStringLiteral("News");
+    channel.httpAttributes = {{"http-referrer", "http://ref/"}};
+    channel.pIndex = 2;
+    channel.datePlayed = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123), QTimeZone::utc());
+    channel.playlistId = 42;
+    return channel;
+}
+
+} // namespace
+
+TEST(TextMapTest, KeepsKeysSortedReplacesAndWritesStoredJson)
+{
+    TextMap map;
+    map.insert("tvg-name", "B/C");
+    map.insert("group-title", "Ünïcode \"quoted\"\n");
+    map.insert("tvg-name", "second");
+    EXPECT_EQ(map.size(), 2);
+    EXPECT_EQ(map.value(u"tvg-name"), "second");
+    EXPECT_FALSE(map.find(u"missing").has_value());
+    EXPECT_EQ(map.begin()->first, "group-title");
+    EXPECT_EQ(map.toJsonText(), QStringLiteral(R"({"group-title":"Ünïcode \"quoted\"\n","tvg-name":"second"})"));
+
+    TextMap slashes{{"a", "x/y"}};
+    EXPECT_EQ(slashes.toJsonText(), QStringLiteral(R"({"a":"x\/y"})"));
+    EXPECT_EQ(TextMap::fromJsonText(slashes.toJsonText()), slashes);
+    EXPECT_EQ(TextMap::fromJsonText(map.toJsonText()), map);
+    EXPECT_EQ(TextMap().toJsonText(), "{}");
+    EXPECT_FALSE(TextMap::fromJsonText(R"({"a":1})").has_value());
+    EXPECT_FALSE(TextMap::fromJsonText("[]").has_value());
+}
+
+TEST(M3UChannelTest, EqualityComparesEveryFieldHashingOnlyIdentity)
+{
+    const Channel base = sampleChannel();
+    Channel retitled = base;
+    retitled.title = "Other";
+    EXPECT_NE(base, retitled);
+    EXPECT_EQ(qHash(base), qHash(retitled));
+
+    Channel played = base;
+    played.datePlayed = played.datePlayed->addSecs(60);
+    EXPECT_NE(base, played);
+    EXPECT_EQ(qHash(base, 1), qHash(played, 1));
+
+    Channel moved = base;
+    moved.urlString = "http://elsewhere";
+    EXPECT_NE(qHash(base), qHash(moved));
+    Channel unstored = base;
+    unstored.id.reset();
+    EXPECT_NE(base, unstored);
+    EXPECT_NE(qHash(base), qHash(unstored));
+    EXPECT_EQ(std::hash<Channel>()(base), qHash(base));
+}
+
+TEST(M3UChannelTest, HttpAttributesReadByKey)
+{
+    Channel channel;
+    EXPECT_FALSE(channel.httpReferrer());
+    channel.httpAttributes = {{"http-user-agent", "VLC/3"}, {"http-referrer", ""}};
+    EXPECT_EQ(channel.httpUserAgent(), QString("VLC/3"));
+    EXPECT_EQ(channel.httpReferrer(), QString(""));
+}
+
+TEST(M3UChannelTest, RowRoundTripUsesColumnNamesAndStoredForms)
+{
+    const Channel channel = sampleChannel();
+    const QStringList columns = Channel::columnNames();
+    EXPECT_EQ(columns, QStringList({"id", "index", "title", "duration", "urlString", "attributes", "group",
+                                    "httpAttributes", "pIndex", "datePlayed", "playlistId"}));
+    EXPECT_EQ(Channel::tableName(), "channel");
+    const QVariantList values = channel.rowValues();
+    ASSERT_EQ(values.size(), columns.size());
+    EXPECT_EQ(values[5].toString(),
+              QStringLiteral(R"({"group-title":"News","tvg-id":"news.de","tvg-logo":"http:\/\/logo\/x.png"})"));
+    EXPECT_EQ(values[9].toString(), "2024-05-06 07:08:09.123");
+
+    QVariantMap row;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        row.insert(columns[i], values[i]);
+    EXPECT_EQ(Channel::fromRow(row), channel);
+
+    Channel fresh;
+    fresh.title = "t";
+    const QVariantList freshValues = fresh.rowValues();
+    EXPECT_FALSE(freshValues[0].isValid());
+    EXPECT_FALSE(freshValues[6].isValid());
+    EXPECT_FALSE(freshValues[9].isValid());
+    EXPECT_FALSE(freshValues[10].isValid());
+}
+
+TEST(M3UChannelTest, RowWithBadColumnFailsTheFetch)
+{
+    const Channel channel = sampleChannel();
+    QVariantMap row;
+    for (qsizetype i = 0; i < Channel::columnNames().size(); ++i)
+        row.insert(Channel::columnNames()[i], channel.rowValues()[i]);
+
+    const struct {
+        const char* column;
+        QVariant value;
+        bool remove;
+    } cases[] = {
+        {"attributes", QVariant("[1,2]"), false},
+        {"attributes", QVariant(R"({"a":1})"), false},
+        {"httpAttributes", QVariant("not json"), false},
+        {"title", QVariant(), false},
+        {"index", QVariant("3"), false},
+        {"urlString", QVariant(), true},
+        {"datePlayed", QVariant("yesterday"), false},
+    };
+    for (const auto& c : cases) {
+        QVariantMap broken = row;
+        if (c.remove)
+            broken.remove(c.column);
+        else
+            broken.insert(c.column, c.value);
+        EXPECT_THROW(Channel::fromRow(broken), model::RowDecodingError) << c.column;
+    }
+    QVariantMap nulls = row;
+    nulls.insert("id", QVariant());
+    nulls.insert("group", QVariant());
+    nulls.insert("datePlayed", QVariant());
+    const Channel read = Channel::fromRow(nulls);
+    EXPECT_FALSE(read.id || read.group || read.datePlayed);
+}
+
+TEST(M3UChannelLinkTest, ReadsLinksOfAUrlString)
+{
+    struct Expected {
+        QString des;
+        QString url;
+    };
+    const struct {
+        QString text;
+        QList<Expected> links;
+    } cases[] = {
+        {"", {}},
+        {"###", {}},
+        {"http://host/live.m3u8", {{"", "http://host/live.m3u8"}}},
+        {"http://user:pw@host/live", {{"", "http://user:pw@host/live"}}},
+        {"Backup HD@http://host/b", {{"Backup HD", "http://host/b"}}},
+        {"a@b@http://host/c", {}},
+        {"http://host/a#Alt@http://host/b", {{"", "http://host/a"}, {"Alt", "http://host/b"}}},
+        {"http://host/a##http://host/b", {{"", "http://host/a"}, {"", "http://host/b"}}},
+        {"http://host/page#frag", {{"", "http://host/page"}, {"", "frag"}}},
+        {"svn+ssh://host/x", {{"", "svn+ssh://host/x"}}},
+    };
+    for (const auto& c : cases) {
+        const auto links = Channel::Link::links(c.text);
+        ASSERT_EQ(links.size(), c.links.size()) << c.text.toStdString();
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            EXPECT_EQ(links[i].des, c.links[i].des) << c.text.toStdString();
+            EXPECT_EQ(links[i].url.toString(), c.links[i].url) << c.text.toStdString();
+        }
+    }
+    EXPECT_FALSE(Channel::Link::fromString(""));
+    EXPECT_FALSE(Channel::Link::fromString("desc@"));
+}
