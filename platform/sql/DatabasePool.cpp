@@ -1,0 +1,170 @@
+#include "platform/sql/DatabasePool.h"
+
+#include <QThreadPool>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+namespace platform::sql {
+
+namespace {
+// The pools this thread is writing to: a nested write would wait for itself.
+thread_local std::vector<const DatabasePool*> writingPools;
+
+QThreadPool& backgroundThreads()
+{
+    // Never destroyed: a pool released by the last job on one of these threads must not wait for
+    // its own thread to end.
+    static QThreadPool* threads = [] {
+        auto* pool = new QThreadPool;
+        pool->setObjectName(QStringLiteral("sql"));
+        pool->setMaxThreadCount(16);
+        return pool;
+    }();
+    return *threads;
+}
+} // namespace
+
+std::shared_ptr<DatabasePool> DatabasePool::open(const QString& path, const Configuration& configuration)
+{
+    auto writer = Database::open(path, Database::Access::ReadWrite, configuration);
+    return std::shared_ptr<DatabasePool>(new DatabasePool(path, configuration, std::move(writer)));
+}
+
+DatabasePool::DatabasePool(QString path, Configuration configuration, std::unique_ptr<Database> writer)
+    : path_(std::move(path))
+    , configuration_(configuration)
+    , writer_(std::move(writer))
+{
+}
+
+DatabasePool::~DatabasePool()
+{
+    // Readers first: the writer's close checkpoints the log when it is the last connection.
+    idleReaders_.clear();
+    writer_.reset();
+}
+
+DatabasePool::WriterLock::WriterLock(DatabasePool& pool)
+    : pool_(pool)
+{
+    if (std::find(writingPools.begin(), writingPools.end(), &pool) != writingPools.end())
+        throw DatabaseError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("database write inside a write of the same database"));
+    lock_ = std::unique_lock(pool.writerMutex_);
+    writingPools.push_back(&pool);
+}
+
+DatabasePool::WriterLock::~WriterLock()
+{
+    writingPools.erase(std::find(writingPools.begin(), writingPools.end(), &pool_));
+}
+
+DatabasePool::ReaderLease::ReaderLease(DatabasePool& pool)
+    : pool_(pool)
+    , db_(pool.acquireReader())
+{
+}
+
+DatabasePool::ReaderLease::~ReaderLease()
+{
+    pool_.releaseReader(std::move(db_));
+}
+
+std::unique_ptr<Database> DatabasePool::acquireReader()
+{
+    std::unique_lock lock(readersMutex_);
+    readerAvailable_.wait(lock, [&] {
+        return !idleReaders_.empty() || openReaders_ < configuration_.maximumReaderCount;
+    });
+    if (!idleReaders_.empty()) {
+        auto reader = std::move(idleReaders_.back());
+        idleReaders_.pop_back();
+        return reader;
+    }
+    ++openReaders_;
+    lock.unlock();
+    try {
+        return Database::open(path_, Database::Access::ReadOnly, configuration_);
+    } catch (...) {
+        lock.lock();
+        --openReaders_;
+        readerAvailable_.notify_one();
+        throw;
+    }
+}
+
+void DatabasePool::releaseReader(std::unique_ptr<Database> reader)
+{
+    {
+        std::lock_guard lock(readersMutex_);
+        idleReaders_.push_back(std::move(reader));
+    }
+    readerAvailable_.notify_one();
+}
+
+int DatabasePool::openReaderCount() const
+{
+    std::lock_guard lock(readersMutex_);
+    return openReaders_;
+}
+
+void DatabasePool::runInBackground(std::function<void()> job)
+{
+    backgroundThreads().start(std::move(job));
+}
+
+void DatabasePool::enqueueWrite(std::function<void()> job)
+{
+    {
+        std::lock_guard lock(writeQueueMutex_);
+        writeQueue_.push_back(std::move(job));
+        if (writeQueueRunning_)
+            return;
+        writeQueueRunning_ = true;
+    }
+    // One drain at a time keeps queued writes in the order they were asked for. The job that is
+    // running holds the pool, so `self` lives while the queue drains.
+    runInBackground([self = shared_from_this()] {
+        for (;;) {
+            std::vector<std::function<void()>> jobs;
+            {
+                std::lock_guard lock(self->writeQueueMutex_);
+                if (self->writeQueue_.empty()) {
+                    self->writeQueueRunning_ = false;
+                    return;
+                }
+                jobs.swap(self->writeQueue_);
+            }
+            for (auto& job : jobs)
+                job();
+        }
+    });
+}
+
+void DatabasePool::addTransactionObserver(const std::shared_ptr<TransactionObserver>& observer)
+{
+    std::lock_guard lock(observersMutex_);
+    observers_.push_back(observer);
+}
+
+void DatabasePool::notifyObservers(const TableSet& changes)
+{
+    if (changes.isEmpty())
+        return;
+    std::vector<std::shared_ptr<TransactionObserver>> alive;
+    {
+        std::lock_guard lock(observersMutex_);
+        std::erase_if(observers_, [&](const std::weak_ptr<TransactionObserver>& weak) {
+            auto observer = weak.lock();
+            if (!observer)
+                return true;
+            alive.push_back(std::move(observer));
+            return false;
+        });
+    }
+    for (const auto& observer : alive)
+        observer->databaseDidCommit(changes);
+}
+
+} // namespace platform::sql
