@@ -5,6 +5,8 @@
 
 #include <openssl/evp.h>
 
+#include <memory>
+
 namespace platform::crypto {
 
 namespace {
@@ -44,12 +46,25 @@ QString checksum(ChecksumAlgorithm algorithm, const QString& filePath)
     if (!info.exists() || info.isDir())
         throw ChecksumError(ChecksumError::Kind::notAFile);
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw ChecksumError(ChecksumError::Kind::illegibleData);
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // Hashed in blocks rather than read whole: guide files run to hundreds of megabytes.
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), digestOf(algorithm), nullptr) != 1)
         throw ChecksumError(ChecksumError::Kind::illegibleData);
-    return hexDigest(algorithm, content);
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(block.data(), block.size());
+        if (read < 0)
+            throw ChecksumError(ChecksumError::Kind::illegibleData);
+        if (read == 0)
+            break;
+        EVP_DigestUpdate(context.get(), block.constData(), size_t(read));
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context.get(), digest, &length);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
 }
 
 QString md5(const QString& text) { return hexDigest(ChecksumAlgorithm::md5, text.toUtf8()); }

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
 
 namespace platform::text {
+
+// The application's translation of a text whose English form is its key (the key itself when
+// there is none); the comment is for translators.
+inline QString localized(const char* key, const char* comment = nullptr)
+{
+    return QCoreApplication::translate("Mirelo", key, comment);
+}
 
 // The text, or the fallback when it is empty.
 inline QString ifEmpty(const QString& text, const QString& fallback) { return text.isEmpty() ? fallback : text; }
