@@ -15,4 +15,13 @@ QString testClip();
 // Two seconds of solid red 320x240 video, as MP4.
 QString redClip();
 
+// Three seconds of 320x240 video with two audio tracks (eng, deu), an English subtitle track
+// and three chapters of one second each, the second untitled, as Matroska.
+QString multiTrackClip();
+// Two seconds of a 440 Hz tone without video, as M4A.
+QString audioOnlyClip();
+// A short HLS stream of the test clip: "index.m3u8" and its segments in one folder; returns the
+// playlist's path.
+QString hlsClip();
+
 } // namespace testsupport::media

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Orvane/engine/MPV.h"
+#include "Orvane/engine/QVConfig.h"
+
+#include "platform/storage/AppDataStorable.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QStringList>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <mutex>
+
+namespace orvanetest {
+
+// Runs the GUI event loop until `done` holds or the time runs out.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// The engine options of a headless test engine, before mpv_initialize.
+inline std::vector<orvane::MPV::Option> headlessOptions()
+{
+    return {{"vo", "null"}, {"ao", "null"}, {"ytdl", "no"}, {"load-scripts", "no"}, {"config", "no"}};
+}
+
+// Captures the lines of the player module's log categories (debug included) while it lives.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        instance() = this;
+        QLoggingCategory::setFilterRules(QStringLiteral("corp.velquin.zuml.*.debug=true"));
+        previous_ = qInstallMessageHandler(&LogCapture::handler);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(previous_);
+        QLoggingCategory::setFilterRules(QString());
+        instance() = nullptr;
+    }
+    QStringList lines() const
+    {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+    bool contains(const QString& text) const
+    {
+        for (const QString& line : lines())
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+    void clear()
+    {
+        std::lock_guard lock(mutex_);
+        lines_.clear();
+    }
+
+private:
+    static LogCapture*& instance()
+    {
+        static LogCapture* current = nullptr;
+        return current;
+    }
+    static void handler(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        if (auto* self = instance()) {
+            if (context.category && QByteArray(context.category).startsWith("corp.velquin.zuml")) {
+                std::lock_guard lock(self->mutex_);
+                self->lines_ << message;
+            }
+        }
+    }
+    mutable std::mutex mutex_;
+    QStringList lines_;
+    QtMessageHandler previous_ = nullptr;
+};
+
+// Installs the standard storage area (under the test's temporary XDG home) for the player.
+class ScopedPlayerStorage {
+public:
+    ScopedPlayerStorage() { orvane::QVConfig::setStorage(&area_); }
+    ~ScopedPlayerStorage() { orvane::QVConfig::setStorage(nullptr); }
+    const platform::storage::AppData& area() const { return area_; }
+
+private:
+    platform::storage::AppData area_;
+};
+
+} // namespace orvanetest
