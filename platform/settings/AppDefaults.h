@@ -73,6 +73,7 @@ public:
         setValue(current);
     }
 
+    // Refers to this property: keep the property alive and in place while the binding is used.
     Binding<T> binding()
     {
         return {[this] { return value(); }, [this](const T& v) { setValue(v); }};

@@ -8,7 +8,7 @@ namespace platform::system {
 Reachability::Reachability(QObject* parent) : QObject(parent)
 {
     // Loading is process-wide and idempotent; it fails when no backend (or no bus) answers.
-    if (QNetworkInformation::load(QNetworkInformation::Feature::Reachability)) {
+    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         if (auto* info = QNetworkInformation::instance())
             connect(info, &QNetworkInformation::reachabilityChanged, this, &Reachability::update);
     }
@@ -18,9 +18,10 @@ Reachability::Reachability(QObject* parent) : QObject(parent)
 void Reachability::update()
 {
     const auto* info = QNetworkInformation::instance();
+    // Only a definite "disconnected" counts: a source on the local network is still playable
+    // when the backend sees no internet.
     const bool reachable = !info || !info->supports(QNetworkInformation::Feature::Reachability)
-                           || info->reachability() == QNetworkInformation::Reachability::Unknown
-                           || info->reachability() == QNetworkInformation::Reachability::Online;
+                           || info->reachability() != QNetworkInformation::Reachability::Disconnected;
     if (reachable == reachable_)
         return;
     reachable_ = reachable;

@@ -3,12 +3,14 @@
 #include "platform/color/AppColor.h"
 #include "platform/settings/AppDefaults.h"
 #include "platform/settings/SettingsKeys.h"
+#include "platform/system/Reachability.h"
 #include "platform/system/RepeatingTimer.h"
 #include "platform/system/UserNotification.h"
 #include "tests/support/TempHome.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QNetworkInformation>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -78,6 +80,14 @@ TEST(RepeatingTimer, CanBeReleasedFromItsOwnHandler)
     ASSERT_TRUE(waitFor([&] { return ticks == 1; }));
     std::this_thread::sleep_for(10ms);
     EXPECT_EQ(ticks, 1);
+}
+
+TEST(Reachability, FollowsTheBackendAndOtherwiseCountsAsReachable)
+{
+    system::Reachability reachability;
+    const auto* backend = QNetworkInformation::instance();
+    const bool expected = !backend || backend->reachability() != QNetworkInformation::Reachability::Disconnected;
+    EXPECT_EQ(reachability.isReachableOnIPv6(), expected);
 }
 
 TEST(AppColor, FollowsItsSettingAndWritesBackSilently)
