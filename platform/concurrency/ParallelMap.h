@@ -148,8 +148,10 @@ auto makeSequence(const Range& items, qsizetype chunkSize, F transform)
 //
 // Throws the first error a transform throws (first in time, not in order); the results of that
 // chunk are dropped and later chunks never start.
+//
+// `items` is taken by value: a coroutine must not hold a reference its caller may drop.
 template <std::ranges::input_range Range, typename F>
-auto parallelMap(const Range& items, qsizetype chunkSize, F transform)
+auto parallelMap(Range items, qsizetype chunkSize, F transform)
     -> QCoro::Task<std::vector<typename decltype(detail::resultTypeOf<F, detail::ElementOf<Range>>())::type>>
 {
     using R = typename decltype(detail::resultTypeOf<F, detail::ElementOf<Range>>())::type;

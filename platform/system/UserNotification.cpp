@@ -35,7 +35,7 @@ UserNotification& UserNotification::shared()
     return *instance;
 }
 
-UserNotification::UserNotification()
+UserNotification::UserNotification() : delay_(this) // a child, so it moves threads with us
 {
     delay_.setSingleShot(true);
     delay_.setInterval(sendDelayMs);
