@@ -33,16 +33,18 @@ Token::Token(Key key, std::shared_ptr<platform::Keychain> keyChain,
 namespace {
 std::shared_ptr<platform::Keychain> applicationKeychain()
 {
-    static auto keychain = std::make_shared<platform::FileKeychain>(
-        AppData().directory(DirectoryScope::UserData, {QStringLiteral("Keychain")}) + QLatin1Char('/')
-        + AppBundle::mainBundleIdentifier + QStringLiteral(".json"));
+    static auto keychain = std::make_shared<platform::FileKeychain>(std::function<QString()>([] {
+        return AppData().directory(DirectoryScope::UserData, {QStringLiteral("Keychain")}) + QLatin1Char('/')
+            + AppBundle::mainBundleIdentifier + QStringLiteral(".json");
+    }));
     return keychain;
 }
 
 std::shared_ptr<platform::CloudKeyValueStore> applicationCloudStore()
 {
-    static auto store = std::make_shared<platform::CloudKeyValueStore>(
-        AppData().directory(DirectoryScope::UserData, {QStringLiteral("iCloud")}) + QStringLiteral("/keyvalue.json"));
+    static auto store = std::make_shared<platform::CloudKeyValueStore>(std::function<QString()>([] {
+        return AppData().directory(DirectoryScope::UserData, {QStringLiteral("iCloud")}) + QStringLiteral("/keyvalue.json");
+    }));
     return store;
 }
 } // namespace

@@ -10,13 +10,18 @@
 namespace platform {
 
 CloudKeyValueStore::CloudKeyValueStore(QString filePath, std::shared_ptr<CloudSyncBackend> backend)
-    : filePath_(std::move(filePath)), backend_(std::move(backend))
+    : locate_([path = std::move(filePath)] { return path; }), backend_(std::move(backend))
+{
+}
+
+CloudKeyValueStore::CloudKeyValueStore(std::function<QString()> locate, std::shared_ptr<CloudSyncBackend> backend)
+    : locate_(std::move(locate)), backend_(std::move(backend))
 {
 }
 
 QJsonObject CloudKeyValueStore::read() const
 {
-    QFile file(filePath_);
+    QFile file(locate_());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
@@ -25,10 +30,11 @@ QJsonObject CloudKeyValueStore::read() const
 
 void CloudKeyValueStore::write(const QJsonObject& values)
 {
-    const QString folder = QFileInfo(filePath_).absolutePath();
+    const QString filePath = locate_();
+    const QString folder = QFileInfo(filePath).absolutePath();
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QSaveFile file(filePath_);
+    QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning("The cloud key-value store cannot be written");
         return;

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,6 +24,8 @@ public:
 class CloudKeyValueStore {
 public:
     explicit CloudKeyValueStore(QString filePath, std::shared_ptr<CloudSyncBackend> backend = nullptr);
+    // The file is looked up on every access (the process's store follows the XDG folders).
+    explicit CloudKeyValueStore(std::function<QString()> locate, std::shared_ptr<CloudSyncBackend> backend = nullptr);
 
     std::optional<QString> string(const QString& key) const;
     void setString(const QString& key, const QString& value);
@@ -33,7 +36,7 @@ private:
     QJsonObject read() const;
     void write(const QJsonObject& values);
 
-    QString filePath_;
+    std::function<QString()> locate_;
     std::shared_ptr<CloudSyncBackend> backend_;
     mutable std::mutex mutex_;
 };

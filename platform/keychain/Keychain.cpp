@@ -9,13 +9,18 @@
 namespace platform {
 
 FileKeychain::FileKeychain(QString filePath)
-    : filePath_(std::move(filePath))
+    : locate_([path = std::move(filePath)] { return path; })
+{
+}
+
+FileKeychain::FileKeychain(std::function<QString()> locate)
+    : locate_(std::move(locate))
 {
 }
 
 QJsonObject FileKeychain::read() const
 {
-    QFile file(filePath_);
+    QFile file(locate_());
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
@@ -29,12 +34,13 @@ QJsonObject FileKeychain::read() const
 
 void FileKeychain::write(const QJsonObject& items)
 {
-    const QString folder = QFileInfo(filePath_).absolutePath();
+    const QString filePath = locate_();
+    const QString folder = QFileInfo(filePath).absolutePath();
     if (!QDir().mkpath(folder))
         throw KeychainError("The keychain folder cannot be created");
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QSaveFile file(filePath_);
+    QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
         throw KeychainError("The keychain file cannot be written");
     // Restrict before any secret is written, not after.

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,18 +33,20 @@ public:
 class FileKeychain final : public Keychain {
 public:
     explicit FileKeychain(QString filePath);
+    // The file is looked up on every access (the process's keychain follows the XDG folders).
+    explicit FileKeychain(std::function<QString()> locate);
 
     std::optional<QString> value(const QString& account) const override;
     void setValue(const QString& account, const QString& value) override;
     void remove(const QString& account) override;
 
-    QString filePath() const { return filePath_; }
+    QString filePath() const { return locate_(); }
 
 private:
     QJsonObject read() const;
     void write(const QJsonObject& items);
 
-    QString filePath_;
+    std::function<QString()> locate_;
     mutable std::mutex mutex_;
 };
 
