@@ -91,6 +91,23 @@ Value Row::valueAt(int index) const
     }
 }
 
+QVariantMap Row::toVariantMap() const
+{
+    QVariantMap map;
+    for (int i = 0; i < columnCount(); ++i) {
+        QVariant value;
+        switch (type(begin_ + i)) {
+        case SQLITE_INTEGER: value = int64At(i); break;
+        case SQLITE_FLOAT: value = doubleAt(i); break;
+        case SQLITE_TEXT: value = textAt(i); break;
+        case SQLITE_BLOB: value = blobAt(i); break;
+        default: break;
+        }
+        map.insert(columnName(i), value);
+    }
+    return map;
+}
+
 int Row::required(QStringView name) const
 {
     const int index = indexOf(name);

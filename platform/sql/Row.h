@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -37,6 +38,8 @@ public:
     QString textAt(int index) const;
     QByteArray blobAt(int index) const;
     Value valueAt(int index) const;
+    // Column name to value (NULL as an invalid QVariant), for records that decode from a map.
+    QVariantMap toVariantMap() const;
 
     // By name: strict reads for record decoding.
     bool isNull(QStringView name) const;

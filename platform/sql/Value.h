@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,10 @@ public:
         if (v)
             *this = Value(*v);
     }
+
+    // From a record's coded row value: an invalid or null QVariant is NULL; integers, reals,
+    // texts and byte arrays keep their kind, anything else is bound as its text.
+    static Value fromVariant(const QVariant& variant);
 
     bool isNull() const { return std::holds_alternative<std::monostate>(storage_); }
     const Storage& storage() const { return storage_; }
