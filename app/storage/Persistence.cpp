@@ -5,6 +5,9 @@
 #include "platform/sql/RecordCoding.h"
 #include "platform/sql/Row.h"
 #include "platform/storage/AppDataStorable.h"
+#include "platform/storage/FileManager.h"
+
+#include <QFileInfo>
 
 using platform::sql::Column;
 using platform::sql::Database;
@@ -115,8 +118,16 @@ Persistence& Persistence::shared()
     return persistence;
 }
 
+namespace {
+const QString& withFolder(const QString& path)
+{
+    platform::storage::FileManager::createDirectoryIfNeeded(QFileInfo(path).absolutePath());
+    return path;
+}
+} // namespace
+
 Persistence::Persistence(const QString& path)
-    : pool_(platform::sql::openDatabasePool(path, migrate))
+    : pool_(platform::sql::openDatabasePool(withFolder(path), migrate))
     , viewContext_(pool_)
 {
 }
