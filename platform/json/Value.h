@@ -153,4 +153,46 @@ private:
     Value value_;
 };
 
+// The basic types and containers. Free maps keep their member names exactly as sent.
+template <>
+struct Decoding<QString> {
+    static QString decode(const Value& value) { return value.toString(); }
+};
+template <>
+struct Decoding<qint64> {
+    static qint64 decode(const Value& value) { return value.toInteger(); }
+};
+template <>
+struct Decoding<double> {
+    static double decode(const Value& value) { return value.toDouble(); }
+};
+template <>
+struct Decoding<bool> {
+    static bool decode(const Value& value) { return value.toBool(); }
+};
+template <typename T>
+struct Decoding<QList<T>> {
+    static QList<T> decode(const Value& value) { return value.toArray().template decodeList<T>(); }
+};
+template <typename T>
+struct Decoding<QMap<QString, T>> {
+    static QMap<QString, T> decode(const Value& value)
+    {
+        QMap<QString, T> map;
+        for (const auto& entry : value.toObject().entries())
+            map.insert(entry.key, entry.value.template decode<T>());
+        return map;
+    }
+};
+template <typename T>
+struct Decoding<QHash<QString, T>> {
+    static QHash<QString, T> decode(const Value& value)
+    {
+        QHash<QString, T> map;
+        for (const auto& entry : value.toObject().entries())
+            map.insert(entry.key, entry.value.template decode<T>());
+        return map;
+    }
+};
+
 } // namespace platform::json

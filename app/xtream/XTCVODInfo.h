@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/xtream/DynamicArray.h"
+#include "app/xtream/DynamicDouble.h"
+#include "app/xtream/DynamicNumber.h"
+#include "app/xtream/DynamicPath.h"
+#include "app/xtream/XTCAudio.h"
+#include "app/xtream/XTCVideo.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace XTC {
+
+// The reply of "get_vod_info": everything a portal knows about one film.
+struct VODInfo {
+    struct Info {
+        DynamicNumber durationSecs;
+        QString duration;
+        DynamicArray<Video> video; // the key must be present; null gives the null case
+        DynamicArray<Audio> audio;
+        qint64 bitrate = 0;
+        std::optional<QString> kinopoiskUrl;
+        std::optional<DynamicNumber> tmdbId;
+        std::optional<QString> name;
+        std::optional<QString> genre;
+        std::optional<QString> country;
+        std::optional<QString> description;
+        std::optional<QString> releasedate;
+        std::optional<QString> director;
+        std::optional<QString> actors;
+        std::optional<QString> cast;
+        std::optional<DynamicDouble> rating;
+        std::optional<DynamicPath> backdropPath;
+        std::optional<QString> oName;
+        std::optional<QString> coverBig;
+        std::optional<QString> movieImage;
+        std::optional<DynamicNumber> episodeRunTime;
+        std::optional<QString> youtubeTrailer;
+        std::optional<QString> plot;
+        std::optional<QString> age;
+        std::optional<QString> mpaaRating;
+        std::optional<qint64> ratingCountKinopoisk;
+
+        // `genre` split at ", " (a comma alone does not split), empty parts dropped.
+        QStringList genres() const;
+        // The trailer's watch address, or none (see XTC::trailerURL).
+        std::optional<QUrl> trailerURL() const;
+
+        static Info decode(const platform::json::Value& value);
+        bool operator==(const Info& other) const = default;
+    };
+
+    struct MovieData {
+        qint64 streamId = 0;
+        QString name;
+        QString added;
+        QString categoryId;
+        QString containerExtension;
+        std::optional<QString> customSid;
+        std::optional<QString> directSource;
+
+        static MovieData decode(const platform::json::Value& value);
+        bool operator==(const MovieData& other) const = default;
+    };
+
+    Info info;
+    MovieData movieData;
+
+    static VODInfo decode(const platform::json::Value& value);
+    bool operator==(const VODInfo& other) const = default;
+};
+
+size_t qHash(const VODInfo::Info& info, size_t seed = 0) noexcept;
+size_t qHash(const VODInfo::MovieData& movieData, size_t seed = 0) noexcept;
+size_t qHash(const VODInfo& vodInfo, size_t seed = 0) noexcept;
+
+} // namespace XTC
