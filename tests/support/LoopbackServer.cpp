@@ -41,6 +41,9 @@ LoopbackServer::LoopbackServer()
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() before the accept loop has started is lost and the destructor would wait forever.
+    while (!server_.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // bind_to_any_port already listens: early connections queue until the accept loop runs.
 }
 
