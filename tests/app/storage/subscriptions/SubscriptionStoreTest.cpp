@@ -162,3 +162,33 @@ TEST_F(SubscriptionStoreTest, AddingBeforeAnyTokenMakesTheDeviceIdentity)
 }
 
 } // namespace
+
+#include "app/storage/M3U8Providers.h"
+
+namespace {
+
+TEST_F(SubscriptionStoreTest, M3U8ProvidersPublishTheirOwnKindOnly)
+{
+    Persistence persistence(storePath());
+    M3U8Record favorite;
+    favorite.kind = M3U8Record::Kind::favorite;
+    favorite.title = QStringLiteral("Fav");
+    favorite.tvgAttributes = QMap<QString, QString>{{QStringLiteral("tvg-id"), QStringLiteral("one")}};
+    favorite.playlistURL = QUrl(QStringLiteral("http://host.test/a.m3u"));
+    M3U8Record channel;
+    channel.kind = M3U8Record::Kind::channel;
+    channel.channelId = QUuid::createUuid();
+    persistence.viewContext().insert(favorite);
+    persistence.viewContext().insert(channel);
+    persistence.viewContext().save();
+
+    M3U8FavoritesProvider favorites(persistence);
+    QSignalSpy spy(&favorites, &M3U8Provider::recordsChanged);
+    favorites.performFetch();
+    ASSERT_TRUE(spy.wait(2000));
+    ASSERT_EQ(favorites.favorites().size(), 1);
+    EXPECT_EQ(favorites.favorites()[0].tvgAttributes, favorite.tvgAttributes);
+    EXPECT_EQ(favorites.favorites()[0].playlistURL, favorite.playlistURL);
+}
+
+} // namespace
