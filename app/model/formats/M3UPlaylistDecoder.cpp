@@ -1,0 +1,353 @@
+#include "app/model/formats/M3UPlaylistDecoder.h"
+
+#include "app/model/AttributeKeys.h"
+#include "app/model/EXTVLCOPT.h"
+#include "app/model/M3UError.h"
+#include "app/model/formats/BackgroundParse.h"
+#include "app/model/formats/PlaylistDiagnostic.h"
+#include "app/model/formats/PlaylistText.h"
+#include "app/model/formats/StringInterner.h"
+#include "app/model/formats/Utf8Text.h"
+
+#include <string>
+#include <vector>
+
+using namespace std::string_view_literals;
+namespace utf8 = model::utf8;
+
+namespace {
+
+namespace Tag {
+constexpr std::string_view header = "#EXTM3U"sv;
+constexpr std::string_view entry = "#EXTINF"sv;
+constexpr std::string_view group = "#EXTGRP"sv;
+constexpr std::string_view groupWithColon = "#EXTGRP:"sv;
+constexpr std::string_view option = "#EXTVLCOPT:"sv;
+constexpr std::string_view html = "<html>"sv;
+constexpr std::string_view skippedLineMark = "\u25CB"sv; // "○"
+} // namespace Tag
+
+constexpr std::string_view referrerOption = "http-referrer="sv;
+constexpr std::string_view userAgentOption = "http-user-agent="sv;
+constexpr std::string_view groupTitleKey = "group-title"sv;
+constexpr std::string_view quoteSpace = "\" "sv;
+
+std::string_view withoutByteOrderMark(std::string_view text)
+{
+    return utf8::startsWith(text, "\xEF\xBB\xBF"sv) ? text.substr(3) : text;
+}
+
+// The value of `key="…"` on a header line: the text after the last occurrence, up to its next
+// double quote. Nothing when the key is not there or nothing follows it.
+std::optional<std::string_view> headerValue(std::string_view line, std::string_view key)
+{
+    std::string separator(key);
+    separator += "=\"";
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t found = line.find(separator, from);
+        const std::string_view part = line.substr(from, found == std::string_view::npos ? std::string_view::npos : found - from);
+        if (!part.empty())
+            parts.push_back(part);
+        if (found == std::string_view::npos)
+            break;
+        from = found + separator.size();
+    }
+    if (parts.size() < 2)
+        return std::nullopt;
+    std::string_view last = parts.back();
+    while (!last.empty()) {
+        const std::size_t quote = last.find('"');
+        const std::string_view piece = last.substr(0, quote);
+        if (!piece.empty())
+            return piece;
+        if (quote == std::string_view::npos)
+            break;
+        last.remove_prefix(quote + 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<EXTM3U> readHeader(std::string_view line)
+{
+    auto guide = headerValue(line, "url-tvg"sv);
+    if (!guide)
+        guide = headerValue(line, "x-tvg-url"sv);
+    if (!guide)
+        return std::nullopt;
+    EXTM3U header;
+    header.tvgURL = utf8::toQString(*guide);
+    if (auto catchup = headerValue(line, "catchup"sv))
+        header.catchup = utf8::toQString(*catchup);
+    if (auto source = headerValue(line, "catchup-source"sv))
+        header.catchupSource = utf8::toQString(*source);
+    return header;
+}
+
+// One M3U read. Views kept between lines point into the body (which outlives the read) or into
+// `scratch_`, which only the next entry line rewrites, and that line replaces the entry anyway.
+class M3UReader {
+public:
+    M3UReader(const model::DecodeOptions& options) : options_(options) {}
+
+    void readLine(std::string_view line, qsizetype lineNumber)
+    {
+        if (utf8::startsWith(line, Tag::header)) {
+            if (!header_)
+                header_ = readHeader(line);
+        } else if (utf8::startsWith(line, Tag::entry)) {
+            readEntry(line);
+        } else if (utf8::startsWith(line, Tag::group)) {
+            readGroup(line);
+        } else if (utf8::startsWith(line, Tag::option)) {
+            readOption(line);
+        } else if (line.front() == '#') {
+            diagnose(u"error decode on line ", lineNumber, line);
+        } else {
+            if (hasEntry_)
+                produceChannel(line);
+            else
+                diagnose(u"found line text but not parsed ", lineNumber, line);
+            hasEntry_ = false;
+            options_list_.clear();
+        }
+    }
+
+    std::optional<EXTM3U> header() const { return header_; }
+    QList<M3U::Channel> takeChannels() { return std::move(channels_); }
+    bool hasChannels() const { return !channels_.isEmpty(); }
+
+private:
+    enum class OptionKind { referrer, userAgent };
+    struct Attribute {
+        std::string_view key;
+        std::string_view value;
+    };
+
+    void diagnose(QStringView prefix, qsizetype lineNumber, std::string_view line) const
+    {
+        if (options_.diagnostics)
+            options_.diagnostics(model::playlistDiagnostic(u"[m3u]", model::lineMessage(prefix, lineNumber, line)));
+    }
+
+    void setAttribute(std::string_view key, std::string_view value)
+    {
+        for (Attribute& attribute : attributes_) {
+            if (attribute.key == key) {
+                attribute.value = value;
+                return;
+            }
+        }
+        attributes_.push_back({key, value});
+    }
+
+    void readEntry(std::string_view line)
+    {
+        // Parts between commas, empty ones dropped: the title is the last, the attribute text
+        // all others joined with spaces, the duration read from the first.
+        std::size_t end = line.size();
+        while (end > 0 && line[end - 1] == ',')
+            --end;
+        const std::size_t lastComma = line.rfind(',', end == 0 ? 0 : end - 1);
+        const bool singlePart = lastComma == std::string_view::npos || end == 0;
+        std::string_view firstPart;
+        attributes_.clear();
+        if (singlePart) {
+            firstPart = line.substr(0, end);
+            title_ = utf8::trimmed(firstPart);
+        } else {
+            firstPart = line.substr(0, line.find(','));
+            title_ = utf8::trimmed(line.substr(lastComma + 1, end - lastComma - 1));
+            readAttributes(line.substr(0, lastComma));
+        }
+        duration_ = readDuration(firstPart);
+        hasEntry_ = true;
+    }
+
+    static double readDuration(std::string_view firstPart)
+    {
+        std::size_t i = 0;
+        while (i < firstPart.size() && utf8::blankLength(firstPart, i) == 0)
+            ++i;
+        std::string_view tag = firstPart.substr(0, i);
+        const std::size_t colon = tag.rfind(':');
+        if (colon != std::string_view::npos)
+            tag.remove_prefix(colon + 1);
+        return utf8::durationValue(tag);
+    }
+
+    void readAttributes(std::string_view region)
+    {
+        // The attribute text without its first blank-separated component (the tag and the
+        // duration), every blank and every run of commas written as one space.
+        while (!region.empty() && region.back() == ',')
+            region.remove_suffix(1);
+        std::size_t i = 0;
+        const std::size_t n = region.size();
+        bool found = false;
+        while (i < n) {
+            if (region[i] == ',') {
+                while (i < n && region[i] == ',')
+                    ++i;
+                found = true;
+                break;
+            }
+            if (const std::size_t blank = utf8::blankLength(region, i)) {
+                i += blank;
+                found = true;
+                break;
+            }
+            ++i;
+        }
+        if (!found)
+            return;
+        scratch_.clear();
+        while (i < n) {
+            const char c = region[i];
+            if (c == ',') {
+                while (i < n && region[i] == ',')
+                    ++i;
+                scratch_ += ' ';
+            } else if (c == ' ' || static_cast<unsigned char>(c) < 0x80) {
+                if (c == '\t')
+                    scratch_ += ' ';
+                else
+                    scratch_ += c;
+                ++i;
+            } else if (const std::size_t blank = utf8::blankLength(region, i)) {
+                scratch_ += ' ';
+                i += blank;
+            } else {
+                scratch_ += c;
+                ++i;
+            }
+        }
+        const std::string_view text(scratch_);
+        std::size_t from = 0;
+        while (from < text.size()) {
+            const std::size_t found = text.find(quoteSpace, from);
+            const std::size_t partEnd = found == std::string_view::npos ? text.size() : found;
+            const std::string_view part = text.substr(from, partEnd - from);
+            if (!part.empty() && part.find('=') != std::string_view::npos)
+                readAttribute(part);
+            if (found == std::string_view::npos)
+                break;
+            from = found + quoteSpace.size();
+        }
+    }
+
+    void readAttribute(std::string_view part)
+    {
+        while (!part.empty() && part.front() == '=')
+            part.remove_prefix(1);
+        std::string_view keyText = part;
+        std::string_view valueText = part;
+        if (const std::size_t equals = part.find('='); equals != std::string_view::npos) {
+            keyText = part.substr(0, equals);
+            valueText = part.substr(equals + 1);
+            if (valueText.empty())
+                valueText = keyText;
+        }
+        const std::string_view key = utf8::trimmed(keyText);
+        std::string_view value = utf8::trimmed(valueText);
+        // A part of equals signs alone names nothing.
+        if (key.empty())
+            return;
+        // The opening quote, and the closing one when the value kept it.
+        if (!value.empty())
+            value.remove_prefix(std::min(value.size(), utf8::sequenceLength(static_cast<unsigned char>(value.front()))));
+        if (!value.empty() && value.back() == '"')
+            value.remove_suffix(1);
+        setAttribute(key, value);
+    }
+
+    void readGroup(std::string_view line)
+    {
+        std::string_view value = utf8::startsWith(line, Tag::groupWithColon) ? line.substr(Tag::groupWithColon.size()) : line;
+        if (hasEntry_)
+            setAttribute(groupTitleKey, utf8::trimmed(value));
+    }
+
+    void readOption(std::string_view line)
+    {
+        const std::string_view option = utf8::trimmed(line.substr(Tag::option.size()));
+        if (utf8::startsWith(option, referrerOption))
+            options_list_.push_back({OptionKind::referrer, option.substr(referrerOption.size())});
+        else if (utf8::startsWith(option, userAgentOption))
+            options_list_.push_back({OptionKind::userAgent, option.substr(userAgentOption.size())});
+    }
+
+    void produceChannel(std::string_view urlLine)
+    {
+        M3U::Channel channel;
+        channel.index = int(channels_.size());
+        channel.title = utf8::toQString(title_);
+        channel.duration = duration_;
+        channel.urlString = utf8::toQString(urlLine);
+        channel.attributes.reserve(qsizetype(attributes_.size()));
+        for (const Attribute& attribute : attributes_) {
+            const int slot = interner_.slot(attribute.key);
+            channel.attributes.insert(interner_.name(slot, attribute.key), interner_.value(slot, attribute.value));
+        }
+        for (const auto& [kind, value] : options_list_) {
+            const std::string_view key = kind == OptionKind::referrer ? "http-referrer"sv : "http-user-agent"sv;
+            const int slot = interner_.slot(key);
+            channel.httpAttributes.insert(interner_.name(slot, key), interner_.value(slot, value));
+        }
+        channels_.append(std::move(channel));
+    }
+
+    const model::DecodeOptions& options_;
+    std::optional<EXTM3U> header_;
+    bool hasEntry_ = false;
+    std::string_view title_;
+    double duration_ = 0;
+    std::vector<Attribute> attributes_;
+    std::vector<std::pair<OptionKind, std::string_view>> options_list_;
+    std::string scratch_;
+    model::StringInterner interner_;
+    QList<M3U::Channel> channels_;
+};
+
+} // namespace
+
+PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUrl& url) const
+{
+    if (data.size() > options_.maxBytes)
+        throw M3UError::decodeDataTooLarge(options_.maxBytes);
+    const QByteArray body = model::playlistText(data);
+    const std::string_view text = withoutByteOrderMark(std::string_view(body.constData(), std::size_t(body.size())));
+    if (utf8::startsWith(text, Tag::html))
+        throw M3UError::decodeDataFoundHTML();
+
+    M3UReader reader(options_);
+    qsizetype lineNumber = 0;
+    std::size_t at = 0;
+    const std::size_t n = text.size();
+    while (at < n) {
+        const std::size_t lineEnd = utf8::findLineBreak(text, at);
+        const std::string_view line = text.substr(at, lineEnd - at);
+        at = lineEnd < n ? lineEnd + utf8::lineBreakLength(text, lineEnd) : n;
+        if (line.empty() || utf8::startsWith(line, Tag::skippedLineMark))
+            continue;
+        reader.readLine(line, ++lineNumber);
+    }
+    if (lineNumber == 0)
+        throw M3UError::decodeData();
+    if (!reader.hasChannels())
+        throw M3UError::decodeWithEmptyChannels(url);
+
+    PlaylistDecodeResult result;
+    result.size = data.size();
+    result.extm3u = reader.header();
+    result.channels = reader.takeChannels();
+    return result;
+}
+
+QCoro::Task<PlaylistDecodeResult> M3UPlaylistDecoder::decode(QByteArray data, QUrl url) const
+{
+    return model::parseInBackground([decoder = *this, data = std::move(data), url = std::move(url)] {
+        return decoder.parse(data, url);
+    });
+}

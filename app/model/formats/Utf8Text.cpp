@@ -1,0 +1,205 @@
+#include "app/model/formats/Utf8Text.h"
+
+#include <cctype>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace model::utf8 {
+
+bool isValid(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        // Playlists are mostly ASCII: skip 16 bytes at a time while no byte has its high bit.
+        while (i + 16 <= n && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) == 0)
+            i += 16;
+        if (i >= n)
+            break;
+#endif
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0; // overlong
+            else if (c == 0xED)
+                high = 0x9F; // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F; // beyond U+10FFFF
+        } else {
+            return false;
+        }
+        if (i + length > n)
+            return false;
+        if (p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::size_t lineBreakLength(std::string_view text, std::size_t at)
+{
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c >= 0x0A && c <= 0x0D)
+        return 1;
+    if (c == 0xC2)
+        return at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0x85 ? 2 : 0; // NEL
+    if (c == 0xE2 && at + 2 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0x80) {
+        const auto d = static_cast<unsigned char>(text[at + 2]);
+        return d == 0xA8 || d == 0xA9 ? 3 : 0; // LS, PS
+    }
+    return 0;
+}
+
+std::size_t findLineBreak(std::string_view text, std::size_t from)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = from;
+    while (i < n) {
+#if defined(__SSE2__)
+        // A candidate is a byte below 0x0E or with its high bit set: as signed bytes, both are
+        // less than 0x0E.
+        const __m128i limit = _mm_set1_epi8(0x0E);
+        while (i + 16 <= n) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const int mask = _mm_movemask_epi8(_mm_cmplt_epi8(chunk, limit));
+            if (mask != 0) {
+                i += std::size_t(__builtin_ctz(unsigned(mask)));
+                break;
+            }
+            i += 16;
+        }
+        if (i >= n)
+            break;
+#endif
+        const unsigned char c = p[i];
+        if (c >= 0x0A && c <= 0x0D)
+            return i;
+        if ((c == 0xC2 || c == 0xE2) && lineBreakLength(text, i) != 0)
+            return i;
+        ++i;
+    }
+    return n;
+}
+
+std::size_t blankLength(std::string_view text, std::size_t at)
+{
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == ' ' || c == '\t')
+        return 1;
+    if (c < 0xC2)
+        return 0;
+    auto byte = [&](std::size_t k) { return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0; };
+    if (c == 0xC2)
+        return byte(1) == 0xA0 ? 2 : 0; // no-break space
+    if (c == 0xE1)
+        return byte(1) == 0x9A && byte(2) == 0x80 ? 3 : 0; // ogham space mark
+    if (c == 0xE2) {
+        if (byte(1) == 0x80) {
+            const unsigned char d = byte(2);
+            return (d >= 0x80 && d <= 0x8A) || d == 0xAF ? 3 : 0; // en quad … hair space, narrow nbsp
+        }
+        return byte(1) == 0x81 && byte(2) == 0x9F ? 3 : 0; // medium mathematical space
+    }
+    if (c == 0xE3)
+        return byte(1) == 0x80 && byte(2) == 0x80 ? 3 : 0; // ideographic space
+    return 0;
+}
+
+static std::size_t spaceLength(std::string_view text, std::size_t at)
+{
+    if (std::size_t length = blankLength(text, at))
+        return length;
+    return lineBreakLength(text, at);
+}
+
+// Length of a blank or line break that ends just before `end`, 0 when none.
+static std::size_t spaceLengthBefore(std::string_view text, std::size_t end)
+{
+    const auto last = static_cast<unsigned char>(text[end - 1]);
+    if (last < 0x80)
+        return spaceLength(text, end - 1);
+    for (std::size_t length : {std::size_t(2), std::size_t(3)}) {
+        if (end >= length && spaceLength(text, end - length) == length)
+            return length;
+    }
+    return 0;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end) {
+        const std::size_t length = spaceLength(text, begin);
+        if (length == 0)
+            break;
+        begin += length;
+    }
+    while (end > begin) {
+        const std::size_t length = spaceLengthBefore(text, end);
+        if (length == 0)
+            break;
+        end -= length;
+    }
+    return text.substr(begin, end - begin);
+}
+
+static locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return locale;
+}
+
+double durationValue(std::string_view text)
+{
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())))
+        return 0;
+    // strtod needs a terminated text; durations are short, so a stack copy almost always holds it.
+    char small[64];
+    std::string large;
+    const char* terminated;
+    if (text.size() < sizeof small) {
+        std::memcpy(small, text.data(), text.size());
+        small[text.size()] = '\0';
+        terminated = small;
+    } else {
+        large.assign(text);
+        terminated = large.c_str();
+    }
+    char* end = nullptr;
+    const double value = strtod_l(terminated, &end, cLocale());
+    if (end != terminated + text.size() || !std::isfinite(value))
+        return 0;
+    return value;
+}
+
+} // namespace model::utf8

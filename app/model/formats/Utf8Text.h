@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <string_view>
+
+// Byte-level reading of UTF-8 playlist text. Every separator the formats use is ASCII, and the
+// Unicode blanks and line breaks are multi-byte sequences whose bytes never look like ASCII, so
+// lines and fields are cut on the bytes and only the kept fields become QStrings.
+namespace model::utf8 {
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points
+// beyond U+10FFFF).
+bool isValid(std::string_view bytes);
+
+// Length of the line break that starts at `at` (LF, VT, FF, CR, NEL, LS, PS), 0 when none.
+std::size_t lineBreakLength(std::string_view text, std::size_t at);
+// Position of the next line break at or after `from`; text.size() when none.
+std::size_t findLineBreak(std::string_view text, std::size_t from);
+
+// Length of the blank that starts at `at` (tab or a Unicode space separator), 0 when none.
+std::size_t blankLength(std::string_view text, std::size_t at);
+
+// Without blanks and line breaks at both ends.
+std::string_view trimmed(std::string_view text);
+
+// Length of the UTF-8 sequence that starts with this byte (1 for a stray byte).
+inline std::size_t sequenceLength(unsigned char lead)
+{
+    if (lead < 0xC0)
+        return 1;
+    if (lead < 0xE0)
+        return 2;
+    if (lead < 0xF0)
+        return 3;
+    return 4;
+}
+
+inline bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+inline QString toQString(std::string_view bytes)
+{
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+// The number a duration field reads as: strtod's forms in the C locale over the whole text, no
+// leading blank; 0 when it does not read, and also for NaN and infinities, which no playlist
+// means and which would not survive storage.
+double durationValue(std::string_view text);
+
+} // namespace model::utf8

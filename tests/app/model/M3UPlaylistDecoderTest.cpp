@@ -1,0 +1,236 @@
+#include "DecoderTestSupport.h"
+
+#include "app/model/M3UChannelLink.h"
+#include "tests/support/Tasks.h"
+
+#include <gtest/gtest.h>
+
+using namespace modeltest;
+using M3U::TextMap;
+
+namespace {
+
+struct ExpectedChannel {
+    QString title;
+    double duration;
+    QString url;
+    TextMap attributes;
+    TextMap http = {};
+};
+
+void expectChannels(const QByteArray& text, const QList<ExpectedChannel>& expected)
+{
+    const auto result = parseM3U(text);
+    ASSERT_EQ(result.channels.size(), expected.size()) << text.toStdString();
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const M3U::Channel& channel = result.channels[i];
+        const ExpectedChannel& want = expected[i];
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(channel.index, i);
+        EXPECT_EQ(channel.title, want.title);
+        EXPECT_EQ(channel.duration, want.duration);
+        EXPECT_EQ(channel.urlString, want.url);
+        EXPECT_EQ(channel.attributes, want.attributes) << channel.attributes.toJsonText().toStdString();
+        EXPECT_EQ(channel.httpAttributes, want.http) << channel.httpAttributes.toJsonText().toStdString();
+        EXPECT_FALSE(channel.id || channel.group || channel.datePlayed || channel.playlistId);
+        EXPECT_EQ(channel.pIndex, 0);
+    }
+}
+
+} // namespace
+
+TEST(M3UPlaylistDecoderTest, EntryLines)
+{
+    const struct {
+        QByteArray text;
+        QList<ExpectedChannel> channels;
+    } cases[] = {
+        {"#EXTM3U\n#EXTINF:-1 tvg-id=\"a.de\" tvg-logo=\"http://l/a.png\" group-title=\"News\",Channel A\nhttp://s/a.m3u8\n",
+         {{"Channel A", -1, "http://s/a.m3u8", {{"tvg-id", "a.de"}, {"tvg-logo", "http://l/a.png"}, {"group-title", "News"}}}}},
+        // CR LF ends read like LF ends.
+        {"#EXTM3U\r\n#EXTINF:-1 tvg-id=\"a\",A\r\nhttp://s/a\r\n", {{"A", -1, "http://s/a", {{"tvg-id", "a"}}}}},
+        // Unicode line breaks end lines too.
+        {"#EXTINF:-1 tvg-id=\"a\",A\u2028http://s/a\xC2\x85", {{"A", -1, "http://s/a", {{"tvg-id", "a"}}}}},
+        // No comma, or nothing after the last one: the whole entry is the title, no attributes.
+        {"#EXTINF:-1 tvg-id=\"x\"\nhttp://s/x", {{"#EXTINF:-1 tvg-id=\"x\"", -1, "http://s/x", {}}}},
+        {"#EXTINF:-1 tvg-id=\"x\",,\nhttp://s/x", {{"#EXTINF:-1 tvg-id=\"x\"", -1, "http://s/x", {}}}},
+        // Only blanks after the last comma: an empty title, attributes as usual.
+        {"#EXTINF:-1 tvg-id=\"x\",  \nhttp://s/x", {{"", -1, "http://s/x", {{"tvg-id", "x"}}}}},
+        // A title with commas keeps its part after the last one.
+        {"#EXTINF:-1 tvg-id=\"x\",Hello, World\nhttp://s/x", {{"World", -1, "http://s/x", {{"tvg-id", "x"}}}}},
+        // A comma and a space inside a quoted value become two spaces.
+        {"#EXTINF:-1 tvg-name=\"A, B\" group-title=\"G\",T\nu", {{"T", -1, "u", {{"tvg-name", "A  B"}, {"group-title", "G"}}}}},
+        // Tabs and no-break spaces inside values become plain spaces; "=" inside a value stays.
+        {"#EXTINF:-1 tvg-name=\"A\tB\xC2\xA0" "C\" tvg-url=\"http://x/?a=b\",T\nu",
+         {{"T", -1, "u", {{"tvg-name", "A B C"}, {"tvg-url", "http://x/?a=b"}}}}},
+        // Unquoted values lose their first character; a quote and a space cut a value.
+        {"#EXTINF:-1 tvg-id=abc tvg-chno=\"5\",T\nu", {{"T", -1, "u", {{"tvg-id", "bc tvg-chno=\"5"}}}}},
+        {"#EXTINF:-1 tvg-name=\"Say \"hi\" now\",T\nu", {{"T", -1, "u", {{"tvg-name", "Say \"hi"}}}}},
+        // A later attribute of the same name wins; parts of "=" alone or with an empty value do no harm.
+        {"#EXTINF:-1 a=\"1\" a=\"2\" ==\" b=\" c=\"\",T\nu", {{"T", -1, "u", {{"a", "2"}, {"b", ""}, {"c", ""}}}}},
+        // Non-ASCII first character of an unquoted value is dropped whole.
+        {"#EXTINF:-1 x=\xC3\xA9t\xC3\xA9,T\nu", {{"T", -1, "u", {{"x", "t\u00E9"}}}}},
+        // The URL line is taken as it stands, trailing blanks included; a line starting with a
+        // blank is a URL line.
+        {"#EXTINF:-1,A\nhttp://s/a  \n#EXTINF:-1,B\n #EXTINF:-1,C\n", {{"A", -1, "http://s/a  ", {}}, {"B", -1, " #EXTINF:-1,C", {}}}},
+    };
+    for (const auto& c : cases)
+        expectChannels(c.text, c.channels);
+}
+
+TEST(M3UPlaylistDecoderTest, Durations)
+{
+    const struct {
+        const char* entry;
+        double duration;
+    } cases[] = {
+        {"#EXTINF:-1,T", -1},      {"#EXTINF:120.5,T", 120.5}, {"#EXTINF:0x10,T", 16},   {"#EXTINF:+3 a=\"b\",T", 3},
+        {"#EXTINF:,T", 0},         {"#EXTINF,T", 0},           {"#EXTINF:abc,T", 0},     {"#EXTINF: -1,T", 0},
+        {"#EXTINF:nan,T", 0},      {"#EXTINF:inf,T", 0},       {"#EXTINF:-infinity,T", 0}, {"#EXTINF:1e400,T", 0},
+        {"#EXTINF:5s,T", 0},       {"#EXTINF:a:b:7,T", 7},     {"#EXTINF:1e-3,T", 0.001},
+    };
+    for (const auto& c : cases) {
+        const auto result = parseM3U(QByteArray(c.entry) + "\nhttp://s/x\n");
+        ASSERT_EQ(result.channels.size(), 1) << c.entry;
+        EXPECT_EQ(result.channels[0].duration, c.duration) << c.entry;
+    }
+}
+
+TEST(M3UPlaylistDecoderTest, GroupAndOptionLinesFollowTheirEntry)
+{
+    const TextMap ua{{"http-user-agent", "Mozilla/5.0 (X11; Linux)"}};
+    const struct {
+        QByteArray text;
+        QList<ExpectedChannel> channels;
+    } cases[] = {
+        // Options before the entry line apply; the later one of a kind wins.
+        {"#EXTVLCOPT:http-referrer=http://a/\n#EXTINF:-1,T\n#EXTVLCOPT:http-referrer=http://b/\n"
+         "#EXTVLCOPT:http-user-agent=Mozilla/5.0 (X11; Linux)\n#EXTVLCOPT:network-caching=1000\nu",
+         {{"T", -1, "u", {}, {{"http-referrer", "http://b/"}, {"http-user-agent", "Mozilla/5.0 (X11; Linux)"}}}}},
+        // An empty referrer is a value.
+        {"#EXTINF:-1,T\n#EXTVLCOPT:http-referrer=\nu", {{"T", -1, "u", {}, {{"http-referrer", ""}}}}},
+        // Options followed by a URL line without an entry are dropped there.
+        {"#EXTVLCOPT:http-user-agent=X\nhttp://orphan\n#EXTINF:-1,T\nu", {{"T", -1, "u", {}}}},
+        // Two entries before one URL: the second wins, options given before either still apply.
+        {"#EXTVLCOPT:http-user-agent=Mozilla/5.0 (X11; Linux)\n#EXTINF:-1 tvg-id=\"1\",One\n#EXTINF:-1 tvg-id=\"2\",Two\nu",
+         {{"Two", -1, "u", {{"tvg-id", "2"}}, ua}}},
+        // "#EXTGRP" replaces the entry's group; after the URL line it is ignored.
+        {"#EXTINF:-1 group-title=\"A\",T\n#EXTGRP: Movies \nu\n#EXTGRP:Late\n#EXTINF:-1,U\nv",
+         {{"T", -1, "u", {{"group-title", "Movies"}}}, {"U", -1, "v", {}}}},
+        {"#EXTINF:-1,T\n#EXTGRPX\nu", {{"T", -1, "u", {{"group-title", "#EXTGRPX"}}}}},
+        // A comment between entry and URL leaves the entry pending.
+        {"#EXTINF:-1,T\n# just a note\n#EXT-X-PROGRAM-DATE-TIME:2024\nu", {{"T", -1, "u", {}}}},
+        // Lines starting with the white circle are skipped.
+        {"#EXTINF:-1,T\n\u25CB http://skipped\nu", {{"T", -1, "u", {}}}},
+    };
+    for (const auto& c : cases)
+        expectChannels(c.text, c.channels);
+}
+
+TEST(M3UPlaylistDecoderTest, HeaderLines)
+{
+    const struct {
+        QByteArray text;
+        std::optional<EXTM3U> header;
+    } cases[] = {
+        {"#EXTINF:-1,T\nu", std::nullopt},
+        {"#EXTM3U\n#EXTINF:-1,T\nu", std::nullopt},
+        {"#EXTM3U catchup=\"append\"\n#EXTM3U x-tvg-url=\"http://b\"\n#EXTM3U url-tvg=\"http://c\"\n#EXTINF:-1,T\nu",
+         EXTM3U{"http://b", std::nullopt, std::nullopt}},
+        {"#EXTM3U x-tvg-url=\"http://x\" url-tvg=\"http://a\" catchup=\"shift\" catchup-source=\"?s={utc}\"\n#EXTINF:-1,T\nu",
+         EXTM3U{"http://a", "shift", "?s={utc}"}},
+        // The last occurrence of a key is read; values are not trimmed.
+        {"#EXTM3U url-tvg=\"http://a\" url-tvg=\" http://b\"\n#EXTINF:-1,T\nu", EXTM3U{" http://b", std::nullopt, std::nullopt}},
+        {"#EXTM3U url-tvg=\"\n#EXTINF:-1,T\nu", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseM3U(c.text).extm3u, c.header) << c.text.toStdString();
+}
+
+TEST(M3UPlaylistDecoderTest, FailuresAndTheirErrors)
+{
+    using Kind = M3UError::Kind;
+    const struct {
+        QByteArray text;
+        std::optional<Kind> error;
+    } cases[] = {
+        {"", Kind::decodeDataError},
+        {"\n\r\n\n", Kind::decodeDataError},
+        {"\u25CB a\n\u25CB b", Kind::decodeDataError},
+        {"<html>\n#EXTINF:-1,T\nhttp://s/x", Kind::decodeDataFoundHTMLError},
+        {"\xEF\xBB\xBF<html><body>", Kind::decodeDataFoundHTMLError},
+        {"<HTML>\n#EXTINF:-1,T\nhttp://s/x", std::nullopt},
+        {" <html>", Kind::decodeWithEmptyChannelsError},
+        {"#EXTM3U\n#EXTINF:-1,T\n", Kind::decodeWithEmptyChannelsError},
+        {"\xEF\xBB\xBF#EXTM3U x-tvg-url=\"http://g\"\n#EXTINF:-1,T\nhttp://s", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf([&] { parseM3U(c.text); }), c.error) << c.text.toStdString();
+
+    try {
+        parseM3U("#EXTM3U\n");
+        FAIL();
+    } catch (const M3UError& error) {
+        EXPECT_EQ(error.url(), listUrl);
+        EXPECT_EQ(error.message(), "No channels found in playlist for url 'http://lists.example/list.m3u'.");
+    }
+}
+
+TEST(M3UPlaylistDecoderTest, BodyOverTheSizeLimitIsNotRead)
+{
+    CollectedDiagnostics collected;
+    const QByteArray text = "#EXTINF:-1,T\nhttp://s/x\n";
+    EXPECT_EQ(errorOf([&] { M3UPlaylistDecoder(collected.options(text.size() - 1)).parse(text, listUrl); }),
+              M3UError::Kind::decodeDataTooLargeError);
+    EXPECT_EQ(M3UPlaylistDecoder(collected.options(text.size())).parse(text, listUrl).channels.size(), 1);
+    EXPECT_EQ(errorOf([&] { TXTPlaylistDecoder(collected.options(3)).parse("A,http://a", listUrl); }),
+              M3UError::Kind::decodeDataTooLargeError);
+}
+
+TEST(M3UPlaylistDecoderTest, DiagnosticsCountKeptLinesAndHideCredentials)
+{
+    QStringList notes;
+    parseM3U("\n#EXTM3U\n#EX \"q\"\t\\\n\u25CB\nhttp://me:pw@host/get.php?username=me&password=secret&type=m3u\n#EXTINF:-1,T\nu",
+             &notes);
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(notes[0], R"("[m3u]" "error decode on line 2: #EX \"q\"\t\\")");
+    EXPECT_TRUE(notes[1].startsWith(R"("[m3u]" "found line text but not parsed 3: http://host/get.php?username=)"))
+        << notes[1].toStdString();
+    EXPECT_FALSE(notes[1].contains("secret") || notes[1].contains("pw@")) << notes[1].toStdString();
+}
+
+TEST(M3UPlaylistDecoderTest, OtherEncodingsAreDetected)
+{
+    const auto result = parseM3U(fixture("latin1.m3u"));
+    ASSERT_EQ(result.channels.size(), 2);
+    EXPECT_EQ(result.channels[0].title, QString::fromUtf8("Café Crème à la télé"));
+    EXPECT_EQ(result.channels[0].attributes.value(u"group-title"), QString::fromUtf8("Cafés"));
+    EXPECT_EQ(result.channels[0].httpReferrer(), QString::fromUtf8("http://référence.example/"));
+    EXPECT_EQ(result.channels[1].title, QString::fromUtf8("Déjà vu été"));
+}
+
+TEST(M3UPlaylistDecoderTest, FixtureWithBomCrLfLinksAndGroups)
+{
+    const QByteArray data = fixture("sample.m3u");
+    const auto result = parseM3U(data);
+    EXPECT_EQ(result.size, data.size());
+    EXPECT_EQ(result.extm3u, (EXTM3U{"http://epg.example/guide.xml.gz", "append", "?utc={utc}"}));
+    ASSERT_EQ(result.channels.size(), 3);
+    EXPECT_EQ(result.channels[0].httpUserAgent(), QString("Mozilla/5.0"));
+    EXPECT_EQ(result.channels[1].title, "the News");
+    EXPECT_EQ(result.channels[1].attributes.value(u"group-title"), "Headlines");
+    const auto links = M3U::Channel::Link::links(result.channels[1].urlString);
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[1].des, "Backup");
+    EXPECT_EQ(result.channels[2].duration, 120.5);
+    EXPECT_EQ(result.channels[2].index, 2);
+}
+
+TEST(M3UPlaylistDecoderTest, DecodeRunsOffTheCallingThread)
+{
+    CollectedDiagnostics collected;
+    const M3UPlaylistDecoder decoder(collected.options());
+    const auto result = testsupport::runTask(decoder.decode("#EXTINF:-1,T\nhttp://s/x", listUrl));
+    EXPECT_EQ(result.channels.size(), 1);
+    EXPECT_THROW(testsupport::runTask(decoder.decode("<html>", listUrl)), M3UError);
+}
