@@ -66,7 +66,9 @@ public:
 private:
     void setQuery(const Request& request)
     {
-        const bool changed = !query_ || !(*query_ == request);
+        // The first request needs no announcement: nothing is observed yet, and the tracking
+        // that follows starts it.
+        const bool changed = query_ && !(*query_ == request);
         if (changed) {
             // Later, as a re-evaluation of the screen would: the old value stays until the new
             // request's first result arrives.
