@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <QUrl>
+#include <QWidget>
+
+#include <optional>
+
+namespace ui {
+
+class ImageLoader;
+
+// An image from a URL with a placeholder until it arrives (or when it fails). Filling or fitting
+// its frame, with rounded corners when asked. A newer URL drops the answer of an older one.
+class RemoteImageView : public QWidget {
+    Q_OBJECT
+public:
+    enum class ContentMode { AspectFill, AspectFit };
+
+    explicit RemoteImageView(QWidget* parent = nullptr, ImageLoader* loader = nullptr);
+
+    void setUrl(const QUrl& url);
+    QUrl url() const { return url_; }
+    void setPlaceholder(const QImage& image) { placeholder_ = image; update(); }
+    // A symbol drawn on a soft fill as placeholder.
+    void setPlaceholderSymbol(const QString& symbolName) { placeholderSymbol_ = symbolName; update(); }
+    void setContentMode(ContentMode mode) { mode_ = mode; update(); }
+    void setCornerRadius(qreal radius) { radius_ = radius; update(); }
+    bool hasImage() const { return !image_.isNull(); }
+    QImage image() const { return image_; }
+
+signals:
+    void loaded();
+    void failed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void start();
+    ImageLoader* loader_;
+    QUrl url_;
+    QImage image_;
+    QImage placeholder_;
+    QString placeholderSymbol_;
+    ContentMode mode_ = ContentMode::AspectFill;
+    qreal radius_ = 0;
+    quint64 generation_ = 0;
+};
+
+} // namespace ui

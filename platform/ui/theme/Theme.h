@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+
+#include <optional>
+
+class QDBusVariant;
+
+namespace ui {
+
+// The window's interface style; the numbers are the stored values of the appearance setting.
+enum class Appearance { System = 0, Light = 1, Dark = 2 };
+
+// Semantic colours of one appearance, named after what they colour.
+struct Palette {
+    QColor background;
+    QColor secondaryBackground;
+    QColor groupedBackground;
+    QColor secondaryGroupedBackground;
+    QColor label;
+    QColor secondaryLabel;
+    QColor tertiaryLabel;
+    QColor quaternaryLabel;
+    QColor separator;
+    QColor fill;
+    QColor secondaryFill;
+    QColor barBackground;
+    QColor dimming;      // behind sheets and alerts
+    QColor destructive;
+    QColor systemGray;
+    QColor lightGray;
+};
+
+// Light and dark palettes, the accent colour and the choice between them. "System" follows the
+// desktop's appearance through the freedesktop settings portal when one answers, else light.
+class Theme : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY changed)
+public:
+    static Theme& shared();
+
+    static Palette lightPalette();
+    static Palette darkPalette();
+    static constexpr QRgb defaultAccent = 0x0A84FF;
+
+    Appearance appearance() const { return appearance_; }
+    void setAppearance(Appearance appearance);
+    bool isDark() const;
+    const Palette& palette() const { return isDark() ? dark_ : light_; }
+
+    QColor accentColor() const { return accent_; }
+    void setAccentColor(const QColor& color);
+
+    // What the desktop prefers: dark, light, or no answer (treated as light).
+    std::optional<bool> systemPrefersDark() const { return systemPrefersDark_; }
+    void setSystemPrefersDark(std::optional<bool> dark);
+    // Asks the settings portal once and listens for changes; without a session bus nothing happens.
+    void followDesktopAppearance();
+
+    // The application palette of Qt's own widgets, from ours.
+    void applyToApplication() const;
+
+signals:
+    void changed();
+
+private slots:
+    void onPortalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    Theme();
+    Palette light_ = lightPalette();
+    Palette dark_ = darkPalette();
+    Appearance appearance_ = Appearance::System;
+    std::optional<bool> systemPrefersDark_;
+    QColor accent_ = QColor::fromRgb(defaultAccent);
+};
+
+} // namespace ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ui/core/ViewController.h"
+#include "platform/ui/theme/Animation.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace uitest {
+
+// A controller that writes its life cycle into a shared log as "name:event".
+class LoggingController : public ui::ViewController {
+public:
+    LoggingController(QString name, QStringList* log) : name_(std::move(name)), log_(log) { setTitle(name_); }
+
+protected:
+    void viewDidLoad() override { log_->append(name_ + ":load"); }
+    void viewWillAppear(bool) override { log_->append(name_ + ":willAppear"); }
+    void viewDidAppear(bool) override { log_->append(name_ + ":didAppear"); }
+    void viewWillDisappear(bool) override { log_->append(name_ + ":willDisappear"); }
+    void viewDidDisappear(bool) override { log_->append(name_ + ":didDisappear"); }
+
+private:
+    QString name_;
+    QStringList* log_;
+};
+
+inline void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+// Kit tests run without animations, so every transition ends within the call.
+class KitTest : public ::testing::Test {
+protected:
+    ui::AnimationsDisabled noAnimations;
+};
+
+} // namespace uitest
