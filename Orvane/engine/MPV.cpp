@@ -254,8 +254,12 @@ void MPV::setProperty(const QString& name, const QString& value)
 QString MPV::encodePerFileOptions(const std::vector<Option>& options)
 {
     QStringList parts;
-    for (const auto& [name, value] : options)
-        parts << QStringLiteral("%1=%%2%%3").arg(name).arg(value.toUtf8().size()).arg(value);
+    for (const auto& [name, value] : options) {
+        if (value.isEmpty())
+            parts << name + QLatin1Char('=');
+        else
+            parts << QStringLiteral("%1=%%2%%3").arg(name).arg(value.toUtf8().size()).arg(value);
+    }
     return parts.join(QLatin1Char(','));
 }
 

@@ -1,0 +1,68 @@
+#include "Orvane/nowplaying/NowPlayableArtworkService.h"
+
+#include "platform/crypto/Digest.h"
+#include "platform/net/HttpClient.h"
+#include "platform/storage/AppDataStorable.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSaveFile>
+
+namespace orvane {
+
+namespace {
+QCoro::Task<> fetch(QPointer<NowPlayableArtworkService> self, quint64 generation, const quint64* current, QUrl url,
+                    NowPlayableArtworkService::Completion completion)
+{
+    platform::net::HttpRequest request;
+    request.url = url;
+    request.timeout = std::chrono::seconds(15);
+    request.maxBodyBytes = 8 * 1024 * 1024;
+    platform::net::HttpResponse response;
+    try {
+        response = co_await platform::net::HttpClient().send(request);
+    } catch (const std::exception&) {
+        co_return;
+    }
+    if (!self || *current != generation || response.body.isEmpty())
+        co_return;
+    QImage image;
+    if (!image.loadFromData(response.body))
+        co_return;
+    completion(url, NowPlayableArtworkService::makeArtwork(image, url.toString()));
+}
+} // namespace
+
+NowPlayableArtworkService::NowPlayableArtworkService(QObject* parent) : QObject(parent) {}
+
+void NowPlayableArtworkService::fetchArtwork(const QUrl& url, Completion completion)
+{
+    ++generation_; // a running download is superseded: its result is dropped
+    fetch(this, generation_, &generation_, url, std::move(completion));
+}
+
+NowPlayableArtworkRef NowPlayableArtworkService::makeArtwork(const QImage& image, const QString& cacheKey, QSize boundsSize)
+{
+    auto artwork = std::make_shared<NowPlayableArtwork>();
+    artwork->image = image;
+    artwork->boundsSize = boundsSize.isValid() ? boundsSize : image.size();
+    const QString dir = platform::storage::AppBundle::cachesURL() + QStringLiteral("/NowPlaying");
+    if (QDir().mkpath(dir)) {
+        const QString path = dir + QLatin1Char('/') + platform::crypto::md5(cacheKey) + QStringLiteral(".png");
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit())
+            artwork->fileURL = QUrl::fromLocalFile(path);
+    }
+    return artwork;
+}
+
+NowPlayableArtworkRef NowPlayableArtworkService::placeholderArtwork()
+{
+    QImage black(200, 200, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    return makeArtwork(black, QStringLiteral("placeholder"), QSize(80, 80));
+}
+
+} // namespace orvane

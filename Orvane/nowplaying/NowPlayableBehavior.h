@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Orvane/engine/Logger.h"
+#include "Orvane/nowplaying/NowPlayable.h"
+
+namespace orvane {
+
+// The player's media controls over MPRIS: commands go to the shared command centre, metadata to
+// the shared now-playing centre, and a session registers the process on the session bus. Linux
+// has no audio session to activate and no interruption notifications; the interruption handler
+// is kept for a source that can deliver them.
+class NowPlayableBehavior final : public NowPlayable {
+public:
+    void registerCommands(const std::vector<NowPlayableCommand>& commands,
+                          const std::vector<NowPlayableCommand>& disabled, NowPlayableCommandHandler handler) override;
+    void beginSession() override;
+    void finishSession() override;
+    void publishStaticMetadata(const NowPlayableStaticMetadata& metadata) override;
+    void publishDynamicMetadata(const NowPlayableDynamicMetadata& metadata) override;
+    void publishPlaybackState(PlaybackState state) override;
+
+    // Delivers an interruption to the handler (the desktop's equivalent of the audio session's).
+    void audioSessionInterrupted(const NowPlayableInterruption& interruption);
+
+private:
+    Logger log_{QStringLiteral("NowPlaying")};
+    bool inSession_ = false;
+};
+
+} // namespace orvane

@@ -1,0 +1,145 @@
+#include "Orvane/video/MPVOGLPiPViewController.h"
+
+#include "Orvane/engine/MPVError.h"
+#include "Orvane/player/MPVPlayer.h"
+#include "Orvane/video/MPVOGLHelper.h"
+#include "Orvane/video/MPVVideoSurface.h"
+
+#include <QLabel>
+#include <QStackedLayout>
+
+#include <cmath>
+
+namespace orvane {
+
+MPVOGLPiPViewController::MPVOGLPiPViewController(MPVPlayer& player, QWidget* parent)
+    : QWidget(parent), player_(&player)
+{
+    auto* layout = new QStackedLayout(this);
+    layout->setStackingMode(QStackedLayout::StackAll);
+    surface_ = new MPVVideoSurface(this);
+    surface_->hide(); // until the first frame
+    errorLabel_ = new QLabel(this);
+    errorLabel_->setAlignment(Qt::AlignCenter);
+    errorLabel_->setWordWrap(true);
+    errorLabel_->hide();
+    layout->addWidget(surface_);
+    layout->addWidget(errorLabel_);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    setPalette(black);
+}
+
+MPVOGLPiPViewController::~MPVOGLPiPViewController() { teardown(); }
+
+void MPVOGLPiPViewController::showEvent(QShowEvent* event)
+{
+    loadViewIfNeeded();
+    QWidget::showEvent(event);
+}
+
+void MPVOGLPiPViewController::loadViewIfNeeded()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    startEngine();
+}
+
+void MPVOGLPiPViewController::showError(const QString& text)
+{
+    errorText_ = text;
+    errorLabel_->setText(text);
+    errorLabel_->show();
+    errorLabel_->raise();
+    if (player_ && player_->info())
+        player_->info()->setError(MPVError::error(text));
+}
+
+void MPVOGLPiPViewController::startEngine()
+{
+    auto engine = player_->mpv();
+    if (!engine->initialize()) {
+        showError(MPVError::errorOpen().errorDescription());
+        return;
+    }
+    engine->startUp(MPV::playbackOptions());
+    // The screen saver is kept away by the controller's inhibitor (a desktop has no display
+    // layer doing it), so the controller keeps its default here.
+    QString error;
+    helper_ = MPVOGLHelper::create(*engine, &error);
+    if (!helper_) {
+        showError(tr("The video output could not be started: %1").arg(error));
+        engine->installWakeupCallback(); // sound and state still work
+        return;
+    }
+    surface_->setHelper(helper_.get());
+    connect(helper_.get(), &MPVOGLHelper::frameReady, this, &MPVOGLPiPViewController::frameShown);
+    // The frame buffer follows the video's size; the surfaces scale it with its aspect kept.
+    auto applySize = [this] {
+        if (helper_ && player_ && player_->info()) {
+            const VideoSize size = player_->info()->videoSize();
+            if (size.width > 0 || size.height > 0)
+                helper_->setFrameSize(QSize(int(std::max<int64_t>(size.width, 1)), int(std::max<int64_t>(size.height, 1))));
+        }
+    };
+    connect(player_->info(), &PlaybackInfo::videoSizeChanged, this, applySize);
+    applySize();
+    engine->installWakeupCallback();
+}
+
+void MPVOGLPiPViewController::frameShown()
+{
+    if (surface_->isHidden())
+        surface_->show();
+    if (!pipController_ && helper_)
+        pipController_ = new PictureInPictureController(helper_.get(), this, this);
+}
+
+void MPVOGLPiPViewController::teardown()
+{
+    if (tornDown_)
+        return;
+    tornDown_ = true;
+    if (pipController_)
+        pipController_->stopPictureInPicture();
+    if (helper_)
+        helper_->teardown();
+    if (player_)
+        player_->quit();
+}
+
+void MPVOGLPiPViewController::pictureInPictureSetPlaying(bool playing)
+{
+    if (player_)
+        player_->setPlaying(playing);
+}
+
+bool MPVOGLPiPViewController::pictureInPictureIsPlaybackPaused() const
+{
+    return player_ && player_->playerState() == MPVPlayer::PlayerState::paused;
+}
+
+PictureInPicturePlaybackDelegate::TimeRange MPVOGLPiPViewController::pictureInPictureTimeRangeForPlayback() const
+{
+    TimeRange range;
+    if (!player_ || !player_->info())
+        return range;
+    const PlaybackInfo* info = player_->info();
+    if (info->seekable() == true && info->videoDuration())
+        range.duration = std::round(info->videoDuration()->seconds); // whole seconds
+    return range;
+}
+
+void MPVOGLPiPViewController::pictureInPictureSkipByInterval(double seconds, std::function<void()> completion)
+{
+    // Whole seconds, as the system's skip buttons are; nothing while stopped.
+    if (player_)
+        player_->seekBy(std::round(seconds));
+    if (completion)
+        completion();
+}
+
+} // namespace orvane

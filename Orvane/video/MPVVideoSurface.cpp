@@ -1,0 +1,83 @@
+#include "Orvane/video/MPVVideoSurface.h"
+
+#include "Orvane/video/MPVOGLHelper.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
+
+namespace orvane {
+
+MPVVideoSurface::MPVVideoSurface(QWidget* parent) : QOpenGLWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+MPVVideoSurface::~MPVVideoSurface()
+{
+    makeCurrent();
+    releaseGL();
+    doneCurrent();
+}
+
+void MPVVideoSurface::setHelper(MPVOGLHelper* helper)
+{
+    if (helper_)
+        disconnect(helper_, nullptr, this, nullptr);
+    helper_ = helper;
+    if (helper) {
+        connect(helper, &MPVOGLHelper::frameReady, this, qOverload<>(&QWidget::update));
+        connect(this, &QOpenGLWidget::frameSwapped, helper, &MPVOGLHelper::reportSwap);
+    }
+    update();
+}
+
+void MPVVideoSurface::initializeGL()
+{
+    // A move to another window replaces this widget's context: its resources go with the old one.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+        makeCurrent();
+        releaseGL();
+        doneCurrent();
+    }, Qt::DirectConnection);
+    blitter_.create();
+}
+
+void MPVVideoSurface::releaseGL()
+{
+    if (blitter_.isCreated())
+        blitter_.destroy();
+}
+
+void MPVVideoSurface::paintGL()
+{
+    QOpenGLFunctions* f = context()->functions();
+    f->glClearColor(0, 0, 0, 1);
+    f->glClear(GL_COLOR_BUFFER_BIT);
+    if (!helper_ || helper_->frameSize().isEmpty())
+        return;
+    const QSize frame = helper_->frameSize();
+    const qreal ratio = devicePixelRatioF();
+    const QSize viewport(int(width() * ratio), int(height() * ratio));
+    QSize fitted = frame.scaled(viewport, Qt::KeepAspectRatio);
+    const QRect target(QPoint((viewport.width() - fitted.width()) / 2, (viewport.height() - fitted.height()) / 2), fitted);
+
+    if (helper_->texturesShared()) {
+        const unsigned texture = helper_->texture();
+        if (!texture || !blitter_.isCreated())
+            return;
+        blitter_.bind();
+        blitter_.blit(texture, QOpenGLTextureBlitter::targetTransform(target, QRect(QPoint(0, 0), viewport)),
+                      QOpenGLTextureBlitter::OriginBottomLeft);
+        blitter_.release();
+    } else {
+        const QImage image = helper_->frameImage();
+        if (image.isNull())
+            return;
+        QPainter painter(this);
+        painter.drawImage(QRectF(target.topLeft() / ratio, target.size() / ratio), image);
+    }
+    ++framesPainted_;
+}
+
+} // namespace orvane

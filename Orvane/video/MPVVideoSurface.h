@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QOpenGLTextureBlitter>
+#include <QOpenGLWidget>
+#include <QPointer>
+
+namespace orvane {
+
+class MPVOGLHelper;
+
+// Shows the helper's latest frame, fitted to the widget with its aspect kept, on black. Several
+// surfaces may show one helper (the screen and the picture-in-picture window).
+class MPVVideoSurface : public QOpenGLWidget {
+    Q_OBJECT
+public:
+    explicit MPVVideoSurface(QWidget* parent = nullptr);
+    ~MPVVideoSurface() override;
+
+    void setHelper(MPVOGLHelper* helper);
+    quint64 framesPainted() const { return framesPainted_; }
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+
+private:
+    void releaseGL();
+    QPointer<MPVOGLHelper> helper_;
+    QOpenGLTextureBlitter blitter_;
+    quint64 framesPainted_ = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Orvane/player/QVPlayer.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QUrl>
+#include <QWidget>
+
+#include <optional>
+
+namespace orvane {
+
+class GesturesCoordinator;
+class MPVOGLPiPViewController;
+
+// The base of every playback screen's video controller: owns the player, hosts the video output
+// with the on-screen display above it, and binds the on-screen controls (pause, position, audio
+// and subtitle choice) to the playback controller. Closing it tears the output down, which quits
+// the engine.
+class QVPlayerViewController : public QWidget {
+    Q_OBJECT
+public:
+    explicit QVPlayerViewController(QWidget* parent = nullptr);
+    ~QVPlayerViewController() override;
+
+    QVPlayer& player() { return *player_; }
+    MPVOGLPiPViewController* contentViewController();
+    GesturesCoordinator* gesturesCoordinator();
+    QWidget* osdView();
+    // The on-screen display the player screens put over the video; a transparent layer until then.
+    void setOSDView(QWidget* view);
+
+    bool isPictureInPictureEnabled = true;
+    bool allowsPictureInPicturePlayback = false;
+    void startPictureInPicture();
+    void play(const QList<std::optional<QUrl>>& urls, const std::optional<QUrl>& artworkURL);
+
+    void loadViewIfNeeded();
+    bool isViewLoaded() const { return loaded_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    virtual void viewDidLoad();
+
+private:
+    QVPlayer* player_;
+    MPVOGLPiPViewController* content_ = nullptr;
+    GesturesCoordinator* gestures_ = nullptr;
+    QWidget* osdView_ = nullptr;
+    QList<QMetaObject::Connection> cancellables_;
+    bool loaded_ = false;
+};
+
+} // namespace orvane
