@@ -43,7 +43,7 @@ void StreamLineSplitter::feed(std::string_view chunk)
             ++at;
             continue;
         }
-        emit(std::string_view(pending_).substr(lineStart, at - lineStart));
+        deliverLine(std::string_view(pending_).substr(lineStart, at - lineStart));
         at += terminatorLength;
         lineStart = at;
     }
@@ -53,11 +53,11 @@ void StreamLineSplitter::feed(std::string_view chunk)
 void StreamLineSplitter::finish()
 {
     if (!pending_.empty())
-        emit(pending_);
+        deliverLine(pending_);
     pending_.clear();
 }
 
-void StreamLineSplitter::emit(std::string_view line)
+void StreamLineSplitter::deliverLine(std::string_view line)
 {
     if (atStart_) {
         atStart_ = false;

@@ -17,7 +17,7 @@ public:
     void finish();
 
 private:
-    void emit(std::string_view line);
+    void deliverLine(std::string_view line);
 
     LineHandler onLine_;
     std::string pending_;

@@ -1,0 +1,239 @@
+#include "app/model/download/M3UDecoder.h"
+
+#include "app/model/M3UError.h"
+#include "app/model/UrlText.h"
+#include "app/model/download/StreamLineSplitter.h"
+#include "app/model/formats/DecodeOptions.h"
+#include "app/model/formats/M3UPlaylistDecoder.h"
+#include "app/model/formats/TXTPlaylistDecoder.h"
+
+#include <QCoroFuture>
+#include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <memory>
+
+using platform::net::HttpRequest;
+using platform::net::HttpResponse;
+
+namespace {
+
+// Header names the download reads or sends.
+constexpr QByteArrayView etagHeader{"Etag"};
+constexpr QByteArrayView contentLengthHeader{"Content-Length"};
+const QByteArray ifNoneMatchHeader = QByteArrayLiteral("If-None-Match");
+
+std::optional<QString> etagOf(const HttpResponse& response)
+{
+    for (const auto& [name, value] : response.headers)
+        if (name.compare(etagHeader, Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(value);
+    return std::nullopt;
+}
+
+void requireSuccess(const HttpResponse& response)
+{
+    if (!response.isSuccess())
+        throw M3UDownloadError(response.status);
+}
+
+bool isLocalFile(const QUrl& url)
+{
+    return url.isLocalFile();
+}
+
+std::unique_ptr<M3UDecodable> readerFor(const QUrl& url)
+{
+    if (M3UDecoder::isTextList(url))
+        return std::make_unique<TXTPlaylistDecoder>();
+    return std::make_unique<M3UPlaylistDecoder>();
+}
+
+HttpRequest playlistRequest(const QUrl& address)
+{
+    HttpRequest request;
+    request.url = address;
+    request.timeout = M3UDecoder::downloadTimeout;
+    request.maxBodyBytes = model::DecodeOptions::fromSettings().maxBytes;
+    return request;
+}
+
+} // namespace
+
+M3UDownloadError::M3UDownloadError(int status)
+    : std::runtime_error(QStringLiteral("The server answered with status %1 instead of a playlist.").arg(status).toStdString()),
+      status_(status)
+{
+}
+
+M3UDecoder::M3UDecoder(std::optional<QUrl> webServiceBase, platform::net::HttpClient http)
+    : webServiceBase_(std::move(webServiceBase)), http_(std::move(http))
+{
+}
+
+bool M3UDecoder::isTextList(const QUrl& url)
+{
+    return model::pathExtension(url).compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QUrl> M3UDecoder::kordalConvertURL(const QUrl& playlistURL, const QUrl& webServiceBase)
+{
+    if (isLocalFile(playlistURL) || webServiceBase.isEmpty() || !webServiceBase.isValid() || !playlistURL.isValid())
+        return std::nullopt;
+    // Only letters and digits stay: "-", ".", "_" and "~" are encoded as well.
+    const QByteArray encoded = QUrl::toPercentEncoding(playlistURL.toString(QUrl::FullyEncoded), QByteArray(), "-._~");
+    QByteArray base = webServiceBase.toEncoded();
+    if (!base.endsWith('/'))
+        base.append('/');
+    QUrl converted = QUrl::fromEncoded(base + "m3u/url/" + encoded, QUrl::StrictMode);
+    if (!converted.isValid())
+        return std::nullopt;
+    return converted;
+}
+
+QCoro::Task<PlaylistDecodeResult> M3UDecoder::decode(QUrl url) const
+{
+    M3U::Playlist playlist;
+    playlist.url = std::move(url);
+    return withRetry(Attempt::byUrl, std::move(playlist));
+}
+
+QCoro::Task<PlaylistDecodeResult> M3UDecoder::decode(M3U::Playlist playlist) const
+{
+    return withRetry(Attempt::conditional, std::move(playlist));
+}
+
+QCoro::Task<PlaylistDecodeResult> M3UDecoder::decode(QByteArray data, QUrl url) const
+{
+    const std::unique_ptr<M3UDecodable> reader = readerFor(url);
+    QCoro::Task<PlaylistDecodeResult> parse = reader->decode(std::move(data), url);
+    PlaylistDecodeResult result = co_await parse;
+    result.etag.reset();
+    co_return result;
+}
+
+QCoro::Task<PlaylistDecodeResult> M3UDecoder::withRetry(Attempt attempt, M3U::Playlist playlist) const
+{
+    std::exception_ptr firstFailure;
+    try {
+        QCoro::Task<PlaylistDecodeResult> first = runOnce(attempt, playlist, std::nullopt);
+        co_return co_await first;
+    } catch (...) {
+        firstFailure = std::current_exception();
+    }
+    std::optional<QUrl> retryURL;
+    if (webServiceBase_)
+        retryURL = kordalConvertURL(playlist.url, *webServiceBase_);
+    if (!retryURL)
+        std::rethrow_exception(firstFailure);
+    QCoro::Task<PlaylistDecodeResult> second = runOnce(attempt, playlist, retryURL);
+    co_return co_await second;
+}
+
+QCoro::Task<PlaylistDecodeResult> M3UDecoder::runOnce(Attempt attempt, M3U::Playlist playlist, std::optional<QUrl> from) const
+{
+    if (!from && isLocalFile(playlist.url))
+        return readLocalFile(playlist.url);
+    if (attempt == Attempt::conditional)
+        return downloadConditional(std::move(playlist), std::move(from));
+    if (isTextList(playlist.url))
+        return streamTextList(playlist.url, std::move(from));
+    return downloadWhole(playlist.url, std::move(from));
+}
+
+QCoro::Task<PlaylistDecodeResult> M3UDecoder::downloadWhole(QUrl url, std::optional<QUrl> from) const
+{
+    QCoro::Task<HttpResponse> download = http_.send(playlistRequest(from.value_or(url)));
+    const HttpResponse response = co_await download;
+    requireSuccess(response);
+    const std::unique_ptr<M3UDecodable> reader = readerFor(url);
+    QCoro::Task<PlaylistDecodeResult> parse = reader->decode(response.body, url);
+    PlaylistDecodeResult result = co_await parse;
+    result.etag = etagOf(response);
+    co_return result;
+}
+
+QCoro::Task<PlaylistDecodeResult> M3UDecoder::streamTextList(QUrl url, std::optional<QUrl> from) const
+{
+    // Lines are parsed as they arrive; only the line in progress and the channels are held.
+    auto reader = std::make_shared<TXTPlaylistDecoder::LineReader>();
+    auto splitter = std::make_shared<StreamLineSplitter>([reader](std::string_view line) {
+        if (!line.empty())
+            reader->read(line);
+    });
+    auto sink = [splitter](QByteArrayView chunk) {
+        splitter->feed(std::string_view(chunk.data(), std::size_t(chunk.size())));
+        return true;
+    };
+    QCoro::Task<HttpResponse> download = http_.stream(playlistRequest(from.value_or(url)), std::move(sink));
+    const HttpResponse response = co_await download;
+    requireSuccess(response);
+    splitter->finish();
+    if (reader->channels().isEmpty())
+        throw M3UError::decodeWithEmptyChannels(url);
+
+    PlaylistDecodeResult result;
+    bool announced = false;
+    const qint64 length = response.header(contentLengthHeader).trimmed().toLongLong(&announced);
+    result.size = announced ? length : -1;
+    result.channels = reader->takeChannels();
+    result.etag = etagOf(response);
+    co_return result;
+}
+
+QCoro::Task<PlaylistDecodeResult> M3UDecoder::downloadConditional(M3U::Playlist playlist, std::optional<QUrl> from) const
+{
+    HttpRequest request = playlistRequest(from.value_or(playlist.url));
+    if (const auto& etag = playlist.configuration.etag) {
+        QByteArray value = etag->toUtf8();
+        if (value.isNull())
+            value = QByteArray("", 0); // an empty tag is still sent, and Qt drops null values
+        request.headers.append({ifNoneMatchHeader, value});
+    }
+    QCoro::Task<HttpResponse> download = http_.send(std::move(request));
+    const HttpResponse response = co_await download;
+    if (response.status == 304)
+        throw M3UHTTPResponseError::notModified();
+    requireSuccess(response);
+    const std::unique_ptr<M3UDecodable> reader = readerFor(playlist.url);
+    QCoro::Task<PlaylistDecodeResult> parse = reader->decode(response.body, playlist.url);
+    PlaylistDecodeResult result = co_await parse;
+    result.etag = etagOf(response);
+    co_return result;
+}
+
+QCoro::Task<PlaylistDecodeResult> M3UDecoder::readLocalFile(QUrl url) const
+{
+    const QString path = url.toLocalFile();
+    const qint64 limit = model::DecodeOptions::fromSettings().maxBytes;
+    struct Read {
+        QByteArray bytes;
+        bool ok = false;
+        bool tooLarge = false;
+    };
+    auto work = [path, limit]() {
+        Read read;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return read;
+        if (file.size() > limit) {
+            read.tooLarge = true;
+            return read;
+        }
+        read.bytes = file.readAll();
+        read.ok = true;
+        return read;
+    };
+    QFuture<Read> future = QtConcurrent::run(std::move(work));
+    Read read = co_await future;
+    if (read.tooLarge)
+        throw M3UError::decodeDataTooLarge(limit);
+    if (!read.ok)
+        throw M3UError::decodeData();
+    const std::unique_ptr<M3UDecodable> reader = readerFor(url);
+    QCoro::Task<PlaylistDecodeResult> parse = reader->decode(std::move(read.bytes), url);
+    PlaylistDecodeResult result = co_await parse;
+    result.etag.reset();
+    co_return result;
+}
