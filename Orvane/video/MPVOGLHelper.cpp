@@ -2,6 +2,7 @@
 
 #include "Orvane/engine/MPV.h"
 
+#include <QElapsedTimer>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -128,9 +129,12 @@ bool MPVOGLHelper::render()
             {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
+        QElapsedTimer timer;
+        timer.start();
         mpv_render_context_render(renderContext_, params);
         // The surfaces read the texture from their own contexts: it must be complete first.
         context_->functions()->glFinish();
+        renderMicroseconds_ += quint64(timer.nsecsElapsed() / 1000);
         if (!texturesShared_)
             frameImage_ = fbo_->toImage();
         context_->doneCurrent();

@@ -43,6 +43,8 @@ public:
     bool texturesShared() const { return texturesShared_; }
     QImage frameImage() const { return frameImage_; } // the last frame, when textures are not shared
     quint64 framesRendered() const { return framesRendered_; }
+    // Time spent in the engine's render call and the finish after it, over every frame.
+    quint64 renderMicroseconds() const { return renderMicroseconds_; }
     void reportSwap();
 
     // Renders when the engine has a new frame; returns true when one was drawn.
@@ -66,6 +68,7 @@ private:
     bool hasFrame_ = false;
     std::atomic<bool> renderPending_{false};
     quint64 framesRendered_ = 0;
+    quint64 renderMicroseconds_ = 0;
 };
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 #include "Orvane/engine/MPVNames.h"
 #include "Orvane/video/MPVOGLHelper.h"
 #include "Orvane/video/MPVOGLPiPViewController.h"
+#include "Orvane/video/MPVSoftwareViewController.h"
 #include "Orvane/video/MPVVideoSurface.h"
 #include "Orvane/video/QVPlayerViewController.h"
 
@@ -137,4 +138,24 @@ TEST_F(VideoOutputTest, ClosingWithARepaintQueuedIsClean)
         delete controller; // the queued render and repaint must find nothing
         QCoreApplication::processEvents();
     }
+}
+
+TEST_F(VideoOutputTest, SoftwareOutputDrawsTheRedClipWithoutOpenGL)
+{
+    MPVPlayer player;
+    MPVSoftwareViewController output(player);
+    output.resize(160, 120);
+    output.show();
+    ASSERT_TRUE(output.errorText().isEmpty()) << output.errorText().toStdString();
+    player.play({[] {
+        NowPlayableStaticMetadata meta;
+        meta.assetURL = QUrl::fromLocalFile(testsupport::media::redClip());
+        return meta;
+    }()}, 0);
+    ASSERT_TRUE(waitUntil([&] { return output.framesRendered() > 2 && output.frame().pixelColor(80, 60).red() > 100; }, 8000));
+    const QColor centre = output.frame().pixelColor(80, 60);
+    EXPECT_GT(centre.red(), 200) << centre.name().toStdString();
+    EXPECT_LT(centre.green(), 60);
+    output.teardown();
+    ASSERT_TRUE(waitUntil([&] { return player.info()->state() == PlaybackState::shutDown; }));
 }
