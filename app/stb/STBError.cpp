@@ -1,0 +1,21 @@
+#include "app/stb/STBError.h"
+
+STBError::STBError(Kind kind)
+    : std::runtime_error(messageFor(kind)), kind_(kind)
+{
+}
+
+const char* STBError::messageFor(Kind kind)
+{
+    switch (kind) {
+    case Kind::invalidServer:
+        return "Invalid server";
+    case Kind::invalidSession:
+        return "Invalid session";
+    case Kind::brokenEndpoint:
+        return "Broken Endpoint";
+    case Kind::invalidMac:
+        return "Invalid MAC address";
+    }
+    return "Invalid server";
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/stb/STBPaging.h"
+
+#include "platform/json/Decoding.h"
+
+#include <QList>
+
+namespace STB {
+
+// One page of a list as the portal reports it. The counters must arrive as JSON integers.
+template <typename T>
+struct OrderedList {
+    QList<T> data;
+    qint64 totalItems = 0;
+    qint64 maxPageItems = 0;
+    qint64 selectedItem = 0;
+    qint64 curPage = 0;
+
+    // totalItems / maxPageItems rounded up; 0 when the page size is 0.
+    qint64 pageCount() const { return Paging::pageCount(totalItems, maxPageItems); }
+
+    static OrderedList decode(const platform::json::Value& value)
+    {
+        const platform::json::Object object(value);
+        OrderedList list;
+        list.data = object.decode<QList<T>>(u"data");
+        list.totalItems = object.decode<qint64>(u"totalItems");
+        list.maxPageItems = object.decode<qint64>(u"maxPageItems");
+        list.selectedItem = object.decode<qint64>(u"selectedItem");
+        list.curPage = object.decode<qint64>(u"curPage");
+        return list;
+    }
+
+    friend bool operator==(const OrderedList&, const OrderedList&) = default;
+};
+
+} // namespace STB

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/xtream/DynamicNumber.h"
+
+#include "platform/json/Decoding.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace STB {
+
+// The account's profile as "get_profile" reports it.
+struct Profile {
+    DynamicNumber id;
+    DynamicNumber name;
+    QString password;
+    std::optional<QString> stbType;
+    qint64 status = 0;
+    bool authAccess = false;
+    std::optional<QString> defaultTimezone;
+    std::optional<QString> stbNtpServer;
+
+    static Profile decode(const platform::json::Value& value)
+    {
+        const platform::json::Object object(value);
+        Profile profile;
+        profile.id = object.decode<DynamicNumber>(u"id");
+        profile.name = object.decode<DynamicNumber>(u"name");
+        profile.password = object.decode<QString>(u"password");
+        profile.stbType = object.decodeIfPresent<QString>(u"stbType");
+        profile.status = object.decode<qint64>(u"status");
+        profile.authAccess = object.decode<bool>(u"authAccess");
+        profile.defaultTimezone = object.decodeIfPresent<QString>(u"defaultTimezone");
+        profile.stbNtpServer = object.decodeIfPresent<QString>(u"stbNtpServer");
+        return profile;
+    }
+
+    friend bool operator==(const Profile&, const Profile&) = default;
+};
+
+} // namespace STB
