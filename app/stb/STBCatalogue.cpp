@@ -3,19 +3,56 @@
 #include "app/stb/STBCommand.h"
 #include "app/stb/STBLink.h"
 
-#include <QCollator>
-
 #include <algorithm>
 
 namespace STB {
 
+namespace {
+
+// Natural order: runs of digits compare by their value ("2" before "10"), other runs without
+// regard to case. ICU-free, so it holds whatever collation the system offers.
+int naturalCompare(QStringView a, QStringView b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const qsizetype startA = i;
+            const qsizetype startB = j;
+            while (i < a.size() && a[i].isDigit())
+                ++i;
+            while (j < b.size() && b[j].isDigit())
+                ++j;
+            QStringView runA = a.sliced(startA, i - startA);
+            QStringView runB = b.sliced(startB, j - startB);
+            while (runA.size() > 1 && runA.front() == u'0')
+                runA = runA.sliced(1);
+            while (runB.size() > 1 && runB.front() == u'0')
+                runB = runB.sliced(1);
+            if (runA.size() != runB.size())
+                return runA.size() < runB.size() ? -1 : 1;
+            if (const int order = runA.compare(runB); order != 0)
+                return order;
+            continue;
+        }
+        const QChar x = a[i].toCaseFolded();
+        const QChar y = b[j].toCaseFolded();
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
+} // namespace
+
 void sortSeasons(QList<Stream>& list)
 {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(list.begin(), list.end(), [&](const Stream& a, const Stream& b) {
-        return collator.compare(a.id.stringValue(), b.id.stringValue()) < 0;
+    std::stable_sort(list.begin(), list.end(), [](const Stream& a, const Stream& b) {
+        return naturalCompare(a.id.stringValue(), b.id.stringValue()) < 0;
     });
 }
 

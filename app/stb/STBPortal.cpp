@@ -5,6 +5,8 @@
 
 #include "platform/net/QueryEncoder.h"
 
+#include "platform/json/Decoding.h"
+
 #include <QHash>
 
 namespace STB {
@@ -62,6 +64,29 @@ bool Portal::isValidMac(const QString& mac)
             return false;
     }
     return true;
+}
+
+Portal Portal::decode(const platform::json::Value& value)
+{
+    const platform::json::Object object(value);
+    Portal portal;
+    const QString address = object.decode<QString>(u"addressURL");
+    portal.addressURL = QUrl(address, QUrl::StrictMode);
+    if (!portal.addressURL.isValid())
+        object.required(u"addressURL").fail(platform::json::DecodingError::Kind::DataCorrupted,
+                                             QStringLiteral("not a URL"));
+    portal.mac = object.decode<QString>(u"mac");
+    portal.title = object.decode<QString>(u"title");
+    portal.channels = object.decode<qint64>(u"channels");
+    return portal;
+}
+
+QJsonObject Portal::toJsonObject() const
+{
+    return {{QStringLiteral("addressURL"), addressURL.toString(QUrl::FullyEncoded)},
+            {QStringLiteral("mac"), mac},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("channels"), channels}};
 }
 
 size_t qHash(const Portal& portal, size_t seed)

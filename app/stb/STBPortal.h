@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/json/Value.h"
+
+#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
@@ -36,6 +39,10 @@ struct Portal {
     // A MAC travels in the "Cookie" header, so a control character in it could forge headers.
     // The form that takes the MAC checks this, and the client checks again before sending.
     static bool isValidMac(const QString& mac);
+
+    // JSON coding under the field names; every key is required when decoding.
+    static Portal decode(const platform::json::Value& value);
+    QJsonObject toJsonObject() const;
 
     friend bool operator==(const Portal&, const Portal&) = default;
 };

@@ -191,8 +191,9 @@ TEST_F(STBClientTest, OverlappingFirstCallsShareOneHandshake)
     EXPECT_EQ(portal.server.requestCount("/c/portal.php"), 3u);
     EXPECT_EQ(portal.actions()[0], "handshake");
     for (const auto& request : portal.server.requests()) {
-        if (request.param("action") != "handshake")
+        if (request.param("action") != "handshake") {
             EXPECT_EQ(request.header("Authorization"), "Bearer shared") << request.param("action");
+        }
     }
 }
 
@@ -257,9 +258,9 @@ TEST_F(STBClientTest, ProfileAndPagesDecodeWithSnakeCaseKeys)
 TEST_F(STBClientTest, EveryRequestHasATransferTimeOut)
 {
     auto slow = FakePortal::json(R"({"js":{"token":"late"}})");
-    slow.delayMs = 1500;
+    slow.delayMs = 500;
     portal.setReply("handshake", slow);
-    client->setRequestTimeout(200ms);
+    client->setRequestTimeout(150ms);
     try {
         testsupport::runTask(client->genres(STBType::itv));
         ADD_FAILURE() << "no time-out";
