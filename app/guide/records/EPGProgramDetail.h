@@ -8,6 +8,11 @@
 
 #include <optional>
 
+namespace platform::sql {
+class Database;
+class DatabasePool;
+} // namespace platform::sql
+
 namespace EPG {
 
 // The optional extras of one programme.
@@ -27,6 +32,8 @@ struct ProgramDetail {
     static std::optional<QStringList> categoriesFromJson(QByteArrayView json);
     static std::optional<QMap<QString, QStringList>> creditsFromJson(QByteArrayView json);
     static std::optional<QMap<QString, QString>> mapFromJson(QByteArrayView json);
+
+    void save(platform::sql::Database& db); // throws DatabaseError
 };
 
 } // namespace EPG

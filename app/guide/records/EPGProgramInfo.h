@@ -6,8 +6,17 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
+
+namespace platform::sql {
+class Database;
+class DatabasePool;
+} // namespace platform::sql
 
 namespace EPG {
+
+struct Channel;
+struct DateRange;
 
 // One broadcast of one guide channel.
 struct ProgramInfo {
@@ -35,6 +44,17 @@ struct ProgramInfo {
     static std::optional<ProgramInfo> firstPlaying(const QList<ProgramInfo>& programs);
 
     bool operator==(const ProgramInfo&) const = default;
+
+    void save(platform::sql::Database& db); // throws DatabaseError
+
+    // The first programme on now of that channel identifier, in any guide; none on any error.
+    static std::optional<ProgramInfo> fetchPlaying(platform::sql::Database& db, const Channel& channel);
+    // Full-text search of titles and descriptions with an FTS4 pattern. Throws DatabaseError.
+    static std::vector<ProgramInfo> fetchAllMatching(platform::sql::Database& db, const QString& pattern);
+    // The span of one guide's programmes; none without programmes. Throws DatabaseError.
+    static std::optional<DateRange> dateRange(platform::sql::Database& db, std::optional<qint64> guideId);
+    // The guide channels (in any guide) with this programme's channel identifier.
+    std::vector<Channel> fetchChannels(platform::sql::Database& db) const;
 };
 
 } // namespace EPG

@@ -5,11 +5,20 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <QTimeZone>
 
 #include <optional>
 #include <variant>
+#include <vector>
+
+namespace platform::sql {
+class Database;
+class DatabasePool;
+} // namespace platform::sql
 
 namespace EPG {
+
+struct Guide;
 
 // Status and ETag of the last guide download that was parsed.
 struct HttpResponse {
@@ -58,6 +67,24 @@ struct TVG {
     static std::optional<QStringList> checksumsFromJson(QByteArrayView json);
 
     bool operator==(const TVG&) const = default;
+
+    // The stored source with exactly this URL text; none also when the read fails.
+    static std::optional<TVG> fetchOne(platform::sql::Database& db, const QUrl& url);
+    // Every stored source in table order. Throws DatabaseError.
+    static std::vector<TVG> fetchAll(platform::sql::Database& db);
+    // The guide this source feeds (through guideId). Throws DatabaseError.
+    std::optional<Guide> guide(platform::sql::Database& db) const;
+    // Inserts or updates the row; a new record gets its id. Throws DatabaseError.
+    void save(platform::sql::Database& db);
+
+    // Whether a refresh that is not forced must download: no guide, a guide that does not cover
+    // today, or one written 86,400 s ago or more. Reads the pool; never fails.
+    bool needsUpdate(platform::sql::DatabasePool& pool) const;
+    bool needsUpdate() const; // on the shared guide database
+    // Other stored sources that carry the same guide, per option in order (not de-duplicated).
+    // Throws DatabaseError.
+    std::vector<TVG> siblings(platform::sql::DatabasePool& pool, const std::vector<SibilingOption>& options) const;
+    std::vector<TVG> siblings(const std::vector<SibilingOption>& options) const;
 };
 
 // The absolute text by which a source URL is stored and compared.

@@ -1,0 +1,343 @@
+#include "app/guide/refresh/EPGManager.h"
+
+#include "app/guide/records/EPGError.h"
+#include "app/guide/records/GuideLog.h"
+#include "app/guide/refresh/Background.h"
+#include "app/guide/refresh/GuideSettings.h"
+#include "app/guide/refresh/GuideWriter.h"
+#include "app/guide/xmltv/XMLTVParser.h"
+
+#include "platform/net/HttpClient.h"
+#include "platform/settings/AppDefaults.h"
+#include "platform/sql/DatabasePool.h"
+#include "platform/storage/AppDataStorable.h"
+#include "platform/system/UserNotification.h"
+#include "platform/time/Clock.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+using platform::sql::Database;
+using platform::sql::DatabasePool;
+
+namespace {
+
+// Hands batches from the parsing thread to the writing thread. Bounded, so memory stays flat
+// when the parser runs ahead of the database.
+class BatchQueue {
+public:
+    static constexpr size_t capacity = 4;
+
+    // False when the consumer has given up (a failed store).
+    bool push(EPG::GuideBatch batch)
+    {
+        std::unique_lock lock(mutex_);
+        spaceFree_.wait(lock, [&] { return queue_.size() < capacity || failed_; });
+        if (failed_)
+            return false;
+        queue_.push_back(std::move(batch));
+        available_.notify_one();
+        return true;
+    }
+    void close()
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        available_.notify_all();
+    }
+    std::optional<EPG::GuideBatch> pop()
+    {
+        std::unique_lock lock(mutex_);
+        available_.wait(lock, [&] { return !queue_.empty() || closed_; });
+        if (queue_.empty())
+            return std::nullopt;
+        EPG::GuideBatch batch = std::move(queue_.front());
+        queue_.pop_front();
+        spaceFree_.notify_one();
+        return batch;
+    }
+    void fail()
+    {
+        std::lock_guard lock(mutex_);
+        failed_ = true;
+        spaceFree_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::condition_variable spaceFree_;
+    std::deque<EPG::GuideBatch> queue_;
+    bool closed_ = false;
+    bool failed_ = false;
+};
+
+// The parse of one file, on a worker thread: the parser feeds batches, a second thread writes
+// them, each batch in one transaction.
+EPGManager::ParseResult parseIntoGuide(const std::shared_ptr<DatabasePool>& pool, const QString& xmlPath,
+                                       const EPG::TVG& tvg)
+{
+    EPGManager::ParseResult result;
+    if (tvg.guideId)
+        result.guide = pool->read([&](Database& db) { return EPG::Guide::fetchOne(db, *tvg.guideId); }).value_or(EPG::Guide{});
+    qCDebug(lcEPGManager, "Parsed to %s, may be changed later if found generator-info sibilings.",
+            result.guide.id ? qPrintable(QStringLiteral("guide %1").arg(*result.guide.id)) : "a new guide");
+
+    EPG::XMLTV::Parser parser(xmlPath);
+    BatchQueue queue;
+    std::exception_ptr storeError;
+    std::thread writer;
+    const auto startWriter = [&] {
+        writer = std::thread([&] {
+            while (auto batch = queue.pop()) {
+                if (storeError)
+                    continue;
+                try {
+                    pool->write([&](Database& db) { EPG::GuideWriter::write(db, result.guide, *batch); });
+                } catch (...) {
+                    storeError = std::current_exception();
+                    queue.fail();
+                    parser.stop();
+                }
+            }
+        });
+    };
+
+    EPG::GuideBatch batch;
+    const auto flush = [&] {
+        if (batch.isEmpty())
+            return;
+        if (!writer.joinable())
+            startWriter();
+        queue.push(std::move(batch));
+        batch = EPG::GuideBatch();
+    };
+
+    std::exception_ptr parseError;
+    try {
+        parser.parse(
+            [&](const EPG::GeneratorInfo& info) {
+                result.generatorInfo = info;
+                const auto siblings = tvg.siblings(*pool, {info});
+                if (siblings.empty())
+                    return;
+                const auto guide = pool->read([&](Database& db) { return siblings.front().guide(db); });
+                if (guide && !writer.joinable()) {
+                    result.guide = *guide;
+                    qCDebug(lcEPGManager, "Found generator info sibiling tvg, parse to guide %lld", *guide->id);
+                }
+            },
+            [&](std::optional<EPG::Channel> channel, std::optional<EPG::ProgramInfo> info,
+                std::optional<EPG::ProgramDetail> detail) {
+                if (channel)
+                    batch.channels.push_back(std::move(*channel));
+                if (info) {
+                    EPGManager::fixPublicServiceTimeZone(*info, tvg);
+                    batch.programs.emplace_back(std::move(*info), std::move(detail));
+                }
+                if (batch.isFull())
+                    flush();
+            },
+            [&] { flush(); });
+    } catch (...) {
+        parseError = std::current_exception();
+    }
+    queue.close();
+    if (writer.joinable())
+        writer.join();
+    if (storeError)
+        std::rethrow_exception(storeError);
+    if (parseError)
+        std::rethrow_exception(parseError);
+    return result;
+}
+
+} // namespace
+
+EPGManager& EPGManager::shared()
+{
+    static EPGManager* instance = [] {
+        auto* manager = new EPGManager(EPGDatabase(EPG::sharedDatabase()));
+        if (QCoreApplication::instance())
+            manager->moveToThread(QCoreApplication::instance()->thread());
+        return manager;
+    }();
+    return *instance;
+}
+
+EPGManager::EPGManager(EPGDatabase database, QObject* parent) : EPGManager(std::move(database), Options(), parent) {}
+
+EPGManager::EPGManager(EPGDatabase database, Options options, QObject* parent)
+    : QObject(parent), db(std::move(database)), options_(std::move(options))
+{
+}
+
+EPGDownloader::Options EPGManager::downloaderOptions() const
+{
+    EPGDownloader::Options options;
+    options.cachesFolder = options_.cachesFolder.isEmpty() ? platform::storage::AppBundle::cachesURL() : options_.cachesFolder;
+    options.limits.maxOutputBytes = options_.maxUnpackedBytes.value_or(
+        platform::settings::AppDefaults<qint64>::valueForKey(EPG::SettingsKey::maxUnpackedBytes, EPG::defaultMaxUnpackedBytes));
+    options.timeout = options_.timeout;
+    return options;
+}
+
+void EPGManager::notifyUpdated(const QUrl& url) const
+{
+    // The body is shown on the desktop: never with the credentials a guide URL may carry.
+    const QString title = QStringLiteral("EPG Updated");
+    const QString body = platform::net::redactedUrl(url);
+    if (options_.notify)
+        options_.notify(title, body);
+    else
+        platform::system::UserNotification::shared().notify(title, body);
+}
+
+void EPGManager::fixPublicServiceTimeZone(EPG::ProgramInfo& program, const EPG::TVG& tvg)
+{
+    const QString host = platform::settings::AppDefaults<QString>::valueForKey(EPG::SettingsKey::publicServiceHost, {});
+    const QString base = platform::settings::AppDefaults<QString>::valueForKey(EPG::SettingsKey::publicServiceBaseURL, {});
+    if (host.isEmpty() || base.isEmpty())
+        return;
+    const QString text = EPG::storedURLText(tvg.url);
+    if (!text.contains(host))
+        return;
+    for (const QString& path : EPG::publicServiceFeedPaths) {
+        if (text.startsWith(base + path)) {
+            program.start = program.start.addSecs(EPG::publicServiceTimeShiftSeconds);
+            program.stop = program.stop.addSecs(EPG::publicServiceTimeShiftSeconds);
+            return;
+        }
+    }
+}
+
+QCoro::Task<> EPGManager::deleteExpired()
+{
+    const EPGDatabase database = db;
+    auto work = [database] { return database.deleteExpired(expiration); };
+    const int deleted = co_await EPG::onWorker(std::move(work));
+    qCInfo(lcEPGManager, "%ld rows deleted.", long(deleted));
+}
+
+QCoro::Task<> EPGManager::update(QUrl tvgURL, bool force)
+{
+    auto pool = db.dbWriter;
+    auto read = [pool, tvgURL] { return pool->read([&](Database& database) { return EPG::TVG::fetchOne(database, tvgURL); }); };
+    const std::optional<EPG::TVG> stored = co_await EPG::onWorker(std::move(read));
+    co_await update(stored.value_or(EPG::TVG::withURL(tvgURL)), force);
+}
+
+QCoro::Task<> EPGManager::update(EPG::TVG tvg, bool force)
+{
+    if (!force) {
+        auto pool = db.dbWriter;
+        auto check = [pool, tvg] { return tvg.needsUpdate(*pool); };
+        if (!co_await EPG::onWorker(std::move(check)))
+            co_return;
+    }
+    // Test and insert in one step on this thread: one refresh per URL at a time.
+    if (tvgURLInUpdates_.contains(tvg.url))
+        co_return;
+    tvgURLInUpdates_.insert(tvg.url);
+    emit tvgURLInUpdatesChanged(tvgURLInUpdates_);
+
+    std::exception_ptr failure;
+    try {
+        co_await downloadAndParse(tvg);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    tvgURLInUpdates_.remove(tvg.url);
+    emit tvgURLInUpdatesChanged(tvgURLInUpdates_);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
+{
+    auto pool = db.dbWriter;
+    EPGDownloader downloader(tvg, downloaderOptions());
+    const EPGDownloader::Result download = co_await downloader.download();
+
+    if (download.notModified()) {
+        qCDebug(lcEPGManager, "No modified");
+        EPG::TVG touched = tvg;
+        touched.dateUpdated = platform::Clock::current()->now();
+        auto save = [pool, touched]() mutable { pool->write([&](Database& database) { touched.save(database); }); };
+        co_await EPG::onWorker(std::move(save));
+        co_return;
+    }
+
+    try {
+        const QString checksum = download.checksum.value_or(QString());
+        qCDebug(lcEPGManager, "Checksum is %s", qUtf8Printable(checksum));
+        auto findSiblings = [pool, tvg, checksum] {
+            return tvg.siblings(*pool, {EPG::TVG::Checksum{checksum}});
+        };
+        const std::vector<EPG::TVG> siblings = co_await EPG::onWorker(std::move(findSiblings));
+
+        if (!siblings.empty()) {
+            QStringList urls;
+            for (const EPG::TVG& sibling : siblings)
+                urls.append(platform::net::redactedUrl(sibling.url));
+            qCDebug(lcEPGManager, "Checksum sibilings found %s", qUtf8Printable(QLatin1Char('[') + urls.join(QStringLiteral(", ")) + QLatin1Char(']')));
+            EPG::TVG linked = tvg;
+            linked.guideId.reset();
+            for (const EPG::TVG& sibling : siblings) {
+                if (sibling.guideId) {
+                    linked.guideId = sibling.guideId;
+                    break;
+                }
+            }
+            linked.dateUpdated = platform::Clock::current()->now();
+            auto save = [pool, linked]() mutable { pool->write([&](Database& database) { linked.save(database); }); };
+            co_await EPG::onWorker(std::move(save));
+            downloader.clean();
+            co_return;
+        }
+
+        qCDebug(lcEPGManager, "Start parsing XMLTV %s", qUtf8Printable(*download.xmlURL));
+        const ParseResult parsed = co_await parse(*download.xmlURL, tvg);
+        qCDebug(lcEPGManager, "Parsing done");
+
+        const QDateTime now = platform::Clock::current()->now();
+        EPG::TVG stored = tvg;
+        EPG::Guide guide = parsed.guide;
+        stored.dateUpdated = now;
+        stored.guideId = guide.id;
+        stored.response = EPG::HttpResponse{download.response.status, download.etag()};
+        stored.generatorInfo = parsed.generatorInfo;
+        stored.appendChecksum(checksum);
+        // The source and its guide are marked fresh together, or not at all.
+        auto save = [pool, stored, guide, now]() mutable {
+            pool->write([&](Database& database) {
+                stored.save(database);
+                guide.dateUpdated = now;
+                guide.updatedTVGId = stored.id;
+                guide.save(database);
+            });
+        };
+        co_await EPG::onWorker(std::move(save));
+    } catch (...) {
+        // A failed refresh leaves no large file behind; its own error is what the caller sees.
+        try {
+            downloader.clean();
+        } catch (...) {
+        }
+        throw;
+    }
+    downloader.clean();
+    notifyUpdated(tvg.url);
+}
+
+QCoro::Task<EPGManager::ParseResult> EPGManager::parse(QString xmlURL, EPG::TVG tvg)
+{
+    auto pool = db.dbWriter;
+    auto work = [pool, xmlURL, tvg] { return parseIntoGuide(pool, xmlURL, tvg); };
+    co_return co_await EPG::onWorker(std::move(work));
+}
