@@ -83,10 +83,26 @@ void SpinnerView::paintEvent(QPaintEvent*)
     }
 }
 
+void SpinnerView::startAnimating()
+{
+    animating_ = true;
+    show();
+    if (Animation::enabled())
+        ticker_.start();
+}
+
+void SpinnerView::stopAnimating()
+{
+    animating_ = false;
+    ticker_.stop();
+    if (hidesWhenStopped_)
+        hide();
+}
+
 void SpinnerView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (Animation::enabled())
+    if (animating_ && Animation::enabled())
         ticker_.start();
 }
 

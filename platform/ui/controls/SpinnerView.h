@@ -39,6 +39,12 @@ public:
     // Pins the animation clock (screenshots and tests); absent follows real time again.
     void setFrozenTime(std::optional<qreal> seconds) { frozen_ = std::move(seconds); update(); }
 
+    // The activity indicator form: hidden while stopped when asked to.
+    void startAnimating();
+    void stopAnimating();
+    bool isAnimating() const { return animating_; }
+    void setHidesWhenStopped(bool hides) { hidesWhenStopped_ = hides; if (!animating_ && hides) hide(); }
+
     QSize sizeHint() const override { return QSize(40, 40); }
 
 protected:
@@ -50,6 +56,8 @@ private:
     int count_;
     std::optional<QColor> color_;
     std::optional<qreal> frozen_;
+    bool animating_ = true;
+    bool hidesWhenStopped_ = false;
     QElapsedTimer clock_;
     QTimer ticker_;
 };

@@ -196,4 +196,12 @@ QIcon SymbolImage::icon(const QColor& fallback) const
     return icon;
 }
 
+QImage solidImage(const QColor& color, QSize size, qreal devicePixelRatio)
+{
+    QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(color);
+    return image;
+}
+
 } // namespace ui

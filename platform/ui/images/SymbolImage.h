@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -53,5 +54,8 @@ private:
     qreal pointSize_ = 17;
     Weight weight_ = Weight::Regular;
 };
+
+// An image of `size` points filled with one colour, at the given scale.
+QImage solidImage(const QColor& color, QSize size, qreal devicePixelRatio = 1.0);
 
 } // namespace ui

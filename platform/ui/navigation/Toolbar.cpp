@@ -7,7 +7,17 @@
 
 namespace ui {
 
-Toolbar::Toolbar(QWidget* parent) : QWidget(parent) {}
+Toolbar::Toolbar(QWidget* parent) : QWidget(parent)
+{
+    // Item widgets carry the accent colour: make them again when the theme changes.
+    connect(&Theme::shared(), &Theme::changed, this, [this] {
+        QList<BarButtonItem*> items;
+        for (const auto& item : std::as_const(items_))
+            if (item)
+                items.append(item);
+        setItems(items);
+    });
+}
 
 void Toolbar::setItems(const QList<BarButtonItem*>& items)
 {

@@ -1,5 +1,7 @@
 #include "platform/ui/theme/Theme.h"
 
+#include "platform/color/AppColor.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -111,6 +113,12 @@ void Theme::setAccentColor(const QColor& color)
         return;
     accent_ = color;
     emit changed();
+}
+
+void Theme::followAccentColor(platform::color::AppColor& appColor)
+{
+    setAccentColor(appColor.accentColor());
+    connect(&appColor, &platform::color::AppColor::accentColorChanged, this, &Theme::setAccentColor, Qt::UniqueConnection);
 }
 
 void Theme::setSystemPrefersDark(std::optional<bool> dark)

@@ -7,6 +7,10 @@
 
 class QDBusVariant;
 
+namespace platform::color {
+class AppColor;
+}
+
 namespace ui {
 
 // The window's interface style; the numbers are the stored values of the appearance setting.
@@ -50,6 +54,8 @@ public:
     const Palette& palette() const { return isDark() ? dark_ : light_; }
 
     QColor accentColor() const { return accent_; }
+    // Thin outlines around artwork: visible in dark appearance only.
+    QColor outlineColor() const { return isDark() ? palette().quaternaryLabel : QColor(Qt::transparent); }
     void setAccentColor(const QColor& color);
 
     // What the desktop prefers: dark, light, or no answer (treated as light).
@@ -57,6 +63,9 @@ public:
     void setSystemPrefersDark(std::optional<bool> dark);
     // Asks the settings portal once and listens for changes; without a session bus nothing happens.
     void followDesktopAppearance();
+
+    // Takes the user's accent colour now and on every change of it.
+    void followAccentColor(platform::color::AppColor& appColor);
 
     // The application palette of Qt's own widgets, from ours.
     void applyToApplication() const;

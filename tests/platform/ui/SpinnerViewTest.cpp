@@ -93,3 +93,14 @@ TEST(SwitchTest, TogglesAndSlidesTheKnob)
     toggle.setChecked(false);
     EXPECT_DOUBLE_EQ(toggle.knobPosition(), 0.0);
 }
+
+TEST(SpinnerViewTest, IndicatorFormHidesWhenStopped)
+{
+    SpinnerView spinner;
+    spinner.setHidesWhenStopped(true);
+    spinner.startAnimating();
+    EXPECT_TRUE(spinner.isVisible());
+    spinner.stopAnimating();
+    EXPECT_FALSE(spinner.isVisible());
+    EXPECT_FALSE(spinner.isAnimating());
+}

@@ -1,10 +1,13 @@
 #include "KitTestSupport.h"
 
+#include "platform/color/AppColor.h"
 #include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Theme.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include "tests/support/TempHome.h"
 
 using namespace ui;
 
@@ -58,4 +61,17 @@ TEST(AnimationTest, SwitchMakesAnimationsJumpToTheirEnd)
     const QEasingCurve spring = Animation::easing(Animation::Curve::Spring);
     EXPECT_NEAR(spring.valueForProgress(1.0), 1.0, 1e-9);
     EXPECT_NEAR(spring.valueForProgress(0.0), 0.0, 1e-9);
+}
+
+TEST(ThemeTest, FollowsTheUsersAccentColour)
+{
+    testsupport::TempHome home;
+    auto& appColor = platform::color::AppColor::shared();
+    Theme& theme = Theme::shared();
+    theme.followAccentColor(appColor);
+    EXPECT_EQ(theme.accentColor(), appColor.accentColor());
+    appColor.setColor(platform::color::Color::fromHex(0x30D158));
+    EXPECT_EQ(theme.accentColor(), QColor::fromRgb(0x30D158));
+    appColor.setColor(platform::color::Color::fromHex(Theme::defaultAccent));
+    EXPECT_EQ(theme.accentColor(), QColor::fromRgb(Theme::defaultAccent));
 }
