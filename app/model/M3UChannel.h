@@ -48,6 +48,10 @@ size_t qHash(const Channel& channel, size_t seed = 0) noexcept;
 
 } // namespace M3U
 
+// Every member moves by a plain memory copy, so a growing channel list reallocates in place
+// instead of moving channels one by one.
+Q_DECLARE_TYPEINFO(M3U::Channel, Q_RELOCATABLE_TYPE);
+
 template <>
 struct std::hash<M3U::Channel> {
     size_t operator()(const M3U::Channel& channel) const noexcept { return M3U::qHash(channel); }

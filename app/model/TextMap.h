@@ -58,3 +58,5 @@ private:
 size_t qHash(const TextMap& map, size_t seed = 0) noexcept;
 
 } // namespace M3U
+
+Q_DECLARE_TYPEINFO(M3U::TextMap, Q_RELOCATABLE_TYPE);

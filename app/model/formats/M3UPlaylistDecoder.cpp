@@ -4,6 +4,7 @@
 #include "app/model/EXTVLCOPT.h"
 #include "app/model/M3UError.h"
 #include "app/model/formats/BackgroundParse.h"
+#include "app/model/formats/ChannelListCapacity.h"
 #include "app/model/formats/PlaylistDiagnostic.h"
 #include "app/model/formats/PlaylistText.h"
 #include "app/model/formats/StringInterner.h"
@@ -89,7 +90,10 @@ std::optional<EXTM3U> readHeader(std::string_view line)
 // `scratch_`, which only the next entry line rewrites, and that line replaces the entry anyway.
 class M3UReader {
 public:
-    M3UReader(const model::DecodeOptions& options) : options_(options) {}
+    M3UReader(const model::DecodeOptions& options, std::string_view text) : options_(options)
+    {
+        channels_.reserve(model::countOccurrences(text, Tag::entry));
+    }
 
     void readLine(std::string_view line, qsizetype lineNumber)
     {
@@ -283,12 +287,15 @@ private:
         M3U::Channel channel;
         channel.index = int(channels_.size());
         channel.title = utf8::toQString(title_);
+        // Lists often repeat the title as "tvg-name": the channel then holds one text.
+        const QString* const title = &channel.title;
         channel.duration = duration_;
         channel.urlString = utf8::toQString(urlLine);
         channel.attributes.reserve(qsizetype(attributes_.size()));
         for (const Attribute& attribute : attributes_) {
             const int slot = interner_.slot(attribute.key);
-            channel.attributes.insert(interner_.name(slot, attribute.key), interner_.value(slot, attribute.value));
+            channel.attributes.insert(interner_.name(slot, attribute.key),
+                                      attribute.value == title_ ? *title : interner_.value(slot, attribute.value));
         }
         for (const auto& [kind, value] : options_list_) {
             const std::string_view key = kind == OptionKind::referrer ? "http-referrer"sv : "http-user-agent"sv;
@@ -321,7 +328,7 @@ PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUr
     if (utf8::startsWith(text, Tag::html))
         throw M3UError::decodeDataFoundHTML();
 
-    M3UReader reader(options_);
+    M3UReader reader(options_, text);
     qsizetype lineNumber = 0;
     std::size_t at = 0;
     const std::size_t n = text.size();

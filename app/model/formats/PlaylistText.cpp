@@ -59,22 +59,16 @@ QByteArray convertToUtf8(QByteArrayView data, const QByteArray& encoding)
 
 } // namespace
 
-QByteArray playlistText(QByteArrayView data)
+QByteArray playlistText(const QByteArray& data)
 {
-    static constexpr char bom[] = "\xEF\xBB\xBF";
-    if (data.startsWith(QByteArrayView(bom, 3)))
-        data = data.sliced(3);
-    if (utf8::isValid(std::string_view(data.data(), size_t(data.size()))))
-        return data.toByteArray();
+    if (utf8::isValid(std::string_view(data.constData(), size_t(data.size()))))
+        return data;
 
     const QByteArray encoding = detectEncoding(data);
     if (!encoding.isEmpty()) {
         QByteArray text = convertToUtf8(data, encoding);
-        if (!text.isNull() && utf8::isValid(std::string_view(text.constData(), size_t(text.size())))) {
-            if (text.startsWith(QByteArrayView(bom, 3)))
-                text.remove(0, 3);
+        if (!text.isNull() && utf8::isValid(std::string_view(text.constData(), size_t(text.size()))))
             return text;
-        }
     }
     throw M3UError::decodeData();
 }

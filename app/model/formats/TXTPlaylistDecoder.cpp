@@ -3,6 +3,7 @@
 #include "app/model/AttributeKeys.h"
 #include "app/model/M3UError.h"
 #include "app/model/formats/BackgroundParse.h"
+#include "app/model/formats/ChannelListCapacity.h"
 #include "app/model/formats/PlaylistText.h"
 #include "app/model/formats/UrlReference.h"
 #include "app/model/formats/Utf8Text.h"
@@ -65,6 +66,7 @@ PlaylistDecodeResult TXTPlaylistDecoder::parse(const QByteArray& data, const QUr
         text.remove_prefix(3);
 
     LineReader reader;
+    reader.reserve(model::countOccurrences(text, "\n"sv) + 1);
     bool anyLine = false;
     std::size_t at = 0;
     const std::size_t n = text.size();

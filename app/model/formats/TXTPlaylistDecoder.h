@@ -21,6 +21,7 @@ public:
     class LineReader {
     public:
         void read(std::string_view line);
+        void reserve(qsizetype channels) { channels_.reserve(channels); }
         const QList<M3U::Channel>& channels() const { return channels_; }
         QList<M3U::Channel> takeChannels() { return std::move(channels_); }
 
