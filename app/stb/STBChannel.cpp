@@ -65,6 +65,21 @@ std::optional<QUrl> Channel::logoURL() const
 
 std::optional<M3U::Channel> Channel::channel(const QList<Genre>& genres) const
 {
+    return channel(genreTitles(genres));
+}
+
+Channel::GenreTitles Channel::genreTitles(const QList<Genre>& genres)
+{
+    GenreTitles titles;
+    titles.reserve(genres.size());
+    for (const Genre& genre : genres)
+        if (!titles.contains(genre.id))
+            titles.insert(genre.id, genre.title);
+    return titles;
+}
+
+std::optional<M3U::Channel> Channel::channel(const GenreTitles& titles) const
+{
     if (!number)
         return std::nullopt;
     M3U::Channel result;
@@ -74,9 +89,9 @@ std::optional<M3U::Channel> Channel::channel(const QList<Genre>& genres) const
     if (const auto url = logoURL())
         result.attributes.insert(M3U::AttributeKey::tvgLogo.toString(), url->toString(QUrl::FullyEncoded));
     if (tvGenreId) {
-        const auto genre = std::find_if(genres.cbegin(), genres.cend(), [&](const Genre& g) { return g.id == *tvGenreId; });
-        if (genre != genres.cend())
-            result.attributes.insert(M3U::AttributeKey::groupTitle.toString(), genre->title);
+        const auto genre = titles.constFind(*tvGenreId);
+        if (genre != titles.cend())
+            result.attributes.insert(M3U::AttributeKey::groupTitle.toString(), *genre);
     }
     return result;
 }

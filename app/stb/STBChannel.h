@@ -6,6 +6,7 @@
 
 #include "platform/json/Decoding.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -35,6 +36,11 @@ struct Channel {
     // The playlist channel: none without a `number`; "group-title" from the first genre whose id
     // equals tvGenreId (same kind, same value), "tvg-logo" from a logo that parses.
     std::optional<M3U::Channel> channel(const QList<Genre>& genres) const;
+    // The same with the genres indexed once for a whole channel list (see genreTitles).
+    using GenreTitles = QHash<DynamicNumber, QString>;
+    std::optional<M3U::Channel> channel(const GenreTitles& titles) const;
+    // The title of the first genre of each id.
+    static GenreTitles genreTitles(const QList<Genre>& genres);
 
     friend bool operator==(const Channel&, const Channel&) = default;
 };

@@ -16,8 +16,9 @@ QCoro::Task<PlaylistDecodeResult> STBDecoder::decode(STB::Portal portal, std::ch
     PlaylistDecodeResult result;
     result.size = reply.body.size();
     result.channels.reserve(reply.list.data.size());
+    const auto titles = STB::Channel::genreTitles(genres);
     for (const STB::Channel& channel : reply.list.data)
-        if (auto mapped = channel.channel(genres))
+        if (auto mapped = channel.channel(titles))
             result.channels.append(std::move(*mapped));
     for (const auto& [name, value] : reply.response.headers)
         if (name.compare(STB::Protocol::Header::etag, Qt::CaseInsensitive) == 0) {

@@ -4,6 +4,8 @@
 
 #include "platform/json/Decoding.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 
 namespace STB {
@@ -30,6 +32,19 @@ struct OrderedList {
         list.selectedItem = object.decode<qint64>(u"selectedItem");
         list.curPage = object.decode<qint64>(u"curPage");
         return list;
+    }
+
+    // Under the field names, for item records that encode themselves.
+    QJsonObject toJsonObject() const
+    {
+        QJsonArray items;
+        for (const T& item : data)
+            items.append(item.toJsonObject());
+        return {{QStringLiteral("data"), items},
+                {QStringLiteral("totalItems"), totalItems},
+                {QStringLiteral("maxPageItems"), maxPageItems},
+                {QStringLiteral("selectedItem"), selectedItem},
+                {QStringLiteral("curPage"), curPage}};
     }
 
     friend bool operator==(const OrderedList&, const OrderedList&) = default;

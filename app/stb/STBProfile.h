@@ -4,6 +4,7 @@
 
 #include "platform/json/Decoding.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -34,6 +35,22 @@ struct Profile {
         profile.defaultTimezone = object.decodeIfPresent<QString>(u"defaultTimezone");
         profile.stbNtpServer = object.decodeIfPresent<QString>(u"stbNtpServer");
         return profile;
+    }
+
+    QJsonObject toJsonObject() const
+    {
+        QJsonObject object{{QStringLiteral("id"), id.toJson()},
+                           {QStringLiteral("name"), name.toJson()},
+                           {QStringLiteral("password"), password},
+                           {QStringLiteral("status"), status},
+                           {QStringLiteral("authAccess"), authAccess}};
+        if (stbType)
+            object.insert(QStringLiteral("stbType"), *stbType);
+        if (defaultTimezone)
+            object.insert(QStringLiteral("defaultTimezone"), *defaultTimezone);
+        if (stbNtpServer)
+            object.insert(QStringLiteral("stbNtpServer"), *stbNtpServer);
+        return object;
     }
 
     friend bool operator==(const Profile&, const Profile&) = default;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QJsonArray>
 
+#include <bitset>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -82,18 +83,77 @@ QStringList splitNames(const QString& text, Qt::SplitBehavior behavior)
 
 } // namespace
 
+// One pass over the object's members, each converted once and dispatched to its field: with
+// fifty fields, looking each field up among the members would cost fifty scans per entry.
 Stream Stream::decode(const platform::json::Value& value)
 {
+    static const QHash<QString, int> fieldIndexes = [] {
+        QHash<QString, int> indexes;
+        Stream names;
+        forEachField(names, [&](QStringView name, auto&) { indexes.insert(name.toString(), int(indexes.size())); });
+        return indexes;
+    }();
+
     const platform::json::Object object(value);
+    const bool convert = value.keyDecoding() == platform::json::KeyDecoding::ConvertFromSnakeCase;
     Stream stream;
+    std::bitset<64> seen;
+    for (const auto& member : object.entries()) {
+        const auto found = fieldIndexes.constFind(convert ? platform::json::convertFromSnakeCase(member.key) : member.key);
+        if (found == fieldIndexes.cend() || seen.test(*found))
+            continue; // unknown, or a later member for a field already filled: the first wins
+        seen.set(*found);
+        int index = 0;
+        forEachField(stream, [&](QStringView, auto& field) {
+            if (index++ != *found)
+                return;
+            using Field = std::remove_reference_t<decltype(field)>;
+            if constexpr (IsOptional<Field>::value) {
+                if (!member.value.isNull())
+                    field = member.value.template decode<typename Field::value_type>();
+            } else {
+                field = member.value.template decode<Field>();
+            }
+        });
+    }
+    int index = 0;
     forEachField(stream, [&](QStringView name, auto& field) {
         using Field = std::remove_reference_t<decltype(field)>;
-        if constexpr (IsOptional<Field>::value)
-            field = object.decodeIfPresent<typename Field::value_type>(name);
-        else
-            field = object.decode<Field>(name);
+        if constexpr (!IsOptional<Field>::value) {
+            if (!seen.test(index))
+                object.failKeyNotFound(name);
+        }
+        ++index;
     });
     return stream;
+}
+
+QJsonObject Stream::toJsonObject() const
+{
+    QJsonObject object;
+    const auto toJson = [](const auto& value) -> QJsonValue {
+        using Value = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, QList<qint64>>) {
+            QJsonArray array;
+            for (const qint64 number : value)
+                array.append(number);
+            return array;
+        } else if constexpr (requires { value.toJson(); }) {
+            return value.toJson();
+        } else {
+            return QJsonValue(value);
+        }
+    };
+    forEachField(*this, [&](QStringView name, const auto& field) {
+        using Field = std::remove_cvref_t<decltype(field)>;
+        if constexpr (IsOptional<Field>::value) {
+            if (field)
+                object.insert(name.toString(), toJson(*field));
+        } else {
+            object.insert(name.toString(), toJson(field));
+        }
+    });
+    return object;
 }
 
 std::optional<double> Stream::bestRating() const

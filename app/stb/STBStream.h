@@ -69,6 +69,8 @@ struct Stream {
     DynamicBool forRent;
 
     static Stream decode(const platform::json::Value& value);
+    // Under the field names; absent optional fields are left out.
+    QJsonObject toJsonObject() const;
 
     struct Credit {
         QString role; // "Director" or "Actor", a key for the screens to translate

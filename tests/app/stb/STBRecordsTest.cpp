@@ -41,6 +41,19 @@ TEST(STBStream, DecodesSnakeCaseKeysAndFailsOnWrongTypes)
     for (const char* bad : {R"("year":2020)", R"("series":["1"])", R"("cost":"5")"})
         EXPECT_THROW(stream(bad), DecodingError) << bad;
     EXPECT_THROW(STB::decodeReply<STB::Stream>(R"({"js":{"id":"1","name":"N","cmd":"c","hd":1}})"), DecodingError);
+
+    // Encoding writes field names and lenient values in their text form; reading it back keeps the values.
+    const STB::Stream textual = stream(R"("rating":7.5,"time":95,"series":[1,2],"cost":3,"description":"d")");
+    const QJsonObject encoded = textual.toJsonObject();
+    EXPECT_TRUE(encoded.contains(QStringLiteral("isMovie")));
+    EXPECT_FALSE(encoded.contains(QStringLiteral("year")));
+    const STB::Stream back = STB::decodeReply<STB::Stream>(QJsonDocument(QJsonObject{{"js", encoded}}).toJson());
+    EXPECT_EQ(back.rating->stringValue(), QStringLiteral("7.5"));
+    EXPECT_EQ(back.time->intValue(), 95);
+    EXPECT_EQ(back.series, textual.series);
+    EXPECT_EQ(back.cost, 3);
+    EXPECT_EQ(back.description, textual.description);
+    EXPECT_EQ(back.isMovie.boolValue(), true);
 }
 
 TEST(STBStream, DerivedTexts)
@@ -110,7 +123,7 @@ TEST(STBChannelRecords, OptionalFieldsLenientIdsAndStrictGenres)
     ASSERT_EQ(channels.size(), 2);
     EXPECT_FALSE(channels[0].tvGenreId || channels[0].logo || channels[0].number);
     EXPECT_NE(channels[0], channels[1]); // a text id and a number id differ
-    EXPECT_FALSE(channels[1].channel({})); // no number: not in the playlist
+    EXPECT_FALSE(channels[1].channel(QList<STB::Genre>{})); // no number: not in the playlist
     EXPECT_THROW(STB::decodeReply<Channels>(R"({"js":[{"id":"5","name":"A","cmd":"c","number":true}]})"), DecodingError);
     EXPECT_THROW(STB::decodeReply<Channels>(R"({"js":[{"id":"5","cmd":"c"}]})"), DecodingError);
 
