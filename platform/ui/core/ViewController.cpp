@@ -1,5 +1,6 @@
 #include "platform/ui/core/ViewController.h"
 
+#include "platform/ui/core/HostingController.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/layout/AnchorLayout.h"
 #include "platform/ui/navigation/BarButtonItem.h"
@@ -116,6 +117,30 @@ void ViewController::addChild(ViewController* child, QWidget* container, QWidget
     child->didMoveToParent(this);
 }
 
+ViewController* ViewController::addChild(QWidget* view, const std::function<void(QWidget*, QWidget*)>& layout)
+{
+    auto* host = new HostingController(view);
+    addChild(host, nullptr, nullptr, nullptr, layout);
+    return host;
+}
+
+void ViewController::setSelectedDetent(int index)
+{
+    selectedDetent_ = std::clamp(index, 0, std::max(0, int(detents_.size()) - 1));
+    if (auto* host = PresentationHost::hostOf(this))
+        host->relayout();
+}
+
+NavigationController* ViewController::navigationControllerOf(const QWidget* widget)
+{
+    ViewController* controller = of(widget);
+    if (!controller)
+        return nullptr;
+    if (auto* nav = qobject_cast<NavigationController*>(controller))
+        return nav;
+    return controller->navigationController();
+}
+
 void ViewController::removeFromParentCompletely()
 {
     willMoveToParent(nullptr);
@@ -189,12 +214,7 @@ void ViewController::setPresentationLink(ViewController* presenting, ViewControl
 ViewController* ViewController::topMost()
 {
     Window* window = Window::keyWindow();
-    if (!window || !window->rootViewController())
-        return nullptr;
-    ViewController* top = window->rootViewController();
-    while (top->presentedViewController())
-        top = top->presentedViewController();
-    return top;
+    return window ? window->topViewController() : nullptr;
 }
 
 NavigationController* ViewController::topNavigationController()

@@ -60,6 +60,8 @@ public:
     // above or below a sibling, placed by `layout` or pinned to all edges, then told it moved here.
     void addChild(ViewController* child, QWidget* container = nullptr, QWidget* above = nullptr, QWidget* below = nullptr,
                   const std::function<void(QWidget* container, QWidget* childView)>& layout = {});
+    // Embeds a declarative view: wrapped in a hosting controller, added into this controller.
+    ViewController* addChild(QWidget* view, const std::function<void(QWidget* container, QWidget* childView)>& layout = {});
     // Told it moves to no parent, its view taken out, removed from its parent.
     void removeFromParentCompletely();
     virtual void willMoveToParent(ViewController* parent) { Q_UNUSED(parent); }
@@ -73,7 +75,10 @@ public:
     PresentationStyle modalPresentationStyle() const { return style_; }
     void setModalPresentationStyle(PresentationStyle style) { style_ = style; }
     QList<SheetDetent> sheetDetents() const { return detents_; }
-    void setSheetDetents(const QList<SheetDetent>& detents) { detents_ = detents; }
+    void setSheetDetents(const QList<SheetDetent>& detents) { detents_ = detents; selectedDetent_ = 0; }
+    // Which detent a presented sheet takes; the sheet resizes to it at once.
+    int selectedDetent() const { return selectedDetent_; }
+    void setSelectedDetent(int index);
     // A sheet that the backdrop and Esc do not dismiss.
     bool isModalInPresentation() const { return modalInPresentation_; }
     void setModalInPresentation(bool on) { modalInPresentation_ = on; }
@@ -92,6 +97,8 @@ public:
     static NavigationController* topNavigationController();
     // The controller that holds a widget: the widget itself or its nearest ancestor controller.
     static ViewController* of(const QWidget* widget);
+    // The navigation controller of that controller.
+    static NavigationController* navigationControllerOf(const QWidget* widget);
 
     // Driven by containers; forwarded to the children that appear with this controller.
     void beginAppearanceTransition(bool appearing, bool animated);
@@ -126,6 +133,7 @@ private:
     QList<QPointer<ViewController>> children_;
     PresentationStyle style_ = PresentationStyle::Sheet;
     QList<SheetDetent> detents_{SheetDetent::large()};
+    int selectedDetent_ = 0;
     bool modalInPresentation_ = false;
     QPointer<ViewController> presented_;
     QPointer<ViewController> presenting_;

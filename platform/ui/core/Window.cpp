@@ -57,6 +57,14 @@ void Window::setRootViewController(ViewController* root)
 
 ViewController* Window::rootViewController() const { return root_; }
 
+ViewController* Window::topViewController() const
+{
+    ViewController* top = root_;
+    while (top && top->presentedViewController())
+        top = top->presentedViewController();
+    return top;
+}
+
 Window* Window::keyWindow()
 {
     if (auto* active = qobject_cast<Window*>(QApplication::activeWindow()))

@@ -17,6 +17,8 @@ public:
 
     ViewController* rootViewController() const;
     void setRootViewController(ViewController* root); // the window takes it; the old root is deleted
+    // The root followed through its presented controllers; nothing without a root.
+    ViewController* topViewController() const;
 
     // The active window when it is one of ours, else the most recently shown visible one.
     static Window* keyWindow();

@@ -33,13 +33,15 @@ PresentationHost* PresentationHost::hostOf(const ViewController* presented)
     return presented ? qobject_cast<PresentationHost*>(presented->parentWidget()) : nullptr;
 }
 
-QRect PresentationHost::frameFor(PresentationStyle style, const QList<SheetDetent>& detents, QSize window, QSize preferred)
+QRect PresentationHost::frameFor(PresentationStyle style, const QList<SheetDetent>& detents, int selectedDetent, QSize window,
+                                 QSize preferred)
 {
     switch (style) {
     case PresentationStyle::FullScreen:
         return QRect(QPoint(0, 0), window);
     case PresentationStyle::Sheet: {
-        const qreal fraction = detents.isEmpty() ? 1.0 : std::clamp<qreal>(detents.first().fraction, 0.1, 1.0);
+        const qreal fraction =
+            detents.isEmpty() ? 1.0 : std::clamp<qreal>(detents.value(selectedDetent, detents.first()).fraction, 0.1, 1.0);
         const int w = std::min(window.width(), sheetMaxWidth);
         const int h = qRound((window.height() - sheetTopMargin) * fraction);
         return QRect((window.width() - w) / 2, window.height() - h, w, h);
@@ -173,8 +175,8 @@ void PresentationHost::layoutPresented()
 {
     if (!presented_)
         return;
-    presented_->setGeometry(frameFor(presented_->modalPresentationStyle(), presented_->sheetDetents(), size(),
-                                     presented_->sizeHint()));
+    presented_->setGeometry(frameFor(presented_->modalPresentationStyle(), presented_->sheetDetents(),
+                                     presented_->selectedDetent(), size(), presented_->sizeHint()));
 }
 
 void PresentationHost::resizeEvent(QResizeEvent* event)

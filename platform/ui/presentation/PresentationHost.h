@@ -25,8 +25,10 @@ public:
 
     static PresentationHost* hostOf(const ViewController* presented);
     ViewController* presented() const { return presented_; }
+    void relayout() { layoutPresented(); }
     // Where the presented controller sits in the window for a window size.
-    static QRect frameFor(PresentationStyle style, const QList<SheetDetent>& detents, QSize window, QSize preferred);
+    static QRect frameFor(PresentationStyle style, const QList<SheetDetent>& detents, int selectedDetent, QSize window,
+                          QSize preferred);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

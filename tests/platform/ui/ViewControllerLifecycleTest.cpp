@@ -114,6 +114,9 @@ TEST_F(LifecycleTest, SheetLeavesItsPresenterOnScreen)
     // A bottom panel half the window's height (less the top margin), at most 700 wide.
     EXPECT_EQ(sheet->geometry(), QRect(50, 305, 700, 295));
     EXPECT_EQ(a->appearanceState(), ViewController::AppearanceState::Appeared);
+    sheet->setSheetDetents({SheetDetent::medium(), SheetDetent::large()});
+    sheet->setSelectedDetent(1);
+    EXPECT_EQ(sheet->geometry(), QRect(50, 10, 700, 590));
 }
 
 TEST_F(LifecycleTest, EmbeddedChildFollowsItsParentAndLeavesCompletely)
@@ -141,6 +144,22 @@ TEST_F(LifecycleTest, EmbeddedChildFollowsItsParentAndLeavesCompletely)
     EXPECT_EQ(child->parentWidget(), nullptr);
     EXPECT_EQ(log, QStringList({"C:willDisappear", "C:didDisappear"}));
     delete child;
+}
+
+TEST_F(LifecycleTest, DeclarativeViewIsHostedAndFindsItsNavigation)
+{
+    auto* root = new LoggingController("root", &log);
+    auto* nav = new NavigationController(root);
+    Window window(nav);
+    window.resize(300, 400);
+    window.show();
+    auto* inner = new QWidget;
+    auto* deep = new QWidget(inner);
+    ViewController* host = root->addChild(inner);
+    EXPECT_EQ(host->parentViewController(), root);
+    EXPECT_EQ(ViewController::of(deep), host);
+    EXPECT_EQ(ViewController::navigationControllerOf(deep), nav);
+    EXPECT_EQ(inner->size(), root->size());
 }
 
 TEST_F(LifecycleTest, TopMostFollowsPresentedControllers)
