@@ -34,14 +34,19 @@ QCoro::Task<HttpResponse> Client::fetch(HttpClient http, QUrl address, std::chro
     request.url = std::move(address);
     request.timeout = timeout;
     request.maxBodyBytes = maxReplyBytes;
-    co_return co_await http.send(std::move(request));
+    auto sending = http.send(std::move(request));
+    HttpResponse response = co_await sending;
+    co_return response;
 }
 
 QCoro::Task<Info> Client::info() const
 {
-    const QUrl address = url(Parameters());
-    const HttpResponse response = co_await fetch(http_, address, timeout_);
-    co_return co_await detail::decodeOffThread<Info>(response.body, platform::json::KeyDecoding::UseKeys);
+    QUrl address = url(Parameters());
+    auto fetching = fetch(http_, std::move(address), timeout_);
+    HttpResponse response = co_await fetching;
+    auto decoding = detail::decodeOffThread<Info>(std::move(response.body), platform::json::KeyDecoding::UseKeys);
+    Info info = co_await decoding;
+    co_return info;
 }
 
 QCoro::Task<QMap<StreamType, QList<Category>>> Client::categories() const
@@ -50,17 +55,23 @@ QCoro::Task<QMap<StreamType, QList<Category>>> Client::categories() const
     QMap<StreamType, QList<Category>> result;
     QList<StreamType> failed;
     try {
-        result.insert(StreamType::live, co_await self.request(GetLiveCategories{}));
+        auto live = self.request(GetLiveCategories{});
+        QList<Category> list = co_await live;
+        result.insert(StreamType::live, std::move(list));
     } catch (const std::exception&) {
         failed.append(StreamType::live);
     }
     try {
-        result.insert(StreamType::movie, co_await self.request(GetVodCategories{}));
+        auto movie = self.request(GetVodCategories{});
+        QList<Category> list = co_await movie;
+        result.insert(StreamType::movie, std::move(list));
     } catch (const std::exception&) {
         failed.append(StreamType::movie);
     }
     try {
-        result.insert(StreamType::series, co_await self.request(GetSeriesCategories{}));
+        auto series = self.request(GetSeriesCategories{});
+        QList<Category> list = co_await series;
+        result.insert(StreamType::series, std::move(list));
     } catch (const std::exception&) {
         failed.append(StreamType::series);
     }
@@ -69,15 +80,27 @@ QCoro::Task<QMap<StreamType, QList<Category>>> Client::categories() const
     co_return result;
 }
 
+QCoro::Task<Client::RawReply> Client::fetchLiveStreams(HttpClient session) const
+{
+    QUrl address = url(GetAllLiveStreams{});
+    auto fetching = fetch(std::move(session), std::move(address), timeout_);
+    HttpResponse response = co_await fetching;
+    RawReply reply;
+    reply.body = std::move(response.body);
+    response.body = QByteArray();
+    reply.response = std::move(response);
+    co_return reply;
+}
+
 QCoro::Task<Client::LiveStreamsReply> Client::liveStreams(HttpClient session) const
 {
-    const QUrl address = url(GetAllLiveStreams{});
+    auto fetching = fetchLiveStreams(std::move(session));
+    RawReply raw = co_await fetching;
+    auto decoding = detail::decodeOffThread<QList<LiveStream>>(raw.body, platform::json::KeyDecoding::ConvertFromSnakeCase);
     LiveStreamsReply reply;
-    reply.response = co_await fetch(std::move(session), address, timeout_);
-    reply.body = std::move(reply.response.body);
-    reply.response.body.clear();
-    reply.streams = co_await detail::decodeOffThread<QList<LiveStream>>(
-        reply.body, platform::json::KeyDecoding::ConvertFromSnakeCase);
+    reply.streams = co_await decoding;
+    reply.body = std::move(raw.body);
+    reply.response = std::move(raw.response);
     co_return reply;
 }
 

@@ -50,10 +50,15 @@ public:
         requires APIRequest<R> && APIResponse<R>
     QCoro::Task<typename R::Response> request(R request) const
     {
-        const QUrl address = url(request);
-        const platform::net::HttpResponse response = co_await fetch(http_, address, timeout_);
-        co_return co_await detail::decodeOffThread<typename R::Response>(
-            response.body, platform::json::KeyDecoding::ConvertFromSnakeCase);
+        // Each awaited task is named and each result kept in a plain local: GCC 12 mishandles
+        // the lifetimes of temporaries in "co_return co_await f(...)".
+        QUrl address = url(request);
+        auto fetching = fetch(http_, std::move(address), timeout_);
+        platform::net::HttpResponse response = co_await fetching;
+        auto decoding = detail::decodeOffThread<typename R::Response>(
+            std::move(response.body), platform::json::KeyDecoding::ConvertFromSnakeCase);
+        typename R::Response result = co_await decoding;
+        co_return result;
     }
 
     // The account status: only "username" and "password", keys matched exactly.
@@ -71,6 +76,13 @@ public:
         platform::net::HttpResponse response;
     };
     QCoro::Task<LiveStreamsReply> liveStreams(platform::net::HttpClient session) const;
+    // The same request, the body left undecoded (the response's body is moved out to `body`),
+    // for a caller that decodes it its own way.
+    struct RawReply {
+        QByteArray body;
+        platform::net::HttpResponse response;
+    };
+    QCoro::Task<RawReply> fetchLiveStreams(platform::net::HttpClient session) const;
 
 private:
     static QCoro::Task<platform::net::HttpResponse> fetch(platform::net::HttpClient http, QUrl address,

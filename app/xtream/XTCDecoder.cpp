@@ -5,6 +5,9 @@
 #include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <exception>
+#include <variant>
+
 namespace {
 
 std::optional<QString> entityTag(const platform::net::HttpResponse& response)
@@ -26,28 +29,42 @@ QCoro::Task<PlaylistDecodeResult> XTCDecoder::decode(XTC::Credential credential)
 {
     XTC::Client client(credential, http_);
     client.setTimeout(timeout_);
-    const platform::net::HttpClient session = http_;
+    platform::net::HttpClient session = http_;
 
-    const QList<XTC::Category> categories = co_await client.request(XTC::GetLiveCategories{});
-    XTC::Client::LiveStreamsReply reply = co_await client.liveStreams(session);
-    co_return co_await QtConcurrent::run(
-        [credential = std::move(credential), categories, reply = std::move(reply)]() mutable {
-            return makeResult(credential, categories, std::move(reply));
-        });
+    // Named tasks and plain locals: GCC 12 mishandles temporaries inside co_await expressions.
+    auto askingCategories = client.request(XTC::GetLiveCategories{});
+    QList<XTC::Category> categories = co_await askingCategories;
+    auto fetchingStreams = client.fetchLiveStreams(std::move(session));
+    XTC::Client::RawReply reply = co_await fetchingStreams;
+    using Outcome = std::variant<PlaylistDecodeResult, std::exception_ptr>;
+    QFuture<Outcome> converting = QtConcurrent::run([credential = std::move(credential), categories = std::move(categories),
+                                                     reply = std::move(reply)]() -> Outcome {
+        try {
+            return Outcome(std::in_place_index<0>, makeResult(credential, categories, reply.body, reply.response));
+        } catch (...) {
+            return Outcome(std::in_place_index<1>, std::current_exception());
+        }
+    });
+    Outcome outcome = co_await converting;
+    if (outcome.index() == 1)
+        std::rethrow_exception(std::get<1>(outcome));
+    co_return std::move(std::get<0>(outcome));
 }
 
 PlaylistDecodeResult XTCDecoder::makeResult(const XTC::Credential& credential, const QList<XTC::Category>& categories,
-                                            XTC::Client::LiveStreamsReply reply)
+                                            const QByteArray& body, const platform::net::HttpResponse& response)
 {
     PlaylistDecodeResult result;
-    result.size = reply.body.size();
-    result.etag = entityTag(reply.response);
-    reply.body = QByteArray();
+    result.size = body.size();
+    result.etag = entityTag(response);
 
     const XTC::LiveStreamAddresses addresses(credential);
     const XTC::CategoryNames names(categories);
-    result.channels.reserve(reply.streams.size());
-    for (const XTC::LiveStream& stream : std::as_const(reply.streams))
-        result.channels.append(stream.channel(addresses, names));
+    const auto document = platform::json::Document::parse(body);
+    const platform::json::Array streams(document.root(platform::json::KeyDecoding::ConvertFromSnakeCase));
+    result.channels.reserve(streams.size());
+    streams.forEach([&](const platform::json::Value& element) {
+        result.channels.append(XTC::LiveStream::decode(element).channel(addresses, names));
+    });
     return result;
 }

@@ -26,10 +26,12 @@ public:
     // Failures of either request (XTCError, HttpError, DecodingError) pass through unchanged.
     QCoro::Task<PlaylistDecodeResult> decode(XTC::Credential credential) const;
 
-    // The result for replies already received: size, no header, the channels and the entity tag
-    // ("Etag", any case). Consumes the reply so the streams can go as the channels are made.
+    // The result for a live stream list already received: its byte count, no header, one
+    // channel per stream and the entity tag ("Etag", any case). Each stream becomes its channel
+    // as it is decoded, so the whole list of stream records never exists at once. Throws
+    // DecodingError when the body is not a list of live streams.
     static PlaylistDecodeResult makeResult(const XTC::Credential& credential, const QList<XTC::Category>& categories,
-                                           XTC::Client::LiveStreamsReply reply);
+                                           const QByteArray& body, const platform::net::HttpResponse& response);
 
 private:
     platform::net::HttpClient http_;

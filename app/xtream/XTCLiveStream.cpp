@@ -103,6 +103,17 @@ M3U::Channel LiveStream::channel(const Credential& credential, const QList<Categ
     return channel(LiveStreamAddresses(credential), CategoryNames(categories));
 }
 
+namespace {
+// Made once: a list of fifty thousand channels shares these three key texts.
+const QString& attributeKey(QStringView key)
+{
+    static const QString tvgId = M3U::AttributeKey::tvgId.toString();
+    static const QString tvgLogo = M3U::AttributeKey::tvgLogo.toString();
+    static const QString groupTitle = M3U::AttributeKey::groupTitle.toString();
+    return key == M3U::AttributeKey::tvgId ? tvgId : key == M3U::AttributeKey::tvgLogo ? tvgLogo : groupTitle;
+}
+} // namespace
+
 M3U::Channel LiveStream::channel(const LiveStreamAddresses& addresses, const CategoryNames& categories) const
 {
     M3U::Channel channel;
@@ -112,13 +123,13 @@ M3U::Channel LiveStream::channel(const LiveStreamAddresses& addresses, const Cat
     channel.urlString = addresses.addressText(streamId);
     channel.attributes.reserve(3);
     if (epgChannelId)
-        channel.attributes.insert(M3U::AttributeKey::tvgId.toString(), *epgChannelId);
+        channel.attributes.insert(attributeKey(M3U::AttributeKey::tvgId), *epgChannelId);
     if (streamIcon)
         if (const auto logo = model::urlFromText(*streamIcon))
-            channel.attributes.insert(M3U::AttributeKey::tvgLogo.toString(), model::urlText(*logo));
+            channel.attributes.insert(attributeKey(M3U::AttributeKey::tvgLogo), model::urlText(*logo));
     if (categoryId)
         if (const QString* group = categories.find(*categoryId))
-            channel.attributes.insert(M3U::AttributeKey::groupTitle.toString(), *group);
+            channel.attributes.insert(attributeKey(M3U::AttributeKey::groupTitle), *group);
     return channel;
 }
 

@@ -19,13 +19,14 @@ template <typename T>
 QCoro::Task<T> decodeOffThread(QByteArray body, platform::json::KeyDecoding keys)
 {
     using Outcome = std::variant<T, std::exception_ptr>;
-    Outcome outcome = co_await QtConcurrent::run([body = std::move(body), keys]() mutable -> Outcome {
+    QFuture<Outcome> decoding = QtConcurrent::run([body = std::move(body), keys]() mutable -> Outcome {
         try {
             return Outcome(std::in_place_index<0>, platform::json::decode<T>(std::move(body), keys));
         } catch (...) {
             return Outcome(std::in_place_index<1>, std::current_exception());
         }
     });
+    Outcome outcome = co_await decoding;
     if (outcome.index() == 1)
         std::rethrow_exception(std::get<1>(outcome));
     co_return std::move(std::get<0>(outcome));

@@ -6,9 +6,42 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <sys/mman.h>
 
 namespace platform::json {
+
+namespace detail {
+
+namespace {
+constexpr std::size_t hugeMappingThreshold = 4u << 20;
+}
+
+void* allocateTape(std::size_t bytes)
+{
+    if (bytes < hugeMappingThreshold) {
+        void* p = std::malloc(bytes);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    madvise(p, bytes, MADV_HUGEPAGE); // a hint: without huge pages the mapping works all the same
+    return p;
+}
+
+void releaseTape(void* p, std::size_t bytes)
+{
+    if (bytes < hugeMappingThreshold)
+        std::free(p);
+    else
+        munmap(p, bytes);
+}
+
+} // namespace detail
 
 namespace {
 
@@ -18,7 +51,7 @@ constexpr int maxDepth = 512;
 
 class Parser {
 public:
-    Parser(const QByteArray& bytes, std::vector<Node>& tape)
+    Parser(const QByteArray& bytes, std::vector<Node, detail::TapeAllocator<Node>>& tape)
         : begin_(bytes.constData())
         , p_(bytes.constData())
         , end_(bytes.constData() + bytes.size())
@@ -100,12 +133,7 @@ private:
         }
     }
 
-    static Node makeNode(Node::Kind kind)
-    {
-        Node node;
-        node.kind = kind;
-        return node;
-    }
+    static Node makeNode(Node::Kind kind) { return Node::make(kind); }
 
     void parseObject(int depth)
     {
@@ -179,9 +207,8 @@ private:
     {
         if (tape_.size() >= std::numeric_limits<std::uint32_t>::max())
             fail("too many values");
-        Node& node = tape_[self];
-        node.a = std::uint32_t(tape_.size());
-        node.span.count = count;
+        (void)count;
+        tape_[self].a = std::uint32_t(tape_.size());
     }
 
     void parseString()
@@ -190,6 +217,7 @@ private:
         const char* start = p_;
         std::uint8_t flags = Node::None;
         for (;;) {
+            skipPlainStringBytes(flags);
             if (p_ == end_)
                 fail("unterminated string");
             const unsigned char c = static_cast<unsigned char>(*p_);
@@ -224,15 +252,31 @@ private:
             }
             ++p_;
         }
-        if (size_t(p_ - begin_) > std::numeric_limits<std::uint32_t>::max())
-            fail("the data is too large");
-        Node node = makeNode(Node::String);
-        node.flags = flags;
-        node.a = std::uint32_t(start - begin_);
-        node.span.length = std::uint32_t(p_ - start);
-        node.span.count = 0;
+        if (size_t(p_ - start) > Node::maxLength)
+            fail("a string is too long");
+        push(Node::make(Node::String, flags, std::uint32_t(start - begin_), std::uint32_t(p_ - start)));
         ++p_; // closing quote
-        push(node);
+    }
+
+    // Skips eight bytes at a time while none of them ends the string, starts an escape or is a
+    // control character; notes bytes above 0x7F on the way. Most of a reply is string bytes.
+    void skipPlainStringBytes(std::uint8_t& flags)
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t highs = 0x8080808080808080ULL;
+        while (end_ - p_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p_, sizeof word);
+            const std::uint64_t quote = word ^ (ones * '"');
+            const std::uint64_t backslash = word ^ (ones * '\\');
+            const std::uint64_t special = ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)
+                | ((word - ones * 0x20) & ~word);
+            if (special & highs)
+                return;
+            if (word & highs)
+                flags |= Node::NonAscii;
+            p_ += 8;
+        }
     }
 
     void parseNumber()
@@ -267,31 +311,11 @@ private:
             while (p_ != end_ && isDigit(*p_))
                 ++p_;
         }
-        if (integral) {
-            std::int64_t value = 0;
-            const auto [ptr, error] = std::from_chars(start, p_, value);
-            if (error == std::errc() && ptr == p_) {
-                Node node = makeNode(Node::Integer);
-                node.integer = value;
-                push(node);
-                return;
-            }
-        }
-        double value = 0;
-        const auto [ptr, error] = std::from_chars(start, p_, value);
-        Node node = makeNode(Node::Double);
-        if (error == std::errc::result_out_of_range) {
-            // A tiny magnitude rounds to zero like the C library does; a huge one cannot be held.
-            const auto read = NumberText::readCDouble(QByteArrayView(start, p_ - start));
-            const bool huge = read && std::isinf(*read);
-            if (huge)
-                node.flags = Node::OutOfRange;
-            value = huge ? std::numeric_limits<double>::infinity() : 0.0;
-        } else if (error != std::errc() || ptr != p_) {
-            fail("invalid number");
-        }
-        node.number = value;
-        push(node);
+        if (size_t(p_ - start) > Node::maxLength)
+            fail("a number is too long");
+        // Read when asked for: a reply's numbers are mostly ids that one field reads once.
+        push(Node::make(Node::Number, integral ? Node::Integral : Node::None, std::uint32_t(start - begin_),
+                        std::uint32_t(p_ - start)));
     }
 
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -299,7 +323,7 @@ private:
     const char* begin_;
     const char* p_;
     const char* end_;
-    std::vector<Node>& tape_;
+    std::vector<Node, detail::TapeAllocator<Node>>& tape_;
 };
 
 } // namespace

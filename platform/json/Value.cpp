@@ -4,6 +4,10 @@
 #include <QJsonObject>
 #include <QStringDecoder>
 
+#include "platform/json/NumberText.h"
+
+#include <charconv>
+
 #include <cmath>
 #include <limits>
 
@@ -21,8 +25,7 @@ const char* kindName(Node::Kind kind)
     case Node::False:
     case Node::True:
         return "a boolean";
-    case Node::Integer:
-    case Node::Double:
+    case Node::Number:
         return "a number";
     case Node::String:
         return "a string";
@@ -32,6 +35,17 @@ const char* kindName(Node::Kind kind)
         return "an object";
     }
     return "a value";
+}
+
+char16_t asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char16_t(c - 'A' + 'a') : char16_t(static_cast<unsigned char>(c));
+}
+
+char16_t asciiLower(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') ? char16_t(u - u'A' + u'a') : u;
 }
 
 bool isAsciiKey(QStringView field, std::string_view raw)
@@ -109,14 +123,13 @@ QString unescape(std::string_view raw, bool& valid)
 
 Value::Type Value::type() const
 {
-    switch (node().kind) {
+    switch (node().kind()) {
     case Node::Null:
         return Type::Null;
     case Node::False:
     case Node::True:
         return Type::Bool;
-    case Node::Integer:
-    case Node::Double:
+    case Node::Number:
         return Type::Number;
     case Node::String:
         return Type::String;
@@ -131,18 +144,18 @@ Value::Type Value::type() const
 std::string_view Value::rawString() const
 {
     const Node& n = node();
-    return std::string_view(data_->bytes.constData() + n.a, n.span.length);
+    return std::string_view(data_->bytes.constData() + n.a, n.length());
 }
 
 void Value::requireKind(Node::Kind kind, const char* expected) const
 {
-    if (node().kind != kind)
+    if (node().kind() != kind)
         failTypeMismatch(expected);
 }
 
 void Value::failTypeMismatch(const char* expected) const
 {
-    const Node::Kind found = node().kind;
+    const Node::Kind found = node().kind();
     if (found == Node::Null)
         fail(DecodingError::Kind::ValueNotFound, QStringLiteral("expected %1, found null").arg(QLatin1String(expected)));
     fail(DecodingError::Kind::TypeMismatch,
@@ -154,10 +167,10 @@ QString Value::toString() const
     requireKind(Node::String, "a string");
     const Node& n = node();
     const std::string_view raw = rawString();
-    if (n.flags == Node::None)
+    if (n.flags() == Node::None)
         return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
     bool valid = true;
-    QString text = (n.flags & Node::Escaped) ? unescape(raw, valid) : decodeUtf8(raw, valid);
+    QString text = (n.flags() & Node::Escaped) ? unescape(raw, valid) : decodeUtf8(raw, valid);
     if (!valid)
         fail(DecodingError::Kind::DataCorrupted, QStringLiteral("the string is not valid UTF-8"));
     return text;
@@ -166,35 +179,52 @@ QString Value::toString() const
 qint64 Value::toInteger() const
 {
     const Node& n = node();
-    if (n.kind == Node::Integer)
-        return n.integer;
-    if (n.kind != Node::Double)
+    if (n.kind() != Node::Number)
         failTypeMismatch("an integer");
-    // 2^63 is the first double above the range; every double below it that is whole fits.
+    const std::string_view text = rawString();
+    if (n.flags() & Node::Integral) {
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size())
+            return value;
+    }
+    // A whole number written with a fraction or exponent (7.0, 1e3) counts; 2^63 is the first
+    // double above the range, and every double below it that is whole fits.
     constexpr double limit = 9223372036854775808.0;
-    if (std::trunc(n.number) != n.number || n.number >= limit || n.number < -limit)
+    const double number = readDouble();
+    if (!std::isfinite(number) || std::trunc(number) != number || number >= limit || number < -limit)
         fail(DecodingError::Kind::DataCorrupted, QStringLiteral("the number does not fit an integer"));
-    return qint64(n.number);
+    return qint64(number);
 }
 
 double Value::toDouble() const
 {
-    const Node& n = node();
-    if (n.kind == Node::Integer)
-        return double(n.integer);
-    if (n.kind != Node::Double)
+    if (node().kind() != Node::Number)
         failTypeMismatch("a number");
-    if (n.flags & Node::OutOfRange)
+    const double number = readDouble();
+    if (!std::isfinite(number))
         fail(DecodingError::Kind::DataCorrupted, QStringLiteral("the number does not fit a floating-point value"));
-    return n.number;
+    return number;
+}
+
+double Value::readDouble() const
+{
+    const std::string_view text = rawString();
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // A tiny magnitude rounds towards zero as the C library does; a huge one is infinite.
+        return NumberText::readCDouble(QByteArrayView(text.data(), qsizetype(text.size()))).value_or(0.0);
+    }
+    return value;
 }
 
 bool Value::toBool() const
 {
     const Node& n = node();
-    if (n.kind == Node::True)
+    if (n.kind() == Node::True)
         return true;
-    if (n.kind == Node::False)
+    if (n.kind() == Node::False)
         return false;
     failTypeMismatch("a boolean");
 }
@@ -211,17 +241,22 @@ Array Value::toArray() const
 
 QJsonValue Value::toJsonValue() const
 {
-    switch (node().kind) {
+    switch (node().kind()) {
     case Node::Null:
         return QJsonValue(QJsonValue::Null);
     case Node::False:
         return false;
     case Node::True:
         return true;
-    case Node::Integer:
-        return QJsonValue(qint64(node().integer));
-    case Node::Double:
-        return node().number;
+    case Node::Number:
+        if (node().flags() & Node::Integral) {
+            const std::string_view text = rawString();
+            std::int64_t value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error == std::errc() && end == text.data() + text.size())
+                return QJsonValue(qint64(value));
+        }
+        return readDouble();
     case Node::String:
         return toString();
     case Node::Array: {
@@ -248,8 +283,9 @@ QString Value::codingPath() const
         const Node& container = data_->tape[current];
         std::uint32_t child = current + 1;
         bool found = false;
-        for (std::uint32_t i = 0; i < container.span.count && !found; ++i) {
-            if (container.kind == Node::Object) {
+        const std::uint32_t count = data_->count(current);
+        for (std::uint32_t i = 0; i < count && !found; ++i) {
+            if (container.kind() == Node::Object) {
                 const std::uint32_t valueIndex = child + 1;
                 const std::uint32_t valueEnd = data_->end(valueIndex);
                 if (index_ >= valueIndex && index_ < valueEnd) {
@@ -289,7 +325,7 @@ Object::Object(const Value& value)
 
 int Object::size() const
 {
-    return int(value_.node().span.count);
+    return int(value_.data_->count(value_.index_));
 }
 
 std::optional<std::uint32_t> Object::find(QStringView field) const
@@ -298,23 +334,26 @@ std::optional<std::uint32_t> Object::find(QStringView field) const
     const Node& node = value_.node();
     std::uint32_t key = value_.index_ + 1;
     const bool convert = value_.keys_ == KeyDecoding::ConvertFromSnakeCase;
-    for (std::uint32_t i = 0; i < node.span.count; ++i) {
+    for (; key < node.a; key = data->end(key + 1)) {
         const Node& keyNode = data->tape[key];
-        const std::string_view raw(data->bytes.constData() + keyNode.a, keyNode.span.length);
+        const std::string_view raw(data->bytes.constData() + keyNode.a, keyNode.length());
         bool matches;
-        if (keyNode.flags & Node::Escaped) {
+        if (convert && !(keyNode.flags() & (Node::Escaped | Node::NonAscii)) && !raw.empty() && raw[0] != '_'
+            && !field.isEmpty() && asciiLower(raw[0]) != asciiLower(field[0])) {
+            // The converted name starts with this letter or its lower case: cheap to rule out.
+            matches = false;
+        } else if (keyNode.flags() & Node::Escaped) {
             const QString name = Value(data, key, value_.keys_).toString();
             matches = (convert ? convertFromSnakeCase(name) : name) == field;
         } else if (convert) {
             matches = snakeCaseKeyMatches(raw, field);
-        } else if (keyNode.flags & Node::NonAscii) {
+        } else if (keyNode.flags() & Node::NonAscii) {
             matches = QString::fromUtf8(raw.data(), qsizetype(raw.size())) == field;
         } else {
             matches = isAsciiKey(field, raw);
         }
         if (matches)
             return key + 1;
-        key = data->end(key + 1);
     }
     return std::nullopt;
 }
@@ -349,10 +388,8 @@ QList<Object::Entry> Object::entries() const
     list.reserve(size());
     const auto* data = value_.data_;
     std::uint32_t key = value_.index_ + 1;
-    for (std::uint32_t i = 0; i < value_.node().span.count; ++i) {
+    for (; key < value_.node().a; key = data->end(key + 1))
         list.append(Entry{Value(data, key, value_.keys_).toString(), Value(data, key + 1, value_.keys_)});
-        key = data->end(key + 1);
-    }
     return list;
 }
 
@@ -372,7 +409,7 @@ Array::Array(const Value& value)
 
 int Array::size() const
 {
-    return int(value_.node().span.count);
+    return int(value_.data_->count(value_.index_));
 }
 
 } // namespace platform::json

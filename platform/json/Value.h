@@ -39,7 +39,7 @@ public:
     }
 
     Type type() const;
-    bool isNull() const { return node().kind == detail::Node::Null; }
+    bool isNull() const { return node().kind() == detail::Node::Null; }
     KeyDecoding keyDecoding() const { return keys_; }
 
     QString toString() const;
@@ -70,6 +70,7 @@ private:
     friend class Array;
     const detail::Node& node() const { return data_->tape[index_]; }
     std::string_view rawString() const;
+    double readDouble() const; // a Number node's value; infinite beyond the range
     void requireKind(detail::Node::Kind kind, const char* expected) const;
 
     const detail::DocumentData* data_;
@@ -131,12 +132,9 @@ public:
     template <typename F>
     void forEach(F&& visit) const
     {
-        const auto& node = value_.node();
-        std::uint32_t index = value_.index_ + 1;
-        for (std::uint32_t i = 0; i < node.span.count; ++i) {
+        const std::uint32_t end = value_.node().a;
+        for (std::uint32_t index = value_.index_ + 1; index < end; index = value_.data_->end(index))
             visit(Value(value_.data_, index, value_.keys_));
-            index = value_.data_->end(index);
-        }
     }
     template <typename T>
     QList<T> decodeList() const
