@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QStyleHints>
 #include <QWidget>
 
@@ -180,6 +181,25 @@ bool PanGestureRecognizer::release(QMouseEvent* event)
         return true;
     }
     return false;
+}
+
+PinchGestureRecognizer::PinchGestureRecognizer(QWidget* view, Action action) : GestureRecognizer(view, std::move(action)) {}
+
+bool PinchGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view() && isEnabled() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const qreal notches = wheel->angleDelta().y() / 120.0;
+            if (notches != 0) {
+                scale_ *= std::pow(1.1, notches);
+                setLocation(wheel->position());
+                setState(state() == State::Possible ? State::Began : State::Changed);
+                return true;
+            }
+        }
+    }
+    return GestureRecognizer::eventFilter(watched, event);
 }
 
 PanDirectionGestureRecognizer::PanDirectionGestureRecognizer(PanDirection direction, QWidget* view, Action action)

@@ -111,6 +111,21 @@ private:
     qint64 lastMs_ = 0;
 };
 
+// Pinch as the desktop does it: Ctrl+wheel; each notch scales by 10 %.
+class PinchGestureRecognizer : public GestureRecognizer {
+    Q_OBJECT
+public:
+    PinchGestureRecognizer(QWidget* view, Action action);
+    qreal scale() const { return scale_; } // since the gesture began
+    void reset() { scale_ = 1; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    qreal scale_ = 1;
+};
+
 enum class PanDirection { Vertical, Horizontal };
 
 // A pan locked to one axis: when it begins faster across its axis than along it, it is cancelled

@@ -94,3 +94,19 @@ TEST(GestureTest, SwipeNeedsDistanceAndDirection)
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(300, 200)); // wrong way
     EXPECT_EQ(swipes, 1);
 }
+
+TEST(GestureTest, CtrlWheelPinches)
+{
+    QWidget view;
+    view.resize(100, 100);
+    qreal last = 0;
+    auto* pinch = new PinchGestureRecognizer(&view, [&](GestureRecognizer& g) { last = static_cast<PinchGestureRecognizer&>(g).scale(); });
+    QWheelEvent in(QPointF(50, 50), view.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 240), Qt::NoButton, Qt::ControlModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &in);
+    EXPECT_NEAR(last, 1.21, 1e-9);
+    QWheelEvent plain(QPointF(50, 50), view.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &plain); // without Ctrl it is a scroll
+    EXPECT_NEAR(pinch->scale(), 1.21, 1e-9);
+}
