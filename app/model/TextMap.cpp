@@ -17,6 +17,14 @@ TextMap::TextMap(std::initializer_list<Entry> entries)
         insert(key, value);
 }
 
+TextMap TextMap::fromDistinctEntries(QList<Entry> entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    TextMap map;
+    map.entries_ = std::move(entries);
+    return map;
+}
+
 qsizetype TextMap::lowerBound(QStringView key) const
 {
     auto it = std::lower_bound(entries_.cbegin(), entries_.cend(), key,

@@ -291,11 +291,15 @@ private:
         const QString* const title = &channel.title;
         channel.duration = duration_;
         channel.urlString = utf8::toQString(urlLine);
-        channel.attributes.reserve(qsizetype(attributes_.size()));
-        for (const Attribute& attribute : attributes_) {
-            const int slot = interner_.slot(attribute.key);
-            channel.attributes.insert(interner_.name(slot, attribute.key),
-                                      attribute.value == title_ ? *title : interner_.value(slot, attribute.value));
+        if (!attributes_.empty()) {
+            QList<M3U::TextMap::Entry> entries;
+            entries.reserve(qsizetype(attributes_.size()));
+            for (const Attribute& attribute : attributes_) {
+                const int slot = interner_.slot(attribute.key);
+                entries.emplaceBack(interner_.name(slot, attribute.key),
+                                    attribute.value == title_ ? *title : interner_.value(slot, attribute.value));
+            }
+            channel.attributes = M3U::TextMap::fromDistinctEntries(std::move(entries));
         }
         for (const auto& [kind, value] : options_list_) {
             const std::string_view key = kind == OptionKind::referrer ? "http-referrer"sv : "http-user-agent"sv;
