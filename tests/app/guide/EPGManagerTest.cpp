@@ -1,0 +1,187 @@
+#include "app/guide/records/EPGError.h"
+#include "app/guide/refresh/EPGManager.h"
+#include "app/guide/refresh/GuideSettings.h"
+
+#include "platform/settings/AppDefaults.h"
+#include "platform/sql/Database.h"
+#include "platform/sql/DatabasePool.h"
+#include "tests/app/guide/support/GuideFixtures.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/Tasks.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestClock.h"
+
+#include <QDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using platform::sql::Database;
+using testsupport::LoopbackServer;
+using testsupport::runTask;
+
+namespace {
+
+class EPGManagerTest : public testsupport::TempHomeTest {
+protected:
+    EPGManagerTest()
+    {
+        clock->set(QDateTime(QDate(2024, 1, 15), QTime(12, 0), QTimeZone::utc()));
+        EPGManager::Options options;
+        options.cachesFolder = QDir(home.cacheHome()).filePath("mirelo");
+        options.timeout = std::chrono::milliseconds(1000);
+        options.notify = [this](const QString& title, const QString& body) { notifications.append(title + ": " + body); };
+        manager = std::make_unique<EPGManager>(EPGDatabase(pool), options);
+    }
+
+    std::optional<EPG::TVG> source(const QUrl& url)
+    {
+        return pool->read([&](Database& db) { return EPG::TVG::fetchOne(db, url); });
+    }
+    qint64 count(const QString& sql)
+    {
+        return pool->read([&](Database& db) { return db.fetchInt64(sql).value_or(-1); });
+    }
+
+    static LoopbackServer::Reply guideReply(const QByteArray& body, const std::string& etag = "\"v1\"", int delayMs = 0)
+    {
+        LoopbackServer::Reply reply;
+        reply.body = body.toStdString();
+        reply.contentType = "application/gzip";
+        reply.headers.insert({"ETag", etag});
+        reply.delayMs = delayMs;
+        return reply;
+    }
+
+    testsupport::ScopedTestClock clock;
+    std::shared_ptr<platform::sql::DatabasePool> pool = EPG::openEPGDatabase();
+    LoopbackServer server;
+    QStringList notifications;
+    std::unique_ptr<EPGManager> manager;
+};
+
+TEST_F(EPGManagerTest, FirstRefreshFillsTheGuideAndA304OnlyTouchesTheDate)
+{
+    server.route("*", "/guide.xml.gz", [](const LoopbackServer::Request& request) {
+        if (request.header("If-None-Match") == "\"v1\"") {
+            LoopbackServer::Reply notModified;
+            notModified.status = 304;
+            return notModified;
+        }
+        return guideReply(guidetest::gzip(guidetest::smallGuide()));
+    });
+    const QUrl url = server.url("/guide.xml.gz?username=alice&password=secret");
+    runTask(manager->update(url, true));
+
+    const auto tvg = source(url);
+    ASSERT_TRUE(tvg && tvg->guideId);
+    EXPECT_EQ(tvg->dateUpdated, clock->now());
+    EXPECT_EQ(tvg->response, (EPG::HttpResponse{200, QStringLiteral("\"v1\"")}));
+    EXPECT_EQ(tvg->generatorInfo, (EPG::GeneratorInfo{"Fixture Generator", "http://generator.test/"}));
+    EXPECT_EQ(tvg->checksums.size(), 1);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "channel")"), 2);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), 3);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programDetail")"), 2);
+    const auto guide = pool->read([&](Database& db) { return tvg->guide(db); });
+    EXPECT_EQ(guide->updatedTVGId, tvg->id);
+    EXPECT_EQ(guide->dateUpdated, clock->now());
+    ASSERT_EQ(notifications.size(), 1);
+    EXPECT_FALSE(notifications.front().contains("secret"));
+    EXPECT_FALSE(notifications.front().contains("alice"));
+    EXPECT_TRUE(notifications.front().startsWith("EPG Updated: "));
+    EXPECT_TRUE(QDir(QDir(home.cacheHome()).filePath("mirelo")).isEmpty()) << "the XML file is cleaned";
+
+    clock->advance(3600);
+    runTask(manager->update(url, true));
+    const auto touched = source(url);
+    EXPECT_EQ(touched->dateUpdated, clock->now());
+    EXPECT_EQ(touched->checksums, tvg->checksums);
+    EXPECT_EQ(touched->response, tvg->response);
+    EXPECT_EQ(pool->read([&](Database& db) { return tvg->guide(db); }), guide) << "a 304 leaves the guide alone";
+    EXPECT_EQ(notifications.size(), 1);
+
+    clock->advance(3600);
+    runTask(manager->update(url, false));
+    EXPECT_EQ(server.requestCount("/guide.xml.gz"), 2u) << "a fresh, covered guide is not asked for";
+}
+
+TEST_F(EPGManagerTest, IdenticalFileAtASecondURLBecomesAChecksumSibling)
+{
+    const QByteArray body = guidetest::gzip(guidetest::smallGuide());
+    server.serve("/one.gz", guideReply(body));
+    server.serve("/two.gz", guideReply(body));
+    runTask(manager->update(server.url("/one.gz"), true));
+    const qint64 programmes = count(R"(SELECT COUNT(*) FROM "programInfo")");
+    const qint64 lastId = count(R"(SELECT MAX("id") FROM "programInfo")");
+
+    runTask(manager->update(server.url("/two.gz"), true));
+    const auto one = source(server.url("/one.gz"));
+    const auto two = source(server.url("/two.gz"));
+    EXPECT_EQ(two->guideId, one->guideId);
+    EXPECT_TRUE(two->checksums.isEmpty()) << "nothing was parsed for the sibling";
+    EXPECT_EQ(count(R"(SELECT MAX("id") FROM "programInfo")"), lastId);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), programmes);
+}
+
+TEST_F(EPGManagerTest, ASecondRefreshOfAURLInProgressReturnsAtOnce)
+{
+    server.serve("/slow.gz", guideReply(guidetest::gzip(guidetest::smallGuide()), "\"v1\"", 300));
+    const QUrl url = server.url("/slow.gz");
+    QList<QSet<QUrl>> published;
+    QObject::connect(manager.get(), &EPGManager::tvgURLInUpdatesChanged, [&](const QSet<QUrl>& urls) { published.append(urls); });
+
+    auto first = manager->update(EPG::TVG::withURL(url), true); // forced: marks the URL before it suspends
+    EXPECT_TRUE(manager->tvgURLInUpdates().contains(url));
+    runTask(manager->update(url, true)); // returns at once
+    runTask(std::move(first));
+    EXPECT_EQ(server.requestCount("/slow.gz"), 1u);
+    EXPECT_TRUE(manager->tvgURLInUpdates().isEmpty());
+    EXPECT_EQ(published.size(), 2);
+}
+
+TEST_F(EPGManagerTest, FailuresLeaveNoFreshMarksAndFreeTheURL)
+{
+    LoopbackServer::Reply missing;
+    missing.status = 404;
+    server.serve("/missing.gz", missing);
+    try {
+        runTask(manager->update(server.url("/missing.gz"), true));
+        FAIL() << "a 404 must fail";
+    } catch (const EPGError& error) {
+        EXPECT_EQ(error.kind(), EPGError::Kind::httpStatus);
+    }
+    EXPECT_TRUE(manager->tvgURLInUpdates().isEmpty());
+    EXPECT_FALSE(source(server.url("/missing.gz")));
+
+    QByteArray broken = guidetest::smallGuide();
+    broken.replace("</tv>", "<programme>");
+    server.serve("/broken.gz", guideReply(guidetest::gzip(broken)));
+    EXPECT_THROW(runTask(manager->update(server.url("/broken.gz"), true)), EPGError);
+    EXPECT_FALSE(source(server.url("/broken.gz"))) << "no dates or checksums mark a half-read guide fresh";
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "guide" WHERE "dateUpdated" IS NOT NULL)"), 0);
+    EXPECT_TRUE(manager->tvgURLInUpdates().isEmpty());
+    EXPECT_TRUE(notifications.isEmpty());
+}
+
+TEST_F(EPGManagerTest, PublicServiceFeedsAreShiftedBackEightHours)
+{
+    platform::settings::AppDefaults<QString>::setValueForKey(server.baseUrl(), EPG::SettingsKey::publicServiceBaseURL);
+    platform::settings::AppDefaults<QString>::setValueForKey("127.0.0.1", EPG::SettingsKey::publicServiceHost);
+    const QByteArray xml = R"(<tv><programme start="20240101200000 +0800" stop="20240101210000 +0800" channel="c"><title>T</title></programme></tv>)";
+    // The same programme from another path of that host is not shifted.
+    server.serve("/other.gz", guideReply(guidetest::gzip(xml + " "), "\"o\""));
+    LoopbackServer::Reply sg = guideReply(xml, "\"s\"");
+    sg.contentType = "application/xml";
+    server.serve("/xmltv/epg_SG", sg);
+    runTask(manager->update(server.url("/xmltv/epg_SG"), true));
+    runTask(manager->update(server.url("/other.gz"), true));
+    const auto starts = pool->read([](Database& db) {
+        return db.fetchAll<QString>(R"(SELECT "start" FROM "programInfo" ORDER BY "id")", {},
+                                    [](const platform::sql::Row& row) { return row.textAt(0); });
+    });
+    EXPECT_EQ(starts, (std::vector<QString>{"2024-01-01 04:00:00.000", "2024-01-01 12:00:00.000"}));
+    platform::settings::AppDefaults<QString>::setValueForKey("", EPG::SettingsKey::publicServiceBaseURL);
+    platform::settings::AppDefaults<QString>::setValueForKey("", EPG::SettingsKey::publicServiceHost);
+}
+
+} // namespace
