@@ -41,10 +41,13 @@ struct SerialQueue::State {
                 lock.lock();
                 continue;
             }
-            if (self->delayed.empty())
+            if (self->delayed.empty()) {
                 self->wake.wait(lock);
-            else
-                self->wake.wait_until(lock, self->delayed.begin()->first);
+            } else {
+                // A copy: the map may change while the lock is released.
+                const auto due = self->delayed.begin()->first;
+                self->wake.wait_until(lock, due);
+            }
         }
     }
 };

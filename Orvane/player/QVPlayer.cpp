@@ -2,6 +2,8 @@
 
 #include "Orvane/engine/MPVNames.h"
 
+#include "platform/errors/ErrorHandle.h"
+
 
 namespace orvane {
 
@@ -104,7 +106,7 @@ QCoro::Task<> QVPlayer::play(MOV mov)
     if (!self || generation != playGeneration_)
         co_return; // the screen asked for something else meanwhile
     if (!url) {
-        emit alertRequested(QStringLiteral("Video url not found"), std::nullopt);
+        platform::Utility::handle(QStringLiteral("Video url not found"), std::nullopt, platform::ErrorPolicy::alert());
         co_return;
     }
     NowPlayableStaticMetadata meta;

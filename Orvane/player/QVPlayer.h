@@ -59,10 +59,6 @@ public:
     // The per-file options of a load: the current headers, or the engine's defaults.
     std::vector<MPV::Option> perFileOptions() const;
 
-signals:
-    // An alert for the screen to present (title, optional message).
-    void alertRequested(const QString& title, const std::optional<QString>& message);
-
 private:
     void applyString(const char* property, const std::optional<QString>& value, const QString& fallback);
 

@@ -214,6 +214,8 @@ void BM_Playback1080p60_SoftwareGL(benchmark::State& state)
         const auto [decoderDrops, outputDrops] = drops.get_future().get();
         state.SetIterationTime(seconds);
         state.counters["frames_rendered"] = double(helper->framesRendered());
+        // The engine's own counters miss frames the render API never asked for: count against 60 fps.
+        state.counters["frames_not_shown"] = std::max(0.0, 60.0 * seconds - double(helper->framesRendered()));
         state.counters["decoder_drops"] = double(decoderDrops);
         state.counters["output_drops"] = double(outputDrops);
         state.counters["render_ms_per_frame"] = helper->framesRendered() ? helper->renderMicroseconds() / 1000.0 / helper->framesRendered() : 0;

@@ -3,6 +3,8 @@
 #include "Orvane/player/MPVPlayer.h"
 #include "Orvane/player/QVPlayer.h"
 
+#include "platform/errors/ErrorHandle.h"
+
 #include "tests/Orvane/player/PlayerTestSupport.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/Tasks.h"
@@ -218,13 +220,22 @@ TEST_F(MPVPlayerTest, EachChannelSendsOnlyItsOwnHeaders)
 
 TEST_F(MPVPlayerTest, FilmWithoutAddressAlertsAndTheLatestRequestWins)
 {
+    struct Presenter : platform::AlertPresenter {
+        bool presentAlert(const QString& title, const std::optional<QString>&) override
+        {
+            alerts.push_back(title);
+            return true;
+        }
+        std::vector<QString> alerts;
+    } presenter;
+    platform::AlertPresenter::install(&presenter);
     QVPlayer player;
-    std::vector<QString> alerts;
-    QObject::connect(&player, &QVPlayer::alertRequested, [&](const QString& title, const auto&) { alerts.push_back(title); });
     MOV none(QStringLiteral("Lost"), std::nullopt, std::nullopt,
              []() -> QCoro::Task<std::optional<QUrl>> { co_return std::nullopt; });
     testsupport::runTask(player.play(none));
-    EXPECT_EQ(alerts, std::vector<QString>{"Video url not found"});
+    ASSERT_TRUE(waitUntil([&] { return !presenter.alerts.empty(); }));
+    platform::AlertPresenter::install(nullptr);
+    EXPECT_EQ(presenter.alerts, std::vector<QString>{"Video url not found"});
     EXPECT_TRUE(player.items().empty());
 
     MOV a(QStringLiteral("A"), std::nullopt, std::nullopt,
