@@ -12,7 +12,8 @@ namespace {
 const char* categories = R"([{"category_id":"5","category_name":"News","parent_id":0},)"
                          R"({"category_id":"5","category_name":"Shadowed","parent_id":0},)"
                          R"({"category_id":"05","category_name":"Padded","parent_id":0},)"
-                         R"({"category_id":"9","category_name":"A much longer name that makes this reply larger than the streams","parent_id":0}])";
+                         R"({"category_id":"9","category_name":"A much longer name that makes this reply larger than the streams, )"
+                         R"(so that a size taken from the wrong reply would show","parent_id":0}])";
 
 const char* streams = R"([{"num":3,"name":"One","stream_type":"live","stream_id":101,"stream_icon":"http://logo.test/1.png",)"
                       R"("epg_channel_id":"one.uk","category_id":"5"},)"
@@ -40,6 +41,7 @@ TEST(XTCDecoder, TurnsTheLiveStreamsIntoChannels)
     const PlaylistDecodeResult result = runTask(XTCDecoder().decode(account));
 
     EXPECT_EQ(portal.actions(), (std::vector<std::string>{"get_live_categories", "get_live_streams"}));
+    ASSERT_GT(std::strlen(categories), std::strlen(streams));
     EXPECT_EQ(result.size, qint64(std::strlen(streams)));
     EXPECT_EQ(result.etag, QStringLiteral("\"v7\""));
     EXPECT_FALSE(result.extm3u);

@@ -1,5 +1,8 @@
 #include "platform/json/Decoding.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -143,4 +146,29 @@ TEST(JsonDocument, AcceptsAnyTopLevelValueAndConvertsToQtJson)
     EXPECT_EQ(json[QLatin1String("a")][1].toDouble(), 2.5);
     EXPECT_EQ(json[QLatin1String("a")][2].toString(), QStringLiteral("x"));
     EXPECT_TRUE(json[QLatin1String("b")].isObject());
+}
+
+TEST(JsonDocument, ReadsStringsWhateverWhereTheirSpecialBytesFall)
+{
+    // Strings are skipped eight bytes at a time: put each kind of special byte at every offset
+    // around those boundaries and compare with what Qt's own writer meant.
+    const QString specials[] = {QStringLiteral("\""), QStringLiteral("\\"), QStringLiteral("é"), QStringLiteral("\n"),
+                                QStringLiteral("😀"), QStringLiteral("/")};
+    for (const QString& special : specials) {
+        for (int length = 0; length < 20; ++length) {
+            for (int at = 0; at <= length; ++at) {
+                QString text(length, u'a');
+                text.insert(at, special);
+                const QByteArray json = QJsonDocument(QJsonArray{text, text + text}).toJson(QJsonDocument::Compact);
+                const auto decoded = decode<QList<QString>>(json);
+                ASSERT_EQ(decoded, (QList<QString>{text, text + text})) << json.constData();
+            }
+        }
+    }
+    // A raw control character inside a string is not JSON, wherever it falls.
+    for (int at = 0; at < 17; ++at) {
+        QByteArray json = "[\"" + QByteArray(16, 'a') + "\"]";
+        json[2 + at] = '\t';
+        EXPECT_EQ(failure([&] { Document::parse(json); }).first, Kind::DataCorrupted) << at;
+    }
 }
