@@ -206,27 +206,30 @@ private:
         }
         if (!found)
             return;
-        scratch_.clear();
+        // The rewritten text is never longer than the region.
+        scratch_.resize(n - i);
+        char* out = scratch_.data();
         while (i < n) {
-            const char c = region[i];
+            const auto c = static_cast<unsigned char>(region[i]);
             if (c == ',') {
                 while (i < n && region[i] == ',')
                     ++i;
-                scratch_ += ' ';
-            } else if (c == ' ' || static_cast<unsigned char>(c) < 0x80) {
-                if (c == '\t')
-                    scratch_ += ' ';
-                else
-                    scratch_ += c;
+                *out++ = ' ';
+            } else if (c == '\t') {
+                *out++ = ' ';
+                ++i;
+            } else if (c < 0x80) {
+                *out++ = char(c);
                 ++i;
             } else if (const std::size_t blank = utf8::blankLength(region, i)) {
-                scratch_ += ' ';
+                *out++ = ' ';
                 i += blank;
             } else {
-                scratch_ += c;
+                *out++ = char(c);
                 ++i;
             }
         }
+        scratch_.resize(std::size_t(out - scratch_.data()));
         const std::string_view text(scratch_);
         std::size_t from = 0;
         while (from < text.size()) {
