@@ -13,7 +13,7 @@
 namespace orvane {
 
 MPVOGLPiPViewController::MPVOGLPiPViewController(MPVPlayer& player, QWidget* parent)
-    : QWidget(parent), player_(&player)
+    : ui::ViewController(parent), player_(&player)
 {
     auto* layout = new QStackedLayout(this);
     layout->setStackingMode(QStackedLayout::StackAll);
@@ -37,14 +37,11 @@ MPVOGLPiPViewController::~MPVOGLPiPViewController() { teardown(); }
 void MPVOGLPiPViewController::showEvent(QShowEvent* event)
 {
     loadViewIfNeeded();
-    QWidget::showEvent(event);
+    ui::ViewController::showEvent(event);
 }
 
-void MPVOGLPiPViewController::loadViewIfNeeded()
+void MPVOGLPiPViewController::viewDidLoad()
 {
-    if (loaded_)
-        return;
-    loaded_ = true;
     startEngine();
 }
 

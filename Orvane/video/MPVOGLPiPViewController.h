@@ -3,6 +3,8 @@
 #include "Orvane/video/MPVPlayerController.h"
 #include "Orvane/video/PictureInPictureController.h"
 
+#include "platform/ui/core/ViewController.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -21,7 +23,7 @@ class MPVVideoSurface;
 // and the wake-up callback. Frames appear on its surface; the first frame makes the
 // picture-in-picture controller. An engine or render context that cannot be made is an error on
 // screen, never an exit.
-class MPVOGLPiPViewController : public QWidget, public MPVPlayerController, public PictureInPicturePlaybackDelegate {
+class MPVOGLPiPViewController : public ui::ViewController, public MPVPlayerController, public PictureInPicturePlaybackDelegate {
     Q_OBJECT
 public:
     explicit MPVOGLPiPViewController(MPVPlayer& player, QWidget* parent = nullptr);
@@ -30,8 +32,6 @@ public:
     MPVPlayer& player() const override { return *player_; }
     void teardown() override;
 
-    void loadViewIfNeeded();
-    bool isViewLoaded() const { return loaded_; }
     bool isPictureInPictureEnabled = true;
     PictureInPictureController* pipController() const { return pipController_; }
     MPVOGLHelper* helper() const { return helper_.get(); }
@@ -47,6 +47,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void viewDidLoad() override;
 
 private:
     void startEngine();
@@ -59,7 +60,6 @@ private:
     QLabel* errorLabel_ = nullptr;
     PictureInPictureController* pipController_ = nullptr;
     QString errorText_;
-    bool loaded_ = false;
     bool tornDown_ = false;
 };
 

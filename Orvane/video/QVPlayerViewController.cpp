@@ -9,7 +9,7 @@
 
 namespace orvane {
 
-QVPlayerViewController::QVPlayerViewController(QWidget* parent) : QWidget(parent), player_(new QVPlayer(this))
+QVPlayerViewController::QVPlayerViewController(QWidget* parent) : ui::ViewController(parent), player_(new QVPlayer(this))
 {
     auto* layout = new QStackedLayout(this);
     layout->setStackingMode(QStackedLayout::StackAll);
@@ -58,7 +58,7 @@ void QVPlayerViewController::setOSDView(QWidget* view)
         osdView_->deleteLater();
     }
     osdView_ = view;
-    if (loaded_ && view) {
+    if (isViewLoaded() && view) {
         stack->addWidget(view);
         view->raise();
     }
@@ -67,20 +67,13 @@ void QVPlayerViewController::setOSDView(QWidget* view)
 void QVPlayerViewController::showEvent(QShowEvent* event)
 {
     loadViewIfNeeded();
-    QWidget::showEvent(event);
-}
-
-void QVPlayerViewController::loadViewIfNeeded()
-{
-    if (loaded_)
-        return;
-    loaded_ = true;
-    viewDidLoad();
+    ui::ViewController::showEvent(event);
 }
 
 void QVPlayerViewController::viewDidLoad()
 {
     auto* stack = static_cast<QStackedLayout*>(layout());
+    addChildViewController(contentViewController());
     stack->addWidget(contentViewController());
     contentViewController()->loadViewIfNeeded(); // starts the engine
     stack->addWidget(osdView());

@@ -2,6 +2,8 @@
 
 #include "Orvane/player/QVPlayer.h"
 
+#include "platform/ui/core/ViewController.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QUrl>
@@ -18,7 +20,7 @@ class MPVOGLPiPViewController;
 // with the on-screen display above it, and binds the on-screen controls (pause, position, audio
 // and subtitle choice) to the playback controller. Closing it tears the output down, which quits
 // the engine.
-class QVPlayerViewController : public QWidget {
+class QVPlayerViewController : public ui::ViewController {
     Q_OBJECT
 public:
     explicit QVPlayerViewController(QWidget* parent = nullptr);
@@ -36,12 +38,10 @@ public:
     void startPictureInPicture();
     void play(const QList<std::optional<QUrl>>& urls, const std::optional<QUrl>& artworkURL);
 
-    void loadViewIfNeeded();
-    bool isViewLoaded() const { return loaded_; }
-
 protected:
+    // A controller shown on its own (not through a container) loads when first shown.
     void showEvent(QShowEvent* event) override;
-    virtual void viewDidLoad();
+    void viewDidLoad() override;
 
 private:
     QVPlayer* player_;
@@ -49,7 +49,6 @@ private:
     GesturesCoordinator* gestures_ = nullptr;
     QWidget* osdView_ = nullptr;
     QList<QMetaObject::Connection> cancellables_;
-    bool loaded_ = false;
 };
 
 } // namespace orvane
