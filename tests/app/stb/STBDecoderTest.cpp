@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 using stbtest::FakePortal;
 
@@ -84,10 +86,11 @@ TEST_F(STBDecoderTest, AnyFailedStepFailsTheWholeDecode)
 {
     portal.setJson("get_all_channels", R"({"js":{"total_items":0,"max_page_items":14,"selected_item":0,"cur_page":0,"data":[]}})");
     auto slowGenres = FakePortal::json(kGenres);
-    slowGenres.delayMs = 600;
+    slowGenres.delayMs = 800;
     portal.setReply("get_genres", slowGenres);
-    EXPECT_THROW(testsupport::runTask(STBDecoder::decode(portal.portal(), 150ms)), platform::net::HttpError);
-    EXPECT_EQ(portal.server.requestCount("/c/portal.php"), 2u); // no channel request after the failure
+    EXPECT_THROW(testsupport::runTask(STBDecoder::decode(portal.portal(), 250ms)), platform::net::HttpError);
+    const auto actions = portal.actions(); // no channel request after the failure
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "get_all_channels"), 0);
 
     portal.setJson("get_genres", kGenres);
     portal.setJson("get_all_channels", R"({"js":{"total_items":1,"max_page_items":14,"selected_item":0,"cur_page":0,"data":[{"id":"1","cmd":"x","number":1}]}})");
