@@ -120,6 +120,7 @@ TEST(XTCClient, BuildsTheEndpointUnderTheServerPath)
         EXPECT_EQ(error.kind(), XTC::XTCError::Kind::brokenEndpoint);
         EXPECT_EQ(error.message(), QStringLiteral("Broken Endpoint"));
     }
+    EXPECT_EQ(XTC::XTCError::invalidServer().message(), QStringLiteral("Invalid server"));
 }
 
 TEST(XTCClient, TheBodyDecidesWhateverTheStatus)
