@@ -1,5 +1,6 @@
 #include "app/model/M3UPlaylist.h"
 #include "app/stb/STBChannel.h"
+#include "app/stb/STBError.h"
 #include "app/stb/STBGenre.h"
 #include "app/stb/STBPortal.h"
 #include "app/stb/STBReplyDecoding.h"
@@ -189,6 +190,23 @@ TEST(STBPortalAccount, TitleRulePlaylistRoundTripAndTypes)
     EXPECT_EQ(stbTypeFromRawValue(QStringLiteral("vod")), STBType::vod);
     for (const char* text : {"VOD", "Itv", ""})
         EXPECT_FALSE(stbTypeFromRawValue(QString::fromUtf8(text))) << text;
+}
+
+} // namespace
+
+namespace {
+
+TEST(STBErrors, FixedMessages)
+{
+    const struct {
+        STBError::Kind kind;
+        const char* message;
+    } cases[] = {{STBError::Kind::invalidServer, "Invalid server"},
+                 {STBError::Kind::invalidSession, "Invalid session"},
+                 {STBError::Kind::brokenEndpoint, "Broken Endpoint"},
+                 {STBError::Kind::invalidMac, "Invalid MAC address"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(STBError(c.kind).message(), QString::fromUtf8(c.message));
 }
 
 } // namespace
