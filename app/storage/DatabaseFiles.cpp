@@ -17,6 +17,9 @@ platform::sql::Configuration poolConfiguration()
     platform::sql::Configuration configuration;
     // Rows replaced through a unique key must leave the full-text tables too.
     configuration.recursiveTriggers = true;
+    // A playlist of 100,000 channels or a large guide is written in one transaction: a cache that
+    // holds it writes each page to the log once.
+    configuration.writerCacheSizeKiB = 64 * 1024;
     return configuration;
 }
 } // namespace
@@ -45,11 +48,6 @@ std::shared_ptr<DatabasePool> openDatabase(const QStringList& folder, const plat
 std::shared_ptr<DatabasePool> openM3UDatabase()
 {
     return openDatabase({libraryFolder, m3uFolder}, &M3UDatabase::migrate);
-}
-
-std::shared_ptr<DatabasePool> openEPGDatabase(const platform::sql::MigrationStep& migrate)
-{
-    return openDatabase({libraryFolder, epgFolder}, migrate);
 }
 
 void createThumbInfoTable(platform::sql::Database& db)

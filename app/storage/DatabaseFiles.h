@@ -28,8 +28,6 @@ std::shared_ptr<platform::sql::DatabasePool> openDatabasePool(const QString& pat
 
 // The playlist database, migrated by M3UDatabase::migrate.
 std::shared_ptr<platform::sql::DatabasePool> openM3UDatabase();
-// The guide database; the guide passes its own migration step.
-std::shared_ptr<platform::sql::DatabasePool> openEPGDatabase(const platform::sql::MigrationStep& migrate);
 
 // The body of the thumbnail index database's migration "v1": the table "ThumbInfo".
 void createThumbInfoTable(platform::sql::Database& db);

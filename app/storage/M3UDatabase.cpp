@@ -70,6 +70,10 @@ CREATE INDEX "channel_on_deleted" ON "channel"("pIndex") WHERE "pIndex" < 0;
 CREATE INDEX "channel_on_datePlayed" ON "channel"("datePlayed") WHERE "datePlayed" IS NOT NULL;
 CREATE INDEX "channel_on_playlistId_datePlayed" ON "channel"("playlistId", "datePlayed") WHERE "datePlayed" IS NOT NULL)";
 
+// Rows per INSERT statement when channels are stored: 11 columns each stays far below SQLite's
+// limit on parameters.
+constexpr int insertBatchSize = 128;
+
 // The columns of a record row, primary key left out, in the record's column order.
 std::vector<platform::sql::Column> rowColumns(const QStringList& names, const QVariantList& values)
 {
@@ -136,31 +140,49 @@ void M3UDatabase::replaceChannels(Database& db, M3U::Playlist& playlist, const Q
 void M3UDatabase::saveChannels(Database& db, const QList<M3U::Channel>& channels, qint64 playlistId)
 {
     const QStringList& names = M3U::Channel::columnNames();
+    const int columnCount = int(names.size());
     QString columnList;
-    QString marks;
+    QString rowMarks;
     for (const auto& name : names) {
         columnList += (columnList.isEmpty() ? QString() : QStringLiteral(",")) + platform::sql::RecordCoding::quoted(name);
-        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+        rowMarks += rowMarks.isEmpty() ? QStringLiteral("(?") : QStringLiteral(",?");
     }
-    // One prepared statement for the whole list: the list is one transaction of the caller.
-    platform::sql::Statement& insert =
-        db.cachedStatement(QStringLiteral("INSERT INTO \"channel\" (%1) VALUES (%2)").arg(columnList, marks));
-    std::vector<Value> values(size_t(names.size()));
+    rowMarks += QLatin1Char(')');
+    const auto insertStatement = [&](int rows) -> platform::sql::Statement& {
+        QStringList marks;
+        for (int i = 0; i < rows; ++i)
+            marks << rowMarks;
+        return db.cachedStatement(QStringLiteral("INSERT INTO \"channel\" (%1) VALUES %2").arg(columnList, marks.join(QLatin1Char(','))));
+    };
+
+    // New rows go in batches, several rows per statement: the per-statement work of SQLite (the
+    // AUTOINCREMENT counter, the trigger programs) is then paid once a batch. Rows of one
+    // statement are inserted in order, so a duplicate URL still replaces the earlier row.
+    std::vector<Value> batch;
+    batch.reserve(size_t(insertBatchSize * columnCount));
+    const auto flush = [&] {
+        const int rows = int(batch.size()) / columnCount;
+        if (rows > 0)
+            insertStatement(rows).bind(batch).run();
+        batch.clear();
+    };
     for (const auto& original : channels) {
         M3U::Channel channel = original;
         channel.group = channel.attributes.find(M3U::AttributeKey::groupTitle);
         channel.playlistId = playlistId;
         if (channel.id) {
             // A channel that keeps its id is saved: its row is updated when it still exists.
+            flush();
             std::optional<qint64> id = channel.id;
             platform::sql::RecordCoding::save(db, M3U::Channel::tableName(), rowColumns(names, channel.rowValues()), id);
             continue;
         }
-        const QVariantList row = channel.rowValues();
-        for (qsizetype i = 0; i < row.size(); ++i)
-            values[size_t(i)] = Value::fromVariant(row[i]);
-        insert.bind(values).run();
+        for (const QVariant& value : channel.rowValues())
+            batch.push_back(Value::fromVariant(value));
+        if (int(batch.size()) == insertBatchSize * columnCount)
+            flush();
     }
+    flush();
 }
 
 int M3UDatabase::deletePlaylists(Database& db, const QUrl& url)

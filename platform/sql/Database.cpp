@@ -76,6 +76,8 @@ void Database::configure(const Configuration& configuration)
         if (!mode || mode->compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
             throw DatabaseError(SQLITE_ERROR, SQLITE_ERROR, QStringLiteral("could not enable write-ahead logging"));
         execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        if (configuration.writerCacheSizeKiB > 0)
+            execute(QStringLiteral("PRAGMA cache_size = -%1").arg(configuration.writerCacheSizeKiB));
     } else {
         // Reading the schema now makes a damaged file fail at open time.
         fetchInt64(QStringLiteral("SELECT count(*) FROM sqlite_master"));

@@ -22,6 +22,9 @@ struct Configuration {
     // tables (full-text indexes) in step with their content table.
     bool recursiveTriggers = false;
     int maximumReaderCount = 5;
+    // Page cache of the writer in KiB; 0 keeps SQLite's default (2 MiB). A bulk write larger than
+    // the cache spills pages to the log and writes them again.
+    int writerCacheSizeKiB = 0;
     int busyTimeoutMs = 5000;
 };
 
