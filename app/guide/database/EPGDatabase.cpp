@@ -85,11 +85,12 @@ END;
 INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('rebuild');
 )SQL";
 
-// The indexes the screens' reads, the matching and the expiry need, and eager merging of the
-// full-text segments, so that re-parsed guides do not pile up deleted entries. No result changes.
+// The indexes the on-now reads and the matching need, and eager merging of the full-text
+// segments, so that re-parsed guides do not pile up deleted entries. No result changes. (An index
+// on "start" alone would speed the expiry up but costs every refresh far more: programmes arrive
+// channel by channel, so each batch would touch pages all over it.)
 const char* const schemaV2 = R"SQL(
 CREATE INDEX "index_programInfo_on_channelId_start" ON "programInfo"("channelId", "start");
-CREATE INDEX "index_programInfo_on_start" ON "programInfo"("start");
 CREATE INDEX "index_channel_on_displayName" ON "channel"("displayName");
 INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('automerge=2');
 INSERT INTO "channel_ft"("channel_ft") VALUES('automerge=2');

@@ -1,0 +1,271 @@
+// Run by hand: build-dir/bench/guide/guide_bench. Generated guides at real sizes.
+#include "app/guide/database/EPGChannelRequest.h"
+#include "app/guide/database/EPGDatabase.h"
+#include "app/guide/download/EPGDownloader.h"
+#include "app/guide/refresh/EPGManager.h"
+#include "app/guide/refresh/GuideWriter.h"
+#include "app/guide/xmltv/XMLTVParser.h"
+
+#include "platform/sql/Database.h"
+#include "platform/sql/DatabasePool.h"
+#include "tests/app/guide/support/GuideFixtures.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/Tasks.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestClock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimeZone>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+
+using platform::sql::Database;
+
+namespace {
+
+const QDateTime guideStart(QDate(2026, 12, 14), QTime(0, 0), QTimeZone::utc());
+
+// Resident memory now and at its peak, in MiB, from /proc/self/status.
+std::pair<double, double> residentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    double rss = 0, peak = 0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            rss = std::stod(line.substr(6)) / 1024;
+        if (line.rfind("VmHWM:", 0) == 0)
+            peak = std::stod(line.substr(6)) / 1024;
+    }
+    return {rss, peak};
+}
+
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+    return path;
+}
+
+// 2,000 channels of 200 programmes: about 100 MB of XMLTV.
+const QByteArray& bigGuide()
+{
+    static const QByteArray xml = guidetest::generatedGuide(2000, 200, guideStart);
+    return xml;
+}
+
+void BM_ParseOnly(benchmark::State& state)
+{
+    testsupport::TempHome home;
+    const QString path = writeFile(home.path() + "/guide.xml", bigGuide());
+    qint64 programmes = 0;
+    for (auto _ : state) {
+        programmes = 0;
+        EPG::XMLTV::Parser parser(path);
+        parser.parse({}, [&](auto, auto info, auto) { programmes += info ? 1 : 0; }, {});
+    }
+    state.SetBytesProcessed(state.iterations() * bigGuide().size());
+    state.counters["programmes"] = double(programmes);
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole refresh of a 100 MB guide served gzip-compressed, with its stages timed apart.
+void BM_RefreshPipeline(benchmark::State& state)
+{
+    const QByteArray compressed = guidetest::gzip(bigGuide());
+    for (auto _ : state) {
+        state.PauseTiming();
+        testsupport::TempHome home;
+        testsupport::LoopbackServer server;
+        testsupport::LoopbackServer::Reply reply;
+        reply.body = compressed.toStdString();
+        reply.contentType = "application/gzip";
+        server.serve("/guide.xml.gz", reply);
+        auto pool = EPG::openEPGDatabase();
+        EPGManager::Options options;
+        options.cachesFolder = home.cacheHome();
+        options.notify = [](const QString&, const QString&) {};
+        EPGManager manager(EPGDatabase(pool), options);
+        EPGDownloader::Options downloadOptions;
+        downloadOptions.cachesFolder = home.cacheHome() + "/stages";
+        resetPeak();
+        const double baseline = residentMiB().first;
+        state.ResumeTiming();
+
+        QElapsedTimer total;
+        total.start();
+        testsupport::runTask(manager.update(server.url("/guide.xml.gz"), true));
+        const double totalSeconds = total.nsecsElapsed() / 1e9;
+        const double peakAbove = residentMiB().second - baseline;
+
+        state.PauseTiming();
+        // The stages alone: download with unpacking, parse alone, and parse with store.
+        QElapsedTimer stage;
+        stage.start();
+        EPGDownloader downloader(EPG::TVG::withURL(server.url("/guide.xml.gz")), downloadOptions);
+        const auto downloaded = testsupport::runTask(downloader.download());
+        const double downloadSeconds = stage.nsecsElapsed() / 1e9;
+        stage.restart();
+        EPG::XMLTV::Parser parser(*downloaded.xmlURL);
+        parser.parse({}, [](auto, auto, auto) {}, {});
+        const double parseSeconds = stage.nsecsElapsed() / 1e9;
+        auto freshPool = platform::sql::DatabasePool::open(home.path() + "/stage.store", [] {
+            platform::sql::Configuration configuration;
+            configuration.recursiveTriggers = true;
+            return configuration;
+        }());
+        EPGDatabase::migrate(*freshPool);
+        EPGManager stageManager(EPGDatabase(freshPool), options);
+        stage.restart();
+        testsupport::runTask(stageManager.parse(*downloaded.xmlURL, EPG::TVG::withURL(QUrl("http://x.test/g.xml"))));
+        const double parseAndStoreSeconds = stage.nsecsElapsed() / 1e9;
+        const qint64 rows = pool->read([](Database& db) { return *db.fetchInt64(R"(SELECT COUNT(*) FROM "programInfo")"); });
+        const qint64 found = pool->read([](Database& db) {
+            return qint64(EPG::ProgramInfo::fetchAllMatching(db, "topic").size() > 0);
+        });
+        state.counters["total_s"] = totalSeconds;
+        state.counters["download_unpack_s"] = downloadSeconds;
+        state.counters["parse_s"] = parseSeconds;
+        state.counters["parse_store_s"] = parseAndStoreSeconds;
+        state.counters["peak_rss_above_baseline_MiB"] = peakAbove;
+        state.counters["programmes"] = double(rows);
+        state.counters["searchable"] = double(found);
+        state.counters["compressed_MB"] = compressed.size() / 1e6;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RefreshPipeline)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A database of 30,000 channels and 1,000,000 programmes, shared by the read benchmarks.
+struct BigDatabase {
+    testsupport::TempHome home;
+    testsupport::ScopedTestClock clock{std::make_shared<testsupport::TestClock>(guideStart.addSecs(36 * 3600))};
+    std::shared_ptr<platform::sql::DatabasePool> pool = EPG::openEPGDatabase();
+    std::vector<EPG::Channel> channels;
+
+    BigDatabase()
+    {
+        constexpr int channelCount = 30000;
+        constexpr int perChannel = 33; // about 1,000,000 programmes
+        EPG::Guide guide;
+        for (int first = 0; first < channelCount; first += 30) {
+            EPG::GuideBatch batch;
+            for (int c = first; c < first + 30; ++c) {
+                const QString id = QStringLiteral("ch%1.test").arg(c);
+                batch.channels.push_back({std::nullopt, std::nullopt, id, QStringLiteral("Channel %1").arg(c), std::nullopt});
+                QDateTime at = guideStart;
+                for (int p = 0; p < perChannel; ++p) {
+                    const QDateTime next = at.addSecs(7200);
+                    batch.programs.emplace_back(
+                        EPG::ProgramInfo{std::nullopt, std::nullopt, id, QStringLiteral("Show %1").arg(p),
+                                         QStringLiteral("About topic %1").arg((c + p) % 997), at, next},
+                        std::nullopt);
+                    at = next;
+                }
+            }
+            pool->write([&](Database& db) { EPG::GuideWriter::write(db, guide, batch); });
+        }
+        channels = pool->read([&](Database& db) { return EPG::Channel::fetchAll(db, *guide.id); });
+    }
+    static BigDatabase& shared()
+    {
+        static BigDatabase database;
+        return database;
+    }
+};
+
+void printPlan(const char* title, const QString& sql, const std::vector<platform::sql::Value>& values)
+{
+    static QSet<QString> printed;
+    if (printed.contains(sql))
+        return;
+    printed.insert(sql);
+    const auto plan = BigDatabase::shared().pool->read([&](Database& db) {
+        return db.fetchAll<QString>("EXPLAIN QUERY PLAN " + sql, values,
+                                    [](const platform::sql::Row& row) { return row.textAt(3); });
+    });
+    std::fprintf(stderr, "plan of %s:", title);
+    for (const QString& step : plan)
+        std::fprintf(stderr, " [%s]", qPrintable(step));
+    std::fprintf(stderr, "\n");
+}
+
+void BM_OnNowAndNextPerChannel(benchmark::State& state)
+{
+    auto& big = BigDatabase::shared();
+    const QString now = "2026-12-15 12:00:00.000";
+    printPlan("on now", R"(SELECT * FROM "programInfo" WHERE "channelId" = ? AND "start" <= ? AND "stop" >= ? LIMIT 1)",
+              {"ch1.test", now, now});
+    printPlan("programmes of a channel", R"(SELECT * FROM "programInfo" WHERE "guideId" = ? AND "channelId" = ?)", {1, "ch1.test"});
+    for (auto _ : state) {
+        big.pool->read([&](Database& db) {
+            for (int i = 0; i < 2000; ++i) {
+                const EPG::Channel& channel = big.channels[size_t(i * 15)];
+                benchmark::DoNotOptimize(EPG::ProgramInfo::fetchPlaying(db, channel));
+                benchmark::DoNotOptimize(channel.playingNowRequest().fetchOne(db));
+                // next: the programmes of the channel, as the channel sheet reads them
+                benchmark::DoNotOptimize(channel.programInfosRequest().fetchAll(db));
+            }
+            return 0;
+        });
+    }
+    state.counters["per_channel_us"] = benchmark::Counter(2000.0 * double(state.iterations()),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OnNowAndNextPerChannel)->Unit(benchmark::kMillisecond);
+
+void BM_MatchingByNameAndId(benchmark::State& state)
+{
+    auto& big = BigDatabase::shared();
+    printPlan("match by name", R"(SELECT * FROM "channel" WHERE "displayName" = ?)", {"Channel 5"});
+    printPlan("match by id", R"(SELECT * FROM "channel" WHERE "channelId" = ?)", {"ch5.test"});
+    for (auto _ : state) {
+        big.pool->read([&](Database& db) {
+            for (int i = 0; i < 1000; ++i) {
+                benchmark::DoNotOptimize(fetchEPGChannel(db, QStringLiteral("Channel %1").arg(i * 29), std::nullopt));
+                benchmark::DoNotOptimize(fetchEPGChannel(db, std::nullopt, QStringLiteral("ch%1.test").arg(i * 29)));
+            }
+            return 0;
+        });
+    }
+    state.counters["per_match_us"] = benchmark::Counter(2000.0 * double(state.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MatchingByNameAndId)->Unit(benchmark::kMillisecond);
+
+// Runs last: it deletes a third of the programmes (those of the first of three days).
+void BM_ExpiryOverAMillionRows(benchmark::State& state)
+{
+    auto& big = BigDatabase::shared();
+    printPlan("expiry", R"(SELECT COUNT(*) FROM "programInfo" WHERE "start" < ?)", {"2026-12-15"});
+    int deleted = 0;
+    for (auto _ : state) {
+        big.clock->set(QDateTime(QDate(2026, 12, 17), QTime(12, 0), QTimeZone::utc()));
+        deleted = EPGDatabase(big.pool).deleteExpired(2);
+    }
+    state.counters["deleted"] = deleted;
+}
+BENCHMARK(BM_ExpiryOverAMillionRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
