@@ -53,7 +53,8 @@ QCoro::Task<void> Kordal::registerToken(Token& token) const
     const QString value = token.getOrCreate();
     if (!isConfigured())
         co_return;
-    co_await request(operationURL(value, registerOperation));
+    auto registering = request(operationURL(value, registerOperation));
+    co_await registering;
 }
 
 QCoro::Task<void> Kordal::subscribe(QUrl url, QString title, Token& token) const
@@ -65,7 +66,8 @@ QCoro::Task<void> Kordal::subscribe(QUrl url, QString title, Token& token) const
     Body body;
     body.append({titleField, title});
     body.append({urlField, url.toString(QUrl::FullyEncoded)});
-    co_await request(operationURL(*value, subscribeOperation), QueryItems(), std::move(body));
+    auto subscribing = request(operationURL(*value, subscribeOperation), QueryItems(), std::move(body));
+    co_await subscribing;
 }
 
 QCoro::Task<void> Kordal::unsubscribe(QUrl url, Token& token) const
@@ -75,7 +77,8 @@ QCoro::Task<void> Kordal::unsubscribe(QUrl url, Token& token) const
         co_return;
     Body body;
     body.append({urlField, url.toString(QUrl::FullyEncoded)});
-    co_await request(operationURL(*value, unsubscribeOperation), QueryItems(), std::move(body));
+    auto unsubscribing = request(operationURL(*value, unsubscribeOperation), QueryItems(), std::move(body));
+    co_await unsubscribing;
 }
 
 namespace {
@@ -119,7 +122,10 @@ HttpRequest makeRequest(QUrl url, const Kordal::QueryItems& queryItems, const st
 QCoro::Task<QByteArray> Kordal::request(QUrl url, QueryItems queryItems, std::optional<Body> body) const
 {
     const HttpRequest request = makeRequest(std::move(url), queryItems, body);
-    const auto response = co_await HttpClient().send(request);
+    // Named first: g++ 12 destroys a temporary inside co_await twice.
+    const HttpClient client;
+    auto sending = client.send(request);
+    const auto response = co_await sending;
     if (!response.isSuccess())
         throw KordalError("The web service answered " + std::to_string(response.status) + " to "
                           + platform::net::redactedUrl(request.url).toStdString());

@@ -104,8 +104,11 @@ QCoro::Task<HttpResponse> HttpClient::run(HttpRequest request, Sink sink) const
         }
     });
 
-    if (!raw->isFinished())
-        co_await qCoro(raw, &QNetworkReply::finished);
+    // Awaited through a named task: g++ 12 destroys a temporary inside co_await twice.
+    if (!raw->isFinished()) {
+        auto finished = qCoro(raw, &QNetworkReply::finished);
+        co_await finished;
+    }
     if (!progress->tooLarge && !progress->sinkStopped && raw->bytesAvailable() > 0)
         Q_EMIT raw->readyRead();
 
