@@ -58,13 +58,23 @@ int maxFavoriteIndex(Database& db, const std::optional<qint64>& playlistId)
     return int(std::max<qint64>(highest.value_or(0), 0));
 }
 
+QList<M3U::Channel> markedChannels(Database& db, qint64 playlistId)
+{
+    const auto rows = db.fetchAll<M3U::Channel>(
+        QStringLiteral("SELECT %1 FROM \"channel\" WHERE \"playlistId\" = ? AND (\"pIndex\" != 0 OR \"datePlayed\" IS NOT NULL) "
+                       "ORDER BY \"index\"")
+            .arg(M3URows::channelColumns()),
+        {playlistId}, M3URows::channel);
+    return QList<M3U::Channel>(rows.begin(), rows.end());
+}
+
 std::optional<M3U::Playlist> storeMergedUpdate(Database& db, qint64 playlistId, const PlaylistDecodeResult& result,
                                                const QDateTime& now)
 {
     std::optional<M3U::Playlist> playlist = playlistById(db, playlistId);
     if (!playlist)
         return std::nullopt;
-    const QList<M3U::Channel> merged = M3U::mergeChannels(M3UPlaylistReads::channels(db, playlistId), result.channels);
+    const QList<M3U::Channel> merged = M3U::mergeChannels(markedChannels(db, playlistId), result.channels);
 
     const QList<M3U::Group> groupsBefore = playlist->configuration.groups;
     playlist->configuration.size = result.size;

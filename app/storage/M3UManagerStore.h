@@ -34,7 +34,11 @@ std::optional<qint64> locateChannel(Database& db, const M3U::Channel& channel);
 // an id, the channels that belong to no playlist.
 int maxFavoriteIndex(Database& db, const std::optional<qint64>& playlistId);
 
-// Reads the stored playlist and its channels, merges the fresh download into them and writes the
+// The stored channels that carry a mark of the user (a favourite position, a recently-deleted
+// mark or a play date), by "index": the only ones a merge has anything to take from.
+QList<M3U::Channel> markedChannels(Database& db, qint64 playlistId);
+
+// Reads the stored playlist and its marked channels, merges the fresh download into them and writes the
 // result, all in the caller's one transaction. The playlist's own settings are taken from the row
 // as it stands, not from the caller's copy; the groups keep their enabled flags. Nothing when the
 // playlist was deleted meanwhile (nothing is written then).
