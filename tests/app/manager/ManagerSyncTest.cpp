@@ -1,5 +1,7 @@
 #include "tests/app/manager/ManagerFixture.h"
 
+#include <QCoreApplication>
+
 using testsupport::runTask;
 
 namespace {
@@ -118,4 +120,16 @@ TEST_F(ManagerFirstLaunchTest, WithoutAStoredDeviceTokenNothingIsObserved)
     EXPECT_FALSE(manager->isObservingSubscriptions());
     settle();
     EXPECT_TRUE(playlist(server.url(QStringLiteral("/shared.m3u"))));
+}
+
+TEST_F(ManagerFirstLaunchTest, RegisteringTokensMakesBothOnFirstLaunch)
+{
+    ASSERT_FALSE(M3U::Token::device().storedValue());
+    makeManager();
+    manager->registerTokens();
+    for (int i = 0; i < 50 && !M3U::Token::shared().storedValue(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(M3U::Token::device().storedValue());
+    EXPECT_TRUE(M3U::Token::shared().storedValue());
+    EXPECT_FALSE(manager->isObservingSubscriptions()) << "attached at creation only";
 }
