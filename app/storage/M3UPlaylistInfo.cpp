@@ -76,10 +76,10 @@ QList<Recent> PlaylistInfo::fetchRecents(const Playlist& playlist) const
 void PlaylistInfo::load(const Playlist& playlist)
 {
     try {
-        QList<Channel> channels = database_->read([&](platform::sql::Database& db) {
-            return M3UPlaylistReads::enabledChannels(db, playlist, channelLimit);
+        // One snapshot for both: the history matches the channels it names.
+        auto [channels, recents] = database_->read([&](platform::sql::Database& db) {
+            return std::make_pair(M3UPlaylistReads::enabledChannels(db, playlist, channelLimit), readRecents(db, playlist));
         });
-        QList<Recent> recents = fetchRecents(playlist);
         apply(std::move(channels), std::move(recents));
     } catch (...) {
         logFailure("playlist load failed:", std::current_exception());
