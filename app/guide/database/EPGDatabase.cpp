@@ -79,9 +79,7 @@ END;
 CREATE TRIGGER "__programInfo_ft_au" AFTER UPDATE ON "programInfo" BEGIN
   INSERT INTO "programInfo_ft"("docid", "title", "desc") VALUES(new.rowid, new."title", new."desc");
 END;
-CREATE TRIGGER "__programInfo_ft_ai" AFTER INSERT ON "programInfo" BEGIN
-  INSERT INTO "programInfo_ft"("docid", "title", "desc") VALUES(new.rowid, new."title", new."desc");
-END;
+%1;
 INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('rebuild');
 )SQL";
 
@@ -104,7 +102,7 @@ void EPGDatabase::migrate(platform::sql::DatabasePool& pool)
 {
     platform::sql::Migrator migrator;
     migrator.registerMigration(QStringLiteral("v1"), [](platform::sql::Database& db) {
-        db.execute(QString::fromUtf8(schemaV1));
+        db.execute(QString::fromUtf8(schemaV1).arg(EPG::programInfoInsertTrigger));
     });
     migrator.registerMigration(QStringLiteral("v2"), [](platform::sql::Database& db) {
         db.execute(QString::fromUtf8(schemaV2));
@@ -125,6 +123,11 @@ int EPGDatabase::deleteExpired(int days) const
 }
 
 namespace EPG {
+
+const QString programInfoInsertTriggerName = QStringLiteral("__programInfo_ft_ai");
+const QString programInfoInsertTrigger = QStringLiteral(R"(CREATE TRIGGER "__programInfo_ft_ai" AFTER INSERT ON "programInfo" BEGIN
+  INSERT INTO "programInfo_ft"("docid", "title", "desc") VALUES(new.rowid, new."title", new."desc");
+END)");
 
 std::shared_ptr<platform::sql::DatabasePool> openEPGDatabase()
 {

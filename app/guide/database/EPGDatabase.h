@@ -40,4 +40,9 @@ inline const QString channel = QStringLiteral("channel");
 inline const QString programInfo = QStringLiteral("programInfo");
 inline const QString programDetail = QStringLiteral("programDetail");
 } // namespace Table
+
+// The trigger that indexes each new programme; bulk writes drop it for a batch and index the
+// batch's rows in one statement instead.
+extern const QString programInfoInsertTriggerName;
+extern const QString programInfoInsertTrigger;
 } // namespace EPG

@@ -1,5 +1,6 @@
 #include "app/guide/refresh/GuideWriter.h"
 
+#include "app/guide/database/EPGDatabase.h"
 #include "app/guide/records/StoredDate.h"
 
 #include "platform/sql/Database.h"
@@ -7,7 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace EPG {
 
@@ -55,6 +58,27 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
+// A later programme with the same key replaces an earlier one of the same batch: the earlier ones
+// are dropped before anything is written, so that every row the batch index reads is a new one.
+void dropReplacedWithinBatch(std::vector<std::pair<ProgramInfo, std::optional<ProgramDetail>>>& programs)
+{
+    std::map<std::tuple<QString, qint64, qint64>, size_t> last;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        const ProgramInfo& info = programs[i].first;
+        last[{info.channelId, info.start.toMSecsSinceEpoch(), info.stop.toMSecsSinceEpoch()}] = i;
+    }
+    if (size_t(last.size()) == programs.size())
+        return;
+    std::vector<std::pair<ProgramInfo, std::optional<ProgramDetail>>> kept;
+    kept.reserve(size_t(last.size()));
+    for (size_t i = 0; i < programs.size(); ++i) {
+        const ProgramInfo& info = programs[i].first;
+        if (last[{info.channelId, info.start.toMSecsSinceEpoch(), info.stop.toMSecsSinceEpoch()}] == i)
+            kept.push_back(std::move(programs[i]));
+    }
+    programs = std::move(kept);
+}
+
 } // namespace
 
 void GuideWriter::write(platform::sql::Database& db, Guide& guide, GuideBatch& batch)
@@ -78,6 +102,13 @@ void GuideWriter::write(platform::sql::Database& db, Guide& guide, GuideBatch& b
         }
     }
     if (!batch.programs.empty()) {
+        dropReplacedWithinBatch(batch.programs);
+        // Indexing a thousand rows in one statement costs a fraction of a thousand trigger runs.
+        // The trigger is back before the transaction commits, so no one ever sees it missing;
+        // rows replaced from earlier batches still leave the index through the delete trigger.
+        db.execute(QStringLiteral(R"(DROP TRIGGER "%1")").arg(programInfoInsertTriggerName));
+        const qint64 lastBefore = db.fetchInt64(QStringLiteral(R"(SELECT COALESCE(MAX("id"), 0) FROM "programInfo")")).value_or(0);
+        {
         Prepared insertInfo(handle, R"(INSERT INTO "programInfo" ("guideId", "start", "stop", "title", "desc", "channelId") VALUES (?, ?, ?, ?, ?, ?))");
         std::unique_ptr<Prepared> insertDetail;
         for (auto& [info, detail] : batch.programs) {
@@ -102,6 +133,10 @@ void GuideWriter::write(platform::sql::Database& db, Guide& guide, GuideBatch& b
             insertDetail->bind(6, ProgramDetail::mapToJson(detail->audio.value_or(QMap<QString, QString>())));
             detail->id = insertDetail->run();
         }
+        }
+        db.execute(QStringLiteral(R"(INSERT INTO "programInfo_ft"("docid", "title", "desc") SELECT "id", "title", "desc" FROM "programInfo" WHERE "id" > ?)"),
+                   {lastBefore});
+        db.execute(programInfoInsertTrigger);
     }
 }
 

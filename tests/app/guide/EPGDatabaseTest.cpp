@@ -101,6 +101,23 @@ TEST_F(EPGDatabaseTest, ReplacedRowsKeepTheFullTextTablesInStepAndCascadeDetails
     EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo_ft" WHERE "programInfo_ft" MATCH 'Beta')"), 0);
 }
 
+TEST_F(EPGDatabaseTest, ADuplicateWithinOneBatchKeepsTheLastAndTheIndexInStep)
+{
+    const EPG::Guide guide = writeGuide({}, {programme("c1", utc(2026, 12, 15, 20), utc(2026, 12, 15, 21), "First"),
+                                             programme("c1", utc(2026, 12, 15, 21), utc(2026, 12, 15, 22), "Other"),
+                                             programme("c1", utc(2026, 12, 15, 20), utc(2026, 12, 15, 21), "Second")});
+    writeGuide({}, {programme("c1", utc(2026, 12, 15, 21), utc(2026, 12, 15, 22), "Third")}, guide);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), 2);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo_ft_docsize")"), 2);
+    pool->read([](Database& db) {
+        EXPECT_TRUE(EPG::ProgramInfo::fetchAllMatching(db, "First OR Other").empty());
+        EXPECT_EQ(EPG::ProgramInfo::fetchAllMatching(db, "Second OR Third").size(), 2u);
+        EXPECT_EQ(db.fetchInt64(R"(SELECT COUNT(*) FROM sqlite_master WHERE name = '__programInfo_ft_ai')"), 1);
+        return 0;
+    });
+    pool->write([](Database& db) { db.execute(R"(INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('integrity-check'))"); });
+}
+
 TEST_F(EPGDatabaseTest, RewritingTheSameGuideLeavesRowsFullTextAndFileFlat)
 {
     std::vector<EPG::ProgramInfo> programs;
