@@ -25,7 +25,17 @@ QList<M3U::Recent> fetchRecents(Database& db, const QString& condition, const QS
     const QString sql = QStringLiteral("SELECT %1 FROM \"channel\" JOIN \"playlist\" ON \"playlist\".\"id\" = \"channel\".\"playlistId\" "
                                        "WHERE %2 ORDER BY %3 LIMIT ?")
                             .arg(M3URows::joinedColumns(), condition, order);
-    const auto rows = db.fetchAll<M3U::Recent>(sql, values, M3URows::recent);
+    // Rows of one playlist carry the same playlist columns within this read: decode each once
+    // (a configuration with its groups costs far more to decode than a channel).
+    std::unordered_map<qint64, M3U::Playlist> playlists;
+    const int channelCount = int(M3U::Channel::columnNames().size());
+    const auto rows = db.fetchAll<M3U::Recent>(sql, values, [&](const Row& row) {
+        const qint64 playlistId = row.int64At(channelCount);
+        auto it = playlists.find(playlistId);
+        if (it == playlists.end())
+            it = playlists.emplace(playlistId, M3URows::playlist(row.slice(channelCount, row.columnCount() - channelCount))).first;
+        return M3U::Recent{M3URows::channel(row.slice(0, channelCount)), it->second};
+    });
     return QList<M3U::Recent>(rows.begin(), rows.end());
 }
 } // namespace

@@ -34,14 +34,31 @@ const QString& joinedColumns()
     return columns;
 }
 
+namespace {
+// Date columns handed over already read: the records' own reader parses date texts with
+// QDateTime::fromString, which costs more than the rest of a row. A text that is no date stays
+// as it is, for the record to reject.
+QVariantMap withDates(QVariantMap row, std::initializer_list<const char*> columns)
+{
+    for (const char* column : columns) {
+        auto it = row.find(QLatin1String(column));
+        if (it == row.end() || it->typeId() != QMetaType::QString)
+            continue;
+        if (auto date = platform::sql::RecordCoding::decodeDate(it->toString()))
+            *it = *date;
+    }
+    return row;
+}
+} // namespace
+
 M3U::Channel channel(const platform::sql::Row& row)
 {
-    return M3U::Channel::fromRow(row.toVariantMap());
+    return M3U::Channel::fromRow(withDates(row.toVariantMap(), {"datePlayed"}));
 }
 
 M3U::Playlist playlist(const platform::sql::Row& row)
 {
-    return M3U::Playlist::fromRow(row.toVariantMap());
+    return M3U::Playlist::fromRow(withDates(row.toVariantMap(), {"created", "updated"}));
 }
 
 M3U::Recent recent(const platform::sql::Row& row)

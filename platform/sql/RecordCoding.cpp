@@ -5,7 +5,6 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace platform::sql::RecordCoding {
@@ -17,19 +16,44 @@ QString encodeDate(const QDateTime& date)
 
 std::optional<QDateTime> decodeDate(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?)?$)"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch())
+    // By hand rather than QDateTime::fromString: history and favourites decode a date per row.
+    const qsizetype length = text.size();
+    qsizetype at = 0;
+    const auto number = [&](int digits, int& out) {
+        out = 0;
+        for (int i = 0; i < digits; ++i, ++at) {
+            if (at >= length || !text[at].isDigit() || text[at].unicode() > '9')
+                return false;
+            out = out * 10 + (text[at].unicode() - '0');
+        }
+        return true;
+    };
+    const auto separator = [&](char16_t expected) { return at < length && text[at] == expected && ++at; };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millis = 0;
+    if (!number(4, year) || !separator(u'-') || !number(2, month) || !separator(u'-') || !number(2, day))
         return std::nullopt;
-    const QDate day(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    int millis = 0;
-    if (const QString fraction = match.captured(7); !fraction.isEmpty())
-        millis = QString(fraction + QStringLiteral("00")).left(3).toInt();
-    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(), millis);
-    if (!day.isValid() || !time.isValid())
+    if (at < length) {
+        if (!(separator(u' ') || separator(u'T')) || !number(2, hour) || !separator(u':') || !number(2, minute))
+            return std::nullopt;
+        if (at < length && (!separator(u':') || !number(2, second)))
+            return std::nullopt;
+        if (at < length) {
+            if (!separator(u'.') || at >= length)
+                return std::nullopt;
+            int scale = 100;
+            for (int digits = 0; at < length; ++at, ++digits) {
+                if (digits >= 9 || !text[at].isDigit() || text[at].unicode() > '9')
+                    return std::nullopt;
+                millis += (text[at].unicode() - '0') * scale;
+                scale /= 10;
+            }
+        }
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, millis);
+    if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(day, time, QTimeZone::utc());
+    return QDateTime(date, time, QTimeZone::utc());
 }
 
 QDateTime dateFromUnixSeconds(double seconds)
