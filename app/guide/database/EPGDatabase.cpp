@@ -90,8 +90,8 @@ INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('rebuild');
 const char* const schemaV2 = R"SQL(
 CREATE INDEX "index_programInfo_on_channelId_start" ON "programInfo"("channelId", "start");
 CREATE INDEX "index_channel_on_displayName" ON "channel"("displayName");
-INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('automerge=2');
-INSERT INTO "channel_ft"("channel_ft") VALUES('automerge=2');
+INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('automerge=8');
+INSERT INTO "channel_ft"("channel_ft") VALUES('automerge=8');
 )SQL";
 
 } // namespace
