@@ -191,19 +191,7 @@ void MPV::defer(std::function<void(MPVDelegate&)> call)
 
 void MPV::drainEvents()
 {
-    for (;;) {
-        MPVEvent event;
-        {
-            std::shared_lock lock(handleLock_);
-            if (!handle_)
-                return;
-            const mpv_event* raw = mpv_wait_event(handle_, 0);
-            if (!raw || raw->event_id == MPV_EVENT_NONE)
-                return;
-            event = MPVEvent::decode(*raw);
-        }
-        handleEvent(event);
-    }
+    drainQueuedEvents([this](MPVEvent& event) { handleEvent(event); });
 }
 
 void MPV::handleEvent(const MPVEvent& event)

@@ -196,4 +196,21 @@ void MPVClient::commandAsync(const QString& name, const std::vector<std::optiona
     });
 }
 
+void MPVClient::drainQueuedEvents(const std::function<void(MPVEvent&)>& onEvent)
+{
+    for (;;) {
+        MPVEvent event;
+        {
+            std::shared_lock lock(handleLock_);
+            if (!handle_)
+                return;
+            const mpv_event* raw = mpv_wait_event(handle_, 0);
+            if (!raw || raw->event_id == MPV_EVENT_NONE)
+                return;
+            event = MPVEvent::decode(*raw);
+        }
+        onEvent(event);
+    }
+}
+
 } // namespace orvane

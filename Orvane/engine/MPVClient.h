@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvane/engine/Logger.h"
+#include "Orvane/engine/MPVEvent.h"
 #include "Orvane/engine/MPVValue.h"
 
 #include <QString>
@@ -82,6 +83,9 @@ protected:
     void adoptHandle(mpv_handle* handle);
     // Clears the handle once no call is using it, and gives it to the caller to destroy.
     mpv_handle* takeHandle();
+    // Takes every queued event off the handle: each is decoded under the lock and handed to
+    // `onEvent` outside it, so a handler may call back into the engine.
+    void drainQueuedEvents(const std::function<void(MPVEvent&)>& onEvent);
 
     mutable std::shared_mutex handleLock_;
     mpv_handle* handle_ = nullptr;
