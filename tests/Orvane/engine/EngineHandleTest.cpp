@@ -235,5 +235,6 @@ TEST_F(EngineHandleTest, ReleasingALiveEngineShutsItDown)
     ASSERT_TRUE(waitUntil([&] { return delegate->find("start").has_value(); }));
     std::weak_ptr<MPV> weak = engine;
     engine.reset(); // no quit: the handle must not outlive its owner
-    EXPECT_TRUE(weak.expired());
+    // A drain running on the engine's queue holds the engine until it returns.
+    EXPECT_TRUE(waitUntil([&] { return weak.expired(); }));
 }
