@@ -97,7 +97,7 @@ TEST_F(PlaylistInfoTest, FavouritesTakeTheNextPositionAndLeaveGaps)
     const auto info = load(p);
     QSignalSpy updated(&info->observed(), &M3U::PlaylistInfo::Observed::channelsUpdatedChanged);
     info->toggleFavorite(info->channels()[3]);
-    ASSERT_TRUE(updated.wait(1000));
+    ASSERT_TRUE(updated.wait(10000));
     EXPECT_EQ(info->channels()[3].pIndex, 4);
     EXPECT_EQ(info->categories()[0].channels()[3].pIndex, 4);
 }

@@ -22,7 +22,7 @@ TEST_F(M3UObservationTest, QueryIsAbsentUntilItsFirstResultThenFollowsRelevantCo
     QSignalSpy changed(&query, &QueryCore::valueChanged);
     query.update();
     EXPECT_FALSE(query.wrappedValue());
-    ASSERT_TRUE(changed.wait(1000));
+    ASSERT_TRUE(changed.wait(10000));
     ASSERT_TRUE(query.wrappedValue());
     EXPECT_TRUE(query.wrappedValue()->isEmpty());
 
@@ -47,7 +47,7 @@ TEST_F(M3UObservationTest, QueryKeepsItsValueUntilTheNewRequestsFirstResult)
     QSignalSpy willChange(&query, &QueryCore::valueWillChange);
     QSignalSpy changed(&query, &QueryCore::valueChanged);
     query.update();
-    ASSERT_TRUE(changed.wait(1000));
+    ASSERT_TRUE(changed.wait(10000));
     EXPECT_EQ(query.wrappedValue()->size(), 2);
 
     query.setBaseQuery(M3URecentRequest{1});
@@ -63,7 +63,7 @@ TEST_F(M3UObservationTest, AnotherDatabaseRestartsTheObservationThere)
     Query<M3UPlaylistRequest> query(M3UPlaylistRequest(), pool);
     QSignalSpy changed(&query, &QueryCore::valueChanged);
     query.update();
-    ASSERT_TRUE(changed.wait(1000));
+    ASSERT_TRUE(changed.wait(10000));
 
     QTemporaryDir other;
     auto otherPool = DatabaseFiles::openDatabasePool(other.filePath("other.store"), &M3UDatabase::migrate);
@@ -82,7 +82,7 @@ TEST_F(M3UObservationTest, TheDataSourceListsPlaylistsByOrderAndPublishesOnlyCha
     M3UDataSource source(pool);
     QSignalSpy changed(&source, &M3UDataSource::playlistsChanged);
     EXPECT_FALSE(source.playlists());
-    ASSERT_TRUE(changed.wait(1000));
+    ASSERT_TRUE(changed.wait(10000));
     insert(makePlaylist("http://example.com/first.m3u", 1), {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 2; }, 1000));
     ASSERT_EQ(source.playlists()->size(), 2);

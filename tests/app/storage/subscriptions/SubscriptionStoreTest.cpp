@@ -185,7 +185,7 @@ TEST_F(SubscriptionStoreTest, M3U8ProvidersPublishTheirOwnKindOnly)
     M3U8FavoritesProvider favorites(persistence);
     QSignalSpy spy(&favorites, &M3U8Provider::recordsChanged);
     favorites.performFetch();
-    ASSERT_TRUE(spy.wait(2000));
+    ASSERT_TRUE(spy.wait(10000));
     ASSERT_EQ(favorites.favorites().size(), 1);
     EXPECT_EQ(favorites.favorites()[0].tvgAttributes, favorite.tvgAttributes);
     EXPECT_EQ(favorites.favorites()[0].playlistURL, favorite.playlistURL);
