@@ -214,23 +214,7 @@ private:
             outcome.capture([&] {
                 if (!transaction)
                     return work(db);
-                db.beginTransaction(Database::TransactionKind::Immediate);
-                try {
-                    if constexpr (std::is_void_v<R>) {
-                        work(db);
-                        db.commit();
-                    } else {
-                        R result = work(db);
-                        db.commit();
-                        return result;
-                    }
-                } catch (...) {
-                    try {
-                        db.rollback();
-                    } catch (...) {
-                    }
-                    throw;
-                }
+                return inTransaction(db, Database::TransactionKind::Immediate, work);
             });
             changes = db.takeCommittedChanges();
         }
@@ -241,7 +225,6 @@ private:
     template <typename F>
     auto readImpl(F&& work, TableSet* region) -> std::invoke_result_t<F, Database&>
     {
-        using R = std::invoke_result_t<F, Database&>;
         ReaderLease lease(*this);
         Database& db = lease.db();
         db.setReadRegion(region);
@@ -249,7 +232,16 @@ private:
             Database& db;
             ~ClearRegion() { db.setReadRegion(nullptr); }
         } clear{db};
-        db.beginTransaction(Database::TransactionKind::Deferred);
+        return inTransaction(db, Database::TransactionKind::Deferred, work);
+    }
+
+    // Runs `work` in one transaction of that kind: commits on return, rolls back and rethrows on
+    // a throw (a failing rollback must not hide the work's own error).
+    template <typename F>
+    static auto inTransaction(Database& db, Database::TransactionKind kind, F& work) -> std::invoke_result_t<F&, Database&>
+    {
+        using R = std::invoke_result_t<F&, Database&>;
+        db.beginTransaction(kind);
         try {
             if constexpr (std::is_void_v<R>) {
                 work(db);

@@ -136,8 +136,9 @@ TEST_F(EPGDatabaseTest, RewritingTheSameGuideLeavesRowsFullTextAndFileFlat)
             - count("SELECT freelist_count * page_size FROM pragma_freelist_count(), pragma_page_size()");
         if (round == 1)
             sizeAfterSecond = size;
-        if (round == 2)
+        if (round == 2) {
             EXPECT_LE(size, sizeAfterSecond + 8192);
+        }
     }
 }
 
