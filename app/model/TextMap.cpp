@@ -25,6 +25,16 @@ TextMap TextMap::fromDistinctEntries(QList<Entry> entries)
     return map;
 }
 
+TextMap TextMap::fromSortedDistinctEntries(QList<Entry> entries)
+{
+    Q_ASSERT(std::adjacent_find(entries.cbegin(), entries.cend(), [](const Entry& a, const Entry& b) {
+                 return !(a.first < b.first);
+             }) == entries.cend());
+    TextMap map;
+    map.entries_ = std::move(entries);
+    return map;
+}
+
 qsizetype TextMap::lowerBound(QStringView key) const
 {
     auto it = std::lower_bound(entries_.cbegin(), entries_.cend(), key,

@@ -23,6 +23,8 @@ public:
     TextMap(std::initializer_list<Entry> entries);
     // From entries whose keys are all different, in any order: one sort instead of an insert each.
     static TextMap fromDistinctEntries(QList<Entry> entries);
+    // From entries already in key order, keys all different: taken as they are.
+    static TextMap fromSortedDistinctEntries(QList<Entry> entries);
 
     bool isEmpty() const { return entries_.isEmpty(); }
     qsizetype size() const { return entries_.size(); }

@@ -8,8 +8,11 @@
 #include "app/model/formats/PlaylistDiagnostic.h"
 #include "app/model/formats/PlaylistText.h"
 #include "app/model/formats/StringInterner.h"
+#include "app/model/formats/TextBlock.h"
 #include "app/model/formats/Utf8Text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -97,7 +100,14 @@ public:
 
     void readLine(std::string_view line, qsizetype lineNumber)
     {
-        if (utf8::startsWith(line, Tag::header)) {
+        if (line.front() != '#') {
+            if (hasEntry_)
+                produceChannel(line);
+            else
+                diagnose(u"found line text but not parsed ", lineNumber, line);
+            hasEntry_ = false;
+            options_list_.clear();
+        } else if (utf8::startsWith(line, Tag::header)) {
             if (!header_)
                 header_ = readHeader(line);
         } else if (utf8::startsWith(line, Tag::entry)) {
@@ -106,15 +116,8 @@ public:
             readGroup(line);
         } else if (utf8::startsWith(line, Tag::option)) {
             readOption(line);
-        } else if (line.front() == '#') {
-            diagnose(u"error decode on line ", lineNumber, line);
         } else {
-            if (hasEntry_)
-                produceChannel(line);
-            else
-                diagnose(u"found line text but not parsed ", lineNumber, line);
-            hasEntry_ = false;
-            options_list_.clear();
+            diagnose(u"error decode on line ", lineNumber, line);
         }
     }
 
@@ -127,6 +130,7 @@ private:
     struct Attribute {
         std::string_view key;
         std::string_view value;
+        int slot = -1;
     };
 
     void diagnose(QStringView prefix, qsizetype lineNumber, std::string_view line) const
@@ -143,7 +147,7 @@ private:
                 return;
             }
         }
-        attributes_.push_back({key, value});
+        attributes_.push_back({key, value, -1});
     }
 
     void readEntry(std::string_view line)
@@ -206,39 +210,43 @@ private:
         }
         if (!found)
             return;
-        // The rewritten text is never longer than the region.
-        scratch_.resize(n - i);
-        char* out = scratch_.data();
-        while (i < n) {
-            const auto c = static_cast<unsigned char>(region[i]);
-            if (c == ',') {
-                while (i < n && region[i] == ',')
-                    ++i;
-                *out++ = ' ';
-            } else if (c == '\t') {
-                *out++ = ' ';
-                ++i;
-            } else if (c < 0x80) {
-                *out++ = char(c);
-                ++i;
-            } else if (const std::size_t blank = utf8::blankLength(region, i)) {
-                *out++ = ' ';
-                i += blank;
-            } else {
-                *out++ = char(c);
-                ++i;
+        const std::string_view rest = region.substr(i);
+        std::size_t special = utf8::findCommaTabOrWide(rest, 0);
+        std::string_view text = rest;
+        if (special < rest.size()) {
+            // The rewritten text is never longer than the region. Runs without commas, tabs or
+            // multi-byte characters stay as they are.
+            scratch_.resize(rest.size());
+            char* out = scratch_.data();
+            std::size_t j = 0;
+            while (true) {
+                std::memcpy(out, rest.data() + j, special - j);
+                out += special - j;
+                j = special;
+                if (j == rest.size())
+                    break;
+                if (rest[j] == ',') {
+                    while (j < rest.size() && rest[j] == ',')
+                        ++j;
+                    *out++ = ' ';
+                } else if (const std::size_t blank = utf8::blankLength(rest, j)) {
+                    *out++ = ' ';
+                    j += blank;
+                } else {
+                    *out++ = rest[j++];
+                }
+                special = utf8::findCommaTabOrWide(rest, j);
             }
+            scratch_.resize(std::size_t(out - scratch_.data()));
+            text = scratch_;
         }
-        scratch_.resize(std::size_t(out - scratch_.data()));
-        const std::string_view text(scratch_);
         std::size_t from = 0;
         while (from < text.size()) {
-            const std::size_t found = text.find(quoteSpace, from);
-            const std::size_t partEnd = found == std::string_view::npos ? text.size() : found;
-            const std::string_view part = text.substr(from, partEnd - from);
+            const std::size_t found = utf8::findPair(text, from, quoteSpace);
+            const std::string_view part = text.substr(from, found - from);
             if (!part.empty() && part.find('=') != std::string_view::npos)
                 readAttribute(part);
-            if (found == std::string_view::npos)
+            if (found == text.size())
                 break;
             from = found + quoteSpace.size();
         }
@@ -287,29 +295,53 @@ private:
 
     void produceChannel(std::string_view urlLine)
     {
-        M3U::Channel channel;
-        channel.index = int(channels_.size());
-        channel.title = utf8::toQString(title_);
-        // Lists often repeat the title as "tvg-name": the channel then holds one text.
-        const QString* const title = &channel.title;
+        M3U::Channel& channel = channels_.emplaceBack();
+        channel.index = int(channels_.size() - 1);
         channel.duration = duration_;
-        channel.urlString = utf8::toQString(urlLine);
-        if (!attributes_.empty()) {
+        textBlock_.add(channel.title, title_);
+        textBlock_.add(channel.urlString, urlLine);
+        if (attributes_.empty()) {
+            textBlock_.finish();
+        } else {
+            // Placed in key order here, so the map takes them without comparing texts.
+            bool allNamed = true;
+            for (Attribute& attribute : attributes_) {
+                attribute.slot = interner_.slot(attribute.key);
+                allNamed = allNamed && attribute.slot >= 0;
+            }
+            if (allNamed) {
+                std::sort(attributes_.begin(), attributes_.end(), [this](const Attribute& a, const Attribute& b) {
+                    return interner_.rank(a.slot) < interner_.rank(b.slot);
+                });
+            }
             QList<M3U::TextMap::Entry> entries;
             entries.reserve(qsizetype(attributes_.size()));
             for (const Attribute& attribute : attributes_) {
-                const int slot = interner_.slot(attribute.key);
-                entries.emplaceBack(interner_.name(slot, attribute.key),
-                                    attribute.value == title_ ? *title : interner_.value(slot, attribute.value));
+                QString& value = entries.emplaceBack(interner_.name(attribute.slot, attribute.key), QString()).second;
+                // Lists often repeat the title as "tvg-name": the channel then holds one text.
+                if (attribute.value == title_)
+                    continue;
+                if (const QString* known = interner_.find(attribute.slot, attribute.value))
+                    value = *known;
+                else
+                    textBlock_.add(value, attribute.value);
             }
-            channel.attributes = M3U::TextMap::fromDistinctEntries(std::move(entries));
+            textBlock_.finish();
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                const Attribute& attribute = attributes_[std::size_t(i)];
+                if (attribute.value == title_)
+                    entries[i].second = channel.title;
+                else
+                    interner_.remember(attribute.slot, attribute.value, entries[i].second);
+            }
+            channel.attributes = allNamed ? M3U::TextMap::fromSortedDistinctEntries(std::move(entries))
+                                          : M3U::TextMap::fromDistinctEntries(std::move(entries));
         }
         for (const auto& [kind, value] : options_list_) {
             const std::string_view key = kind == OptionKind::referrer ? "http-referrer"sv : "http-user-agent"sv;
             const int slot = interner_.slot(key);
             channel.httpAttributes.insert(interner_.name(slot, key), interner_.value(slot, value));
         }
-        channels_.append(std::move(channel));
     }
 
     const model::DecodeOptions& options_;
@@ -321,6 +353,7 @@ private:
     std::vector<std::pair<OptionKind, std::string_view>> options_list_;
     std::string scratch_;
     model::StringInterner interner_;
+    model::TextBlock textBlock_;
     QList<M3U::Channel> channels_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,35 +19,70 @@ public:
     // The slot of a name, or -1 when the table is full (a list with very many distinct names).
     int slot(std::string_view name)
     {
+        // Lines mostly name their attributes in the order the line before did.
+        if (next_ < slots_.size() && slots_[next_].name == name)
+            return int(next_++);
         for (std::size_t i = 0; i < slots_.size(); ++i) {
-            if (slots_[i].name == name)
+            if (slots_[i].name == name) {
+                next_ = i + 1;
                 return int(i);
+            }
         }
         if (slots_.size() >= maxSlots)
             return -1;
         slots_.push_back(Slot{std::string(name), utf8::toQString(name), {}, {}});
+        next_ = slots_.size();
+        rankSlots();
         return int(slots_.size() - 1);
     }
+
+    // The place of a slot's name among all names in QString order.
+    int rank(int slot) const { return slots_[std::size_t(slot)].rank; }
 
     QString name(int slot, std::string_view bytes) const
     {
         return slot >= 0 ? slots_[std::size_t(slot)].name16 : utf8::toQString(bytes);
     }
 
-    QString value(int slot, std::string_view bytes)
+    // The text last remembered for the slot when it has these bytes, else nothing.
+    const QString* find(int slot, std::string_view bytes) const
     {
         if (slot < 0)
-            return utf8::toQString(bytes);
+            return nullptr;
+        const Slot& s = slots_[std::size_t(slot)];
+        return s.valueIsSet && s.lastValue == bytes ? &s.lastValue16 : nullptr;
+    }
+
+    void remember(int slot, std::string_view bytes, const QString& text)
+    {
+        if (slot < 0)
+            return;
         Slot& s = slots_[std::size_t(slot)];
-        if (!s.valueIsSet || s.lastValue != bytes) {
-            s.lastValue.assign(bytes);
-            s.lastValue16 = utf8::toQString(bytes);
-            s.valueIsSet = true;
-        }
-        return s.lastValue16;
+        s.lastValue.assign(bytes);
+        s.lastValue16 = text;
+        s.valueIsSet = true;
+    }
+
+    QString value(int slot, std::string_view bytes)
+    {
+        if (const QString* known = find(slot, bytes))
+            return *known;
+        QString text = utf8::toQString(bytes);
+        remember(slot, bytes, text);
+        return text;
     }
 
 private:
+    void rankSlots()
+    {
+        std::vector<std::size_t> order(slots_.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return slots_[a].name16 < slots_[b].name16; });
+        for (std::size_t place = 0; place < order.size(); ++place)
+            slots_[order[place]].rank = int(place);
+    }
+
     static constexpr std::size_t maxSlots = 64;
     struct Slot {
         std::string name;
@@ -54,8 +90,10 @@ private:
         std::string lastValue;
         QString lastValue16;
         bool valueIsSet = false;
+        int rank = 0;
     };
     std::vector<Slot> slots_;
+    std::size_t next_ = 0;
 };
 
 } // namespace model

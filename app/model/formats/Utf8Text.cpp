@@ -14,6 +14,24 @@
 
 namespace model::utf8 {
 
+bool isAscii(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16)
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+    if (_mm_movemask_epi8(any) != 0)
+        return false;
+#endif
+    unsigned char high = 0;
+    for (; i < n; ++i)
+        high |= p[i];
+    return high < 0x80;
+}
+
 bool isValid(std::string_view bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -110,7 +128,7 @@ std::size_t findLineBreak(std::string_view text, std::size_t from)
     return n;
 }
 
-std::size_t blankLength(std::string_view text, std::size_t at)
+std::size_t wideBlankLength(std::string_view text, std::size_t at)
 {
     const auto c = static_cast<unsigned char>(text[at]);
     if (c == ' ' || c == '\t')
@@ -154,7 +172,7 @@ static std::size_t spaceLengthBefore(std::string_view text, std::size_t end)
     return 0;
 }
 
-std::string_view trimmed(std::string_view text)
+std::string_view trimmedEnds(std::string_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -173,6 +191,79 @@ std::string_view trimmed(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
+std::size_t findPair(std::string_view text, std::size_t from, std::string_view pair)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    // Bit k is set when the first byte is at i + k and the second at i + k + 1.
+    const __m128i first = _mm_set1_epi8(pair[0]);
+    const __m128i second = _mm_set1_epi8(pair[1]);
+    for (; i + 17 <= n; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second)));
+        if (mask != 0)
+            return i + std::size_t(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    for (; i + 1 < n; ++i) {
+        if (p[i] == static_cast<unsigned char>(pair[0]) && p[i + 1] == static_cast<unsigned char>(pair[1]))
+            return i;
+    }
+    return n;
+}
+
+std::size_t findCommaTabOrWide(std::string_view text, std::size_t from)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, tab)), chunk);
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + std::size_t(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == ',' || p[i] == '\t' || p[i] >= 0x80)
+            return i;
+    }
+    return n;
+}
+
+QString toQString(std::string_view bytes)
+{
+    const auto n = qsizetype(bytes.size());
+    if (n == 0)
+        return QString::fromUtf8(bytes.data(), 0); // null stays null, empty stays empty
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
+    QString out(n, Qt::Uninitialized);
+    auto* dst = reinterpret_cast<char16_t*>(out.data());
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(chunk) != 0)
+            return QString::fromUtf8(bytes.data(), n);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (src[i] >= 0x80)
+            return QString::fromUtf8(bytes.data(), n);
+        dst[i] = src[i];
+    }
+    return out;
+}
+
 static locale_t cLocale()
 {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
@@ -183,6 +274,18 @@ double durationValue(std::string_view text)
 {
     if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())))
         return 0;
+    // Nearly every duration is a small whole number ("-1", "0", "3600"): read it directly, exactly
+    // as strtod would (a sign, then at most 15 digits, which a double holds exactly).
+    {
+        std::size_t at = text.front() == '-' || text.front() == '+' ? 1 : 0;
+        if (at < text.size() && text.size() - at <= 15) {
+            double whole = 0;
+            while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+                whole = whole * 10 + (text[at++] - '0');
+            if (at == text.size())
+                return text.front() == '-' ? -whole : whole;
+        }
+    }
     // strtod needs a terminated text; durations are short, so a stack copy almost always holds it.
     char small[64];
     std::string large;

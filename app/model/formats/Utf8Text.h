@@ -10,6 +10,9 @@
 // lines and fields are cut on the bytes and only the kept fields become QStrings.
 namespace model::utf8 {
 
+// True when no byte has its high bit set.
+bool isAscii(std::string_view bytes);
+
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points
 // beyond U+10FFFF).
 bool isValid(std::string_view bytes);
@@ -19,11 +22,34 @@ std::size_t lineBreakLength(std::string_view text, std::size_t at);
 // Position of the next line break at or after `from`; text.size() when none.
 std::size_t findLineBreak(std::string_view text, std::size_t from);
 
+std::size_t wideBlankLength(std::string_view text, std::size_t at);
+std::string_view trimmedEnds(std::string_view text);
+
 // Length of the blank that starts at `at` (tab or a Unicode space separator), 0 when none.
-std::size_t blankLength(std::string_view text, std::size_t at);
+inline std::size_t blankLength(std::string_view text, std::size_t at)
+{
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80)
+        return c == ' ' || c == '\t' ? 1 : 0;
+    return c < 0xC2 ? 0 : wideBlankLength(text, at);
+}
 
 // Without blanks and line breaks at both ends.
-std::string_view trimmed(std::string_view text);
+inline std::string_view trimmed(std::string_view text)
+{
+    // Most fields start and end on a printable ASCII byte, which is neither.
+    auto printable = [](char c) { return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x80; };
+    if (text.empty() || (printable(text.front()) && printable(text.back())))
+        return text;
+    return trimmedEnds(text);
+}
+
+// Position of the next occurrence of the two bytes of `pair` at or after `from`; text.size()
+// when none.
+std::size_t findPair(std::string_view text, std::size_t from, std::string_view pair);
+
+// Position of the next comma, tab or non-ASCII byte at or after `from`; text.size() when none.
+std::size_t findCommaTabOrWide(std::string_view text, std::size_t from);
 
 // Length of the UTF-8 sequence that starts with this byte (1 for a stray byte).
 inline std::size_t sequenceLength(unsigned char lead)
@@ -42,10 +68,8 @@ inline bool startsWith(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-inline QString toQString(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
+// One allocation of the exact length: ASCII bytes widen straight into the string.
+QString toQString(std::string_view bytes);
 
 // The number a duration field reads as: strtod's forms in the C locale over the whole text, no
 // leading blank; 0 when it does not read, and also for NaN and infinities, which no playlist

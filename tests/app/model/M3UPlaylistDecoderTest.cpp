@@ -68,6 +68,16 @@ TEST(M3UPlaylistDecoderTest, EntryLines)
         {"#EXTINF:-1 tvg-name=\"Say \"hi\" now\",T\nu", {{"T", -1, "u", {{"tvg-name", "Say \"hi"}}}}},
         // A later attribute of the same name wins; parts of "=" alone or with an empty value do no harm.
         {"#EXTINF:-1 a=\"1\" a=\"2\" ==\" b=\" c=\"\",T\nu", {{"T", -1, "u", {{"a", "2"}, {"b", ""}, {"c", ""}}}}},
+        // Names of any script, in any order, make a map in text order: U+1F600 before U+FF21.
+        {"#EXTINF:-1 \xEF\xBC\xA1=\"1\" \xF0\x9F\x98\x80=\"2\" b=\"3\" \xC3\xA9=\"\xC3\xA9\",T\nu",
+         {{"T", -1, "u", {{"\uFF21", "1"}, {"\U0001F600", "2"}, {"b", "3"}, {"\u00E9", "\u00E9"}}}}},
+        // Names in a different order from line to line; a value repeated, changed, repeated.
+        {"#EXTINF:-1 group-title=\"G\" tvg-id=\"1\",A\nu1\n#EXTINF:-1 tvg-id=\"2\" group-title=\"G\",B\nu2\n"
+         "#EXTINF:-1 tvg-name=\"C\" group-title=\"H\",C\nu3\n#EXTINF:-1 group-title=\"H\" tvg-id=\"C\",D\nu4\n",
+         {{"A", -1, "u1", {{"group-title", "G"}, {"tvg-id", "1"}}},
+          {"B", -1, "u2", {{"tvg-id", "2"}, {"group-title", "G"}}},
+          {"C", -1, "u3", {{"tvg-name", "C"}, {"group-title", "H"}}},
+          {"D", -1, "u4", {{"group-title", "H"}, {"tvg-id", "C"}}}}},
         // Non-ASCII first character of an unquoted value is dropped whole.
         {"#EXTINF:-1 x=\xC3\xA9t\xC3\xA9,T\nu", {{"T", -1, "u", {{"x", "t\u00E9"}}}}},
         // The URL line is taken as it stands, trailing blanks included; a line starting with a
@@ -87,7 +97,8 @@ TEST(M3UPlaylistDecoderTest, Durations)
         {"#EXTINF:-1,T", -1},      {"#EXTINF:120.5,T", 120.5}, {"#EXTINF:0x10,T", 16},   {"#EXTINF:+3 a=\"b\",T", 3},
         {"#EXTINF:,T", 0},         {"#EXTINF,T", 0},           {"#EXTINF:abc,T", 0},     {"#EXTINF: -1,T", 0},
         {"#EXTINF:nan,T", 0},      {"#EXTINF:inf,T", 0},       {"#EXTINF:-infinity,T", 0}, {"#EXTINF:1e400,T", 0},
-        {"#EXTINF:5s,T", 0},       {"#EXTINF:a:b:7,T", 7},     {"#EXTINF:1e-3,T", 0.001},
+        {"#EXTINF:5s,T", 0},       {"#EXTINF:a:b:7,T", 7},     {"#EXTINF:1e-3,T", 0.001}, {"#EXTINF:007,T", 7},
+        {"#EXTINF:-,T", 0},        {"#EXTINF:+,T", 0},         {"#EXTINF:-12345678901234567,T", -12345678901234567.0},
     };
     for (const auto& c : cases) {
         const auto result = parseM3U(QByteArray(c.entry) + "\nhttp://s/x\n");
