@@ -25,10 +25,22 @@ void createPrivateFileIfAbsent(const QString& path)
     if (fd >= 0)
         ::close(fd);
 }
+
+// SQLite counts every allocation under one process-wide mutex for statistics nobody here reads;
+// a bulk write allocates millions of times. It can only be turned off before SQLite starts.
+void configureLibraryOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); // SQLITE_MISUSE when SQLite already runs: harmless
+        return true;
+    }();
+    Q_UNUSED(configured);
+}
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString& path, Access access, const Configuration& configuration)
 {
+    configureLibraryOnce();
     int flags = SQLITE_OPEN_NOMUTEX;
     if (access == Access::ReadWrite) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -83,6 +95,8 @@ void Database::configure(const Configuration& configuration)
         fetchInt64(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     }
     execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (configuration.temporaryStorageInMemory)
+        execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
     if (configuration.recursiveTriggers)
         execute(QStringLiteral("PRAGMA recursive_triggers = ON"));
 }
@@ -257,8 +271,13 @@ int Database::authorize(void* self, int action, const char* a, const char*, cons
 
 void Database::onUpdate(void* self, int, const char*, const char* table, qint64)
 {
-    // Also outside BEGIN: the commit hook of the statement's own transaction moves it on.
-    static_cast<Database*>(self)->pendingChanges_.insert(QString::fromUtf8(table));
+    // Also outside BEGIN: the commit hook of the statement's own transaction moves it on. Called
+    // for every row: a run of rows of one table records it once.
+    auto* db = static_cast<Database*>(self);
+    if (db->lastUpdatedTable_ == table)
+        return;
+    db->lastUpdatedTable_ = table;
+    db->pendingChanges_.insert(QString::fromUtf8(table));
 }
 
 int Database::onCommit(void* self)
@@ -266,12 +285,15 @@ int Database::onCommit(void* self)
     auto* db = static_cast<Database*>(self);
     db->committedChanges_.unite(db->pendingChanges_);
     db->pendingChanges_.clear();
+    db->lastUpdatedTable_.clear();
     return 0;
 }
 
 void Database::onRollback(void* self)
 {
-    static_cast<Database*>(self)->pendingChanges_.clear();
+    auto* db = static_cast<Database*>(self);
+    db->pendingChanges_.clear();
+    db->lastUpdatedTable_.clear();
 }
 
 } // namespace platform::sql

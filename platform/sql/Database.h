@@ -25,6 +25,9 @@ struct Configuration {
     // Page cache of the writer in KiB; 0 keeps SQLite's default (2 MiB). A bulk write larger than
     // the cache spills pages to the log and writes them again.
     int writerCacheSizeKiB = 0;
+    // Temporary files (statement journals, sorts) in memory. A bulk write that replaces rows
+    // through a unique key journals every page it reuses to a temporary file otherwise.
+    bool temporaryStorageInMemory = false;
     int busyTimeoutMs = 5000;
 };
 
@@ -123,6 +126,7 @@ private:
     // Hooks only record; the pool fans out after COMMIT has returned.
     TableSet pendingChanges_;
     TableSet committedChanges_;
+    QByteArray lastUpdatedTable_; // the table the update hook recorded last, until the transaction ends
 };
 
 } // namespace platform::sql

@@ -73,6 +73,12 @@ QString Row::textAt(int index) const
     return text ? QString::fromUtf8(text, bytes) : QString();
 }
 
+QByteArrayView Row::utf8At(int index) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, begin_ + index));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(statement_, begin_ + index) : 0);
+}
+
 QByteArray Row::blobAt(int index) const
 {
     const void* data = sqlite3_column_blob(statement_, begin_ + index);

@@ -2,6 +2,7 @@
 
 #include "platform/sql/Value.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -30,6 +31,12 @@ public:
 
     // A slice of `count` columns starting at `first` (both relative to this row).
     Row slice(int first, int count) const;
+
+    // By index, raw: the storage class SQLite holds, and the bytes of a text column (valid until
+    // the statement steps), for decoders that read many rows without a QString per column.
+    enum class StorageClass { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+    StorageClass storageClassAt(int index) const { return StorageClass(type(begin_ + index)); }
+    QByteArrayView utf8At(int index) const;
 
     // By index: loose reads (SQLite's own conversions), for aggregate and pragma results.
     bool isNull(int index) const;

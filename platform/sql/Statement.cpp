@@ -25,6 +25,7 @@ Statement& Statement::bind(const std::vector<Value>& values)
 {
     reset();
     sqlite3_clear_bindings(handle_);
+    boundTexts_.clear();
     for (size_t i = 0; i < values.size(); ++i)
         bind(int(i) + 1, values[i]);
     return *this;
@@ -48,6 +49,37 @@ void Statement::bind(int index, const Value& value)
     }
     if (rc != SQLITE_OK)
         throw DatabaseError::fromConnection(db_.handle(), rc, sql_);
+}
+
+void Statement::bindNull(int index)
+{
+    if (const int rc = sqlite3_bind_null(handle_, index); rc != SQLITE_OK)
+        throw DatabaseError::fromConnection(db_.handle(), rc, sql_);
+}
+
+void Statement::bindInt64(int index, qint64 value)
+{
+    if (const int rc = sqlite3_bind_int64(handle_, index, value); rc != SQLITE_OK)
+        throw DatabaseError::fromConnection(db_.handle(), rc, sql_);
+}
+
+void Statement::bindDouble(int index, double value)
+{
+    if (const int rc = sqlite3_bind_double(handle_, index, value); rc != SQLITE_OK)
+        throw DatabaseError::fromConnection(db_.handle(), rc, sql_);
+}
+
+void Statement::bindText(int index, const QByteArray& utf8)
+{
+    // An empty QByteArray may have no data pointer: SQLite would bind NULL for it.
+    const char* data = utf8.isNull() ? "" : utf8.constData();
+    const int rc = sqlite3_bind_text64(handle_, index, data, sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        throw DatabaseError::fromConnection(db_.handle(), rc, sql_);
+    // Kept per parameter: a rebind of the same parameter lets the earlier text go.
+    if (boundTexts_.size() < size_t(index))
+        boundTexts_.resize(size_t(sqlite3_bind_parameter_count(handle_)));
+    boundTexts_[size_t(index) - 1] = utf8;
 }
 
 void Statement::reset()

@@ -27,6 +27,12 @@ public:
     // Resets the statement and binds `values` to parameters 1...n.
     Statement& bind(const std::vector<Value>& values);
     void bind(int index, const Value& value); // 1-based
+    // Typed binds for bulk writes, without a Value per column. The text is UTF-8; the statement
+    // keeps a reference to it while it is bound, so SQLite need not copy it.
+    void bindNull(int index);
+    void bindInt64(int index, qint64 value);
+    void bindDouble(int index, double value);
+    void bindText(int index, const QByteArray& utf8);
     void reset();
 
     // Steps once: true when a row is available, false when done. Throws DatabaseError.
@@ -47,6 +53,7 @@ private:
     TableSet reads_;
     TableSet writes_;
     bool started_ = false;
+    std::vector<QByteArray> boundTexts_;
 };
 
 } // namespace platform::sql

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform::sql {
+
+class Database;
+
+// A content table whose full-text table (FTS4, external content) is kept in step by triggers.
+struct FullTextIndexedTable {
+    QString table;          // the content table; its rowid is the full-text docid
+    QString fullTextTable;
+    QStringList columns;    // the indexed columns, named alike in both tables
+    QString insertTrigger;  // AFTER INSERT on `table`: indexes the new row
+    QString deleteTrigger;  // BEFORE DELETE on `table`: takes the row's entry out
+};
+
+// A bulk change of the content table: the rows `deleteRows` removes (may be empty; it may also
+// write single rows, which its triggers keep in step), then the rows `insertRows` adds. The counts are what the caller expects; they only choose the cheaper route.
+struct BulkRowChange {
+    qint64 deletedRows = 0;
+    qint64 insertedRows = 0;
+    std::function<void()> deleteRows;
+    std::function<void()> insertRows;
+};
+
+// Runs a bulk change with the per-row triggers set aside and brings the full-text table in step
+// in one statement: one bulk index costs a fraction of a trigger run per row. When the rows that
+// stay are few next to the change, the whole index is rebuilt from the content table (cheaper
+// still, and it spares the deleted rows their per-row removal); otherwise the deleted rows leave
+// through the delete trigger and only the inserted rows are indexed. Each trigger is then made
+// again from its own stored text, so the schema after the transaction is the one before.
+//
+// Must run inside a write transaction that rolls back when this throws (the pool's write does).
+// `insertRows` may only add rows with new rowids, above every row already there (AUTOINCREMENT
+// or no explicit ids), and must not delete or replace a row it added itself: the delete trigger
+// would take out entries that were never made. Rows from before that it replaces leave the index
+// through the delete trigger, as ever.
+void writeWithBulkIndex(Database& db, const FullTextIndexedTable& indexed, const BulkRowChange& change);
+
+} // namespace platform::sql
