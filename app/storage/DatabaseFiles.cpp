@@ -20,6 +20,9 @@ platform::sql::Configuration poolConfiguration()
     // A playlist of 100,000 channels or a large guide is written in one transaction: a cache that
     // holds it writes each page to the log once.
     configuration.writerCacheSizeKiB = 64 * 1024;
+    // Replacing a playlist's channels reuses the pages its old rows freed: each statement
+    // journals them, in memory rather than through a temporary file.
+    configuration.temporaryStorageInMemory = true;
     return configuration;
 }
 } // namespace

@@ -3,9 +3,12 @@
 #include "app/model/AttributeKeys.h"
 #include "app/model/JsonText.h"
 #include "app/model/M3UError.h"
+#include "app/model/RowCoding.h"
 #include "app/model/UrlText.h"
 #include "app/storage/DatabaseFiles.h"
 #include "app/storage/M3URequests.h"
+#include "app/storage/StoredTextMap.h"
+#include "platform/sql/FullTextBulkIndex.h"
 #include "platform/sql/Migrator.h"
 #include "platform/sql/RecordCoding.h"
 
@@ -70,9 +73,67 @@ CREATE INDEX "channel_on_deleted" ON "channel"("pIndex") WHERE "pIndex" < 0;
 CREATE INDEX "channel_on_datePlayed" ON "channel"("datePlayed") WHERE "datePlayed" IS NOT NULL;
 CREATE INDEX "channel_on_playlistId_datePlayed" ON "channel"("playlistId", "datePlayed") WHERE "datePlayed" IS NOT NULL)";
 
-// Rows per INSERT statement when channels are stored: 11 columns each stays far below SQLite's
-// limit on parameters.
+// Rows per INSERT statement when channels are stored: 10 parameters each stays far below
+// SQLite's limit. The per-statement work (the AUTOINCREMENT counter, the statement journal) is
+// then paid once a batch.
 constexpr int insertBatchSize = 128;
+
+// The columns the bulk insert writes, in the order it binds them ("id" comes from AUTOINCREMENT).
+const char* const insertedColumns = R"("index","title","duration","urlString","attributes","group","httpAttributes","pIndex","datePlayed","playlistId")";
+constexpr int insertedColumnCount = 10;
+
+const platform::sql::FullTextIndexedTable channelFullText{QStringLiteral("channel"), QStringLiteral("channel_ft"),
+                                                          {QStringLiteral("title")}, QStringLiteral("__channel_ft_ai"),
+                                                          QStringLiteral("__channel_ft_bd")};
+
+QString insertSql(int rows)
+{
+    QString row = QStringLiteral("(?");
+    for (int i = 1; i < insertedColumnCount; ++i)
+        row += QStringLiteral(",?");
+    row += QLatin1Char(')');
+    QStringList marks;
+    for (int i = 0; i < rows; ++i)
+        marks << row;
+    return QStringLiteral(R"(INSERT INTO "channel" (%1) VALUES %2)").arg(QLatin1String(insertedColumns), marks.join(QLatin1Char(',')));
+}
+
+// Binds one new channel row from parameter `first` on, straight from the record.
+void bindChannel(platform::sql::Statement& statement, int first, const M3U::Channel& channel, qint64 playlistId)
+{
+    statement.bindInt64(first, channel.index);
+    statement.bindText(first + 1, channel.title.toUtf8());
+    statement.bindDouble(first + 2, channel.duration);
+    statement.bindText(first + 3, channel.urlString.toUtf8());
+    statement.bindText(first + 4, StoredTextMap::toUtf8(channel.attributes));
+    if (const QString* group = channel.attributes.lookup(M3U::AttributeKey::groupTitle))
+        statement.bindText(first + 5, group->toUtf8());
+    else
+        statement.bindNull(first + 5);
+    statement.bindText(first + 6, StoredTextMap::toUtf8(channel.httpAttributes));
+    statement.bindInt64(first + 7, channel.pIndex);
+    if (channel.datePlayed)
+        statement.bindText(first + 8, model::dateToRowText(*channel.datePlayed).toUtf8());
+    else
+        statement.bindNull(first + 8);
+    statement.bindInt64(first + 9, playlistId);
+}
+
+// Which channels are stored: a later copy of a URL replaces an earlier one (the unique key of
+// the table would do it row by row, each replaced row a trip through the full-text triggers).
+std::vector<bool> lastCopies(const QList<M3U::Channel>& channels)
+{
+    QHash<QStringView, qsizetype> last;
+    last.reserve(channels.size());
+    for (qsizetype i = 0; i < channels.size(); ++i)
+        last.insert(channels[i].urlString, i);
+    std::vector<bool> kept(size_t(channels.size()), last.size() == channels.size());
+    if (last.size() != channels.size()) {
+        for (auto it = last.cbegin(); it != last.cend(); ++it)
+            kept[size_t(it.value())] = true;
+    }
+    return kept;
+}
 
 // The columns of a record row, primary key left out, in the record's column order.
 std::vector<platform::sql::Column> rowColumns(const QStringList& names, const QVariantList& values)
@@ -124,7 +185,7 @@ M3U::Playlist M3UDatabase::insertPlaylist(Database& db, const M3U::Playlist& pla
     savePlaylist(db, copy);
     if (!copy.id)
         throw M3UError::objectPlaylistUnexpectedNilId(copy);
-    saveChannels(db, channels, *copy.id);
+    saveChannels(db, channels, *copy.id, false);
     return copy;
 }
 
@@ -133,56 +194,67 @@ void M3UDatabase::replaceChannels(Database& db, M3U::Playlist& playlist, const Q
     playlist.configuration.numOfChannels = int(channels.size());
     playlist.configuration.groups = M3U::Group::groups(channels);
     savePlaylist(db, playlist);
-    db.execute(QStringLiteral(R"(DELETE FROM "channel" WHERE "playlistId" = ?)"), {playlistId});
-    saveChannels(db, channels, playlistId);
+    saveChannels(db, channels, playlistId, true);
 }
 
-void M3UDatabase::saveChannels(Database& db, const QList<M3U::Channel>& channels, qint64 playlistId)
+void M3UDatabase::saveChannels(Database& db, const QList<M3U::Channel>& channels, qint64 playlistId, bool replaceStored)
 {
-    const QStringList& names = M3U::Channel::columnNames();
-    const int columnCount = int(names.size());
-    QString columnList;
-    QString rowMarks;
-    for (const auto& name : names) {
-        columnList += (columnList.isEmpty() ? QString() : QStringLiteral(",")) + platform::sql::RecordCoding::quoted(name);
-        rowMarks += rowMarks.isEmpty() ? QStringLiteral("(?") : QStringLiteral(",?");
+    const std::vector<bool> kept = lastCopies(channels);
+    std::vector<qsizetype> fresh;
+    fresh.reserve(size_t(channels.size()));
+    for (qsizetype i = 0; i < channels.size(); ++i) {
+        if (!channels[i].id && kept[size_t(i)])
+            fresh.push_back(i);
     }
-    rowMarks += QLatin1Char(')');
-    const auto insertStatement = [&](int rows) -> platform::sql::Statement& {
-        QStringList marks;
-        for (int i = 0; i < rows; ++i)
-            marks << rowMarks;
-        return db.cachedStatement(QStringLiteral("INSERT INTO \"channel\" (%1) VALUES %2").arg(columnList, marks.join(QLatin1Char(','))));
-    };
 
-    // New rows go in batches, several rows per statement: the per-statement work of SQLite (the
-    // AUTOINCREMENT counter, the trigger programs) is then paid once a batch. Rows of one
-    // statement are inserted in order, so a duplicate URL still replaces the earlier row.
-    std::vector<Value> batch;
-    batch.reserve(size_t(insertBatchSize * columnCount));
-    const auto flush = [&] {
-        const int rows = int(batch.size()) / columnCount;
-        if (rows > 0)
-            insertStatement(rows).bind(batch).run();
-        batch.clear();
-    };
-    for (const auto& original : channels) {
-        M3U::Channel channel = original;
-        channel.group = channel.attributes.find(M3U::AttributeKey::groupTitle);
-        channel.playlistId = playlistId;
-        if (channel.id) {
-            // A channel that keeps its id is saved: its row is updated when it still exists.
-            flush();
-            std::optional<qint64> id = channel.id;
-            platform::sql::RecordCoding::save(db, M3U::Channel::tableName(), rowColumns(names, channel.rowValues()), id);
-            continue;
-        }
-        for (const QVariant& value : channel.rowValues())
-            batch.push_back(Value::fromVariant(value));
-        if (int(batch.size()) == insertBatchSize * columnCount)
-            flush();
+    platform::sql::BulkRowChange change;
+    change.insertedRows = qint64(fresh.size());
+    if (replaceStored) {
+        change.deletedRows = db.fetchInt64(QStringLiteral(R"(SELECT count(*) FROM "channel" WHERE "playlistId" = ?)"), {playlistId}).value_or(0);
     }
-    flush();
+    change.deleteRows = [&] {
+        if (replaceStored)
+            db.execute(QStringLiteral(R"(DELETE FROM "channel" WHERE "playlistId" = ?)"), {playlistId});
+        // Channels that keep their id are saved one by one: the row is updated when it still
+        // exists, else inserted under that id. A replaced copy with an id loses its row, as the
+        // unique key would have taken it. They go before the new rows, which are then all new.
+        for (qsizetype i = 0; i < channels.size(); ++i) {
+            const M3U::Channel& original = channels[i];
+            if (!original.id)
+                continue;
+            if (!kept[size_t(i)]) {
+                db.execute(QStringLiteral(R"(DELETE FROM "channel" WHERE "id" = ?)"), {*original.id});
+                continue;
+            }
+            M3U::Channel channel = original;
+            channel.group = channel.attributes.find(M3U::AttributeKey::groupTitle);
+            channel.playlistId = playlistId;
+            std::optional<qint64> id = channel.id;
+            platform::sql::RecordCoding::save(db, M3U::Channel::tableName(), rowColumns(M3U::Channel::columnNames(), channel.rowValues()),
+                                              id);
+        }
+    };
+    // New rows go in list order, several rows per statement.
+    change.insertRows = [&] {
+        const size_t whole = fresh.size() - fresh.size() % insertBatchSize;
+        if (whole > 0) {
+            platform::sql::Statement& batch = db.cachedStatement(insertSql(insertBatchSize));
+            for (size_t start = 0; start < whole; start += insertBatchSize) {
+                batch.reset();
+                for (int row = 0; row < insertBatchSize; ++row)
+                    bindChannel(batch, row * insertedColumnCount + 1, channels[fresh[start + size_t(row)]], playlistId);
+                batch.run();
+            }
+        }
+        // The rest one by one: a statement for every remainder size would fill the cache.
+        platform::sql::Statement& single = db.cachedStatement(insertSql(1));
+        for (size_t i = whole; i < fresh.size(); ++i) {
+            single.reset();
+            bindChannel(single, 1, channels[fresh[i]], playlistId);
+            single.run();
+        }
+    };
+    platform::sql::writeWithBulkIndex(db, channelFullText, change);
 }
 
 int M3UDatabase::deletePlaylists(Database& db, const QUrl& url)

@@ -64,5 +64,6 @@ public:
                                                            const std::shared_ptr<DatabasePool>& reader);
 
 private:
-    static void saveChannels(Database& db, const QList<M3U::Channel>& channels, qint64 playlistId);
+    // Saves the channels under the playlist, after deleting its stored ones when `replaceStored`.
+    static void saveChannels(Database& db, const QList<M3U::Channel>& channels, qint64 playlistId, bool replaceStored);
 };

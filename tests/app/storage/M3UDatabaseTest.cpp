@@ -111,6 +111,86 @@ TEST_F(M3UDatabaseTest, ADuplicateUrlKeepsTheLaterChannelAndTheFullTextIndexInSt
     EXPECT_EQ(search("y"), QList<QString>{});
 }
 
+TEST_F(M3UDatabaseTest, BulkWritesKeepTheSchemaAndTheFullTextIndexExactWithCarriedIdsAndDuplicates)
+{
+    const auto schema = [&] {
+        return pool->read([](Database& db) {
+            return db.fetchAll<QString>(R"(SELECT "type" || ' ' || "name" || ' ' || coalesce("sql", '') FROM "sqlite_master" ORDER BY "name")", {},
+                                        [](const platform::sql::Row& row) { return row.textAt(0); });
+        });
+    };
+    const auto before = schema();
+    // More rows than one insert statement takes, and a remainder, with a duplicate in each.
+    QList<M3U::Channel> list;
+    for (int i = 0; i < 300; ++i)
+        list << makeChannel(QString("Bulk%1").arg(i), QString("http://s/%1").arg(i == 299 ? 0 : i));
+    list.insert(5, makeChannel("Early", "http://s/7"));
+    auto playlist = insert(makePlaylist("http://example.com/a.m3u"), list);
+    EXPECT_EQ(schema(), before);
+    EXPECT_NO_THROW(checkFullTextIndex());
+    EXPECT_EQ(channelsOf(*playlist.id).size(), 299);
+    EXPECT_EQ(search("bulk299"), QList<QString>{"Bulk299"});
+    EXPECT_EQ(search("bulk0 OR early"), QList<QString>{});
+
+    const auto stored = channelsOf(*playlist.id);
+    M3U::Channel carried = stored[1];
+    carried.title = "Carried";
+    M3U::Channel replacedCopy = stored[2]; // its URL comes again later: its row goes
+    pool->write([&](Database& db) {
+        M3UDatabase::replaceChannels(db, playlist,
+                                     {makeChannel("Fresh", "http://s/new"), carried, replacedCopy, makeChannel("Later", replacedCopy.urlString),
+                                      makeChannel("Twice", "http://s/twice"), makeChannel("Twice Again", "http://s/twice")},
+                                     *playlist.id);
+    });
+    EXPECT_EQ(schema(), before);
+    EXPECT_NO_THROW(checkFullTextIndex());
+    QStringList titles;
+    for (const auto& channel : channelsOf(*playlist.id))
+        titles << channel.title;
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{"Carried", "Fresh", "Later", "Twice Again"}));
+    EXPECT_EQ(count(QString(R"(SELECT count(*) FROM "channel" WHERE "id" = %1)").arg(*replacedCopy.id)), 0);
+    EXPECT_EQ(search("carried OR fresh OR later OR twice"), (QList<QString>{"Carried", "Fresh", "Later", "Twice Again"}));
+    EXPECT_EQ(search("bulk1"), QList<QString>{});
+
+    // A single insert still goes through the trigger the bulk write dropped and made again.
+    pool->write([&](Database& db) {
+        db.execute(R"(INSERT INTO "channel" ("index", "title", "duration", "urlString", "attributes", "httpAttributes", "pIndex", "playlistId")
+                      VALUES (0, 'Triggered', -1, 'http://s/t', '{}', '{}', 0, ?))", {*playlist.id});
+    });
+    EXPECT_EQ(search("triggered"), QList<QString>{"Triggered"});
+    EXPECT_NO_THROW(checkFullTextIndex());
+}
+
+TEST_F(M3UDatabaseTest, ChannelRowsInOtherStoredFormsDecodeAndBrokenOnesThrow)
+{
+    const auto playlist = insert(makePlaylist("http://example.com/a.m3u"), {makeChannel("One", "http://s/1", "G")});
+    pool->write([](Database& db) {
+        db.execute(R"(UPDATE "channel" SET "attributes" = '{ "tvg-id" : "x", "group-title": "G" }', "httpAttributes" = '{"b":"2","a":"1"}',
+                      "duration" = 5, "datePlayed" = 1700000000)");
+    });
+    const auto channels = channelsOf(*playlist.id);
+    ASSERT_EQ(channels.size(), 1);
+    EXPECT_EQ(channels[0].attributes, (M3U::TextMap{{"group-title", "G"}, {"tvg-id", "x"}}));
+    EXPECT_EQ(channels[0].httpAttributes, (M3U::TextMap{{"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(channels[0].duration, 5.0);
+    EXPECT_EQ(channels[0].datePlayed, QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc()));
+
+    const char* const broken[] = {
+        R"(UPDATE "channel" SET "attributes" = '["x"]')",
+        R"(UPDATE "channel" SET "attributes" = '{"a":1}')",
+        R"(UPDATE "channel" SET "datePlayed" = 'yesterday')",
+        R"(UPDATE "channel" SET "index" = 'first')",
+    };
+    for (const char* sql : broken) {
+        pool->write([&](Database& db) {
+            db.execute(R"(UPDATE "channel" SET "attributes" = '{}', "datePlayed" = NULL, "index" = 0)");
+            db.execute(sql);
+        });
+        EXPECT_ANY_THROW(channelsOf(*playlist.id)) << sql;
+    }
+}
+
 TEST_F(M3UDatabaseTest, DeletingPlaylistsByUrlCascadesToChannelsAndTheirFullTextEntries)
 {
     insert(makePlaylist("http://example.com/a.m3u"), {makeChannel("Alpha", "http://s/1"), makeChannel("Beta", "http://s/2")});
