@@ -1,6 +1,7 @@
 // Parsing speed of the playlist readers on generated lists of 100,000 entries, and their memory:
 // "peak_MB" is the high-water mark of the process during one parse beyond what it held before
-// (the body is already in memory), "kept_MB" the heap the resulting channels hold.
+// (the body is already in memory), "kept_MB" the heap the resulting channels hold. The timed
+// parses run on a warm heap (see main); the first, untimed one pays for fresh pages.
 #include "app/model/formats/M3UPlaylistDecoder.h"
 #include "app/model/formats/TXTPlaylistDecoder.h"
 
@@ -110,6 +111,13 @@ BENCHMARK(BM_TXTPlaylistDecoder)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
+    // Fixed allocator thresholds, so that every timed parse reuses the heap the one before it
+    // freed. Left to itself, glibc moves its mmap and trim thresholds as blocks come and go, and
+    // whether a run hands the 75 MB of channels back to the kernel (and faults them in again)
+    // then turns on unrelated changes, swinging the figure fourfold. With these settings the
+    // channel list is also on the heap, so "kept_MB" counts it.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

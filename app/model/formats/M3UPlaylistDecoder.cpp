@@ -93,7 +93,7 @@ std::optional<EXTM3U> readHeader(std::string_view line)
 // `scratch_`, which only the next entry line rewrites, and that line replaces the entry anyway.
 class M3UReader {
 public:
-    M3UReader(const model::DecodeOptions& options, std::string_view text) : options_(options)
+    M3UReader(const model::DecodeOptions& options, std::string_view text) : options_(options), interner_(text)
     {
         channels_.reserve(model::countOccurrences(text, Tag::entry));
     }
@@ -141,13 +141,14 @@ private:
 
     void setAttribute(std::string_view key, std::string_view value)
     {
+        const int slot = interner_.slot(key);
         for (Attribute& attribute : attributes_) {
-            if (attribute.key == key) {
+            if (slot >= 0 ? attribute.slot == slot : attribute.key == key) {
                 attribute.value = value;
                 return;
             }
         }
-        attributes_.push_back({key, value, -1});
+        attributes_.push_back({key, value, slot});
     }
 
     void readEntry(std::string_view line)
@@ -304,35 +305,39 @@ private:
             textBlock_.finish();
         } else {
             // Placed in key order here, so the map takes them without comparing texts.
-            bool allNamed = true;
-            for (Attribute& attribute : attributes_) {
-                attribute.slot = interner_.slot(attribute.key);
-                allNamed = allNamed && attribute.slot >= 0;
-            }
+            const bool allNamed = std::all_of(attributes_.begin(), attributes_.end(),
+                                              [](const Attribute& attribute) { return attribute.slot >= 0; });
             if (allNamed) {
-                std::sort(attributes_.begin(), attributes_.end(), [this](const Attribute& a, const Attribute& b) {
-                    return interner_.rank(a.slot) < interner_.rank(b.slot);
-                });
+                // A handful of names, mostly in the order of the line before: insertion sort.
+                for (std::size_t i = 1; i < attributes_.size(); ++i) {
+                    const Attribute moving = attributes_[i];
+                    const int rank = interner_.rank(moving.slot);
+                    std::size_t j = i;
+                    for (; j > 0 && interner_.rank(attributes_[j - 1].slot) > rank; --j)
+                        attributes_[j] = attributes_[j - 1];
+                    attributes_[j] = moving;
+                }
             }
-            QList<M3U::TextMap::Entry> entries;
-            entries.reserve(qsizetype(attributes_.size()));
-            for (const Attribute& attribute : attributes_) {
-                QString& value = entries.emplaceBack(interner_.name(attribute.slot, attribute.key), QString()).second;
+            QList<M3U::TextMap::Entry> entries(qsizetype(attributes_.size()));
+            M3U::TextMap::Entry* const entry = entries.data();
+            for (std::size_t i = 0; i < attributes_.size(); ++i) {
+                const Attribute& attribute = attributes_[i];
+                entry[i].first = interner_.name(attribute.slot, attribute.key);
                 // Lists often repeat the title as "tvg-name": the channel then holds one text.
                 if (attribute.value == title_)
                     continue;
                 if (const QString* known = interner_.find(attribute.slot, attribute.value))
-                    value = *known;
+                    entry[i].second = *known;
                 else
-                    textBlock_.add(value, attribute.value);
+                    textBlock_.add(entry[i].second, attribute.value);
             }
             textBlock_.finish();
-            for (qsizetype i = 0; i < entries.size(); ++i) {
-                const Attribute& attribute = attributes_[std::size_t(i)];
+            for (std::size_t i = 0; i < attributes_.size(); ++i) {
+                const Attribute& attribute = attributes_[i];
                 if (attribute.value == title_)
-                    entries[i].second = channel.title;
+                    entry[i].second = channel.title;
                 else
-                    interner_.remember(attribute.slot, attribute.value, entries[i].second);
+                    interner_.remember(attribute.slot, attribute.value, entry[i].second);
             }
             channel.attributes = allNamed ? M3U::TextMap::fromSortedDistinctEntries(std::move(entries))
                                           : M3U::TextMap::fromDistinctEntries(std::move(entries));

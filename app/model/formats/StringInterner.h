@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,14 +17,22 @@ namespace model {
 // A shared QString costs a reference count instead of an allocation and a copy.
 class StringInterner {
 public:
+    // Values that lie inside `stable`, which outlives the interner, are remembered as views
+    // instead of copies.
+    explicit StringInterner(std::string_view stable = {}) : stable_(stable)
+    {
+        // Slots never move: a remembered value may be a view into its own slot's copy.
+        slots_.reserve(maxSlots);
+    }
+
     // The slot of a name, or -1 when the table is full (a list with very many distinct names).
     int slot(std::string_view name)
     {
         // Lines mostly name their attributes in the order the line before did.
-        if (next_ < slots_.size() && slots_[next_].name == name)
+        if (next_ < slots_.size() && std::string_view(slots_[next_].name) == name)
             return int(next_++);
         for (std::size_t i = 0; i < slots_.size(); ++i) {
-            if (slots_[i].name == name) {
+            if (std::string_view(slots_[i].name) == name) {
                 next_ = i + 1;
                 return int(i);
             }
@@ -58,7 +67,13 @@ public:
         if (slot < 0)
             return;
         Slot& s = slots_[std::size_t(slot)];
-        s.lastValue.assign(bytes);
+        const std::less<const char*> before;
+        if (!before(bytes.data(), stable_.data()) && !before(stable_.data() + stable_.size(), bytes.data() + bytes.size())) {
+            s.lastValue = bytes;
+        } else {
+            s.ownValue.assign(bytes);
+            s.lastValue = s.ownValue;
+        }
         s.lastValue16 = text;
         s.valueIsSet = true;
     }
@@ -87,11 +102,13 @@ private:
     struct Slot {
         std::string name;
         QString name16;
-        std::string lastValue;
+        std::string_view lastValue; // into `stable_` or `ownValue`
+        std::string ownValue;
         QString lastValue16;
         bool valueIsSet = false;
         int rank = 0;
     };
+    std::string_view stable_;
     std::vector<Slot> slots_;
     std::size_t next_ = 0;
 };

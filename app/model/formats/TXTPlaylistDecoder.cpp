@@ -48,12 +48,12 @@ void TXTPlaylistDecoder::LineReader::read(std::string_view line)
     const std::string_view url = utf8::trimmed(parts[1]);
     if (!model::isUrlReference(url))
         return;
-    M3U::Channel channel;
-    channel.index = int(channels_.size());
-    channel.title = utf8::toQString(utf8::trimmed(parts[0]));
-    channel.urlString = utf8::toQString(url);
+    M3U::Channel& channel = channels_.emplaceBack();
+    channel.index = int(channels_.size() - 1);
+    textBlock_.add(channel.title, utf8::trimmed(parts[0]));
+    textBlock_.add(channel.urlString, url);
+    textBlock_.finish();
     channel.attributes = groupAttributes_; // shared, not copied
-    channels_.append(std::move(channel));
 }
 
 PlaylistDecodeResult TXTPlaylistDecoder::parse(const QByteArray& data, const QUrl& url) const

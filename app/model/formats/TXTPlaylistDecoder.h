@@ -3,6 +3,7 @@
 #include "app/model/M3UChannel.h"
 #include "app/model/formats/DecodeOptions.h"
 #include "app/model/formats/M3UDecodable.h"
+#include "app/model/formats/TextBlock.h"
 
 #include <QList>
 
@@ -29,6 +30,7 @@ public:
         M3U::TextMap groupAttributes_;
         QString lastGroupTitle_;
         QList<M3U::Channel> channels_;
+        model::TextBlock textBlock_;
     };
 
 private:

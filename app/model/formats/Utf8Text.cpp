@@ -237,30 +237,34 @@ std::size_t findCommaTabOrWide(std::string_view text, std::size_t from)
     return n;
 }
 
-QString toQString(std::string_view bytes)
+void widenAscii(std::string_view bytes, char16_t* out)
 {
-    const auto n = qsizetype(bytes.size());
-    if (n == 0)
-        return QString::fromUtf8(bytes.data(), 0); // null stays null, empty stays empty
     const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
-    QString out(n, Qt::Uninitialized);
-    auto* dst = reinterpret_cast<char16_t*>(out.data());
-    qsizetype i = 0;
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     for (; i + 16 <= n; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        if (_mm_movemask_epi8(chunk) != 0)
-            return QString::fromUtf8(bytes.data(), n);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(chunk, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+    if (i + 8 <= n) {
+        const __m128i chunk = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(chunk, zero));
+        i += 8;
     }
 #endif
-    for (; i < n; ++i) {
-        if (src[i] >= 0x80)
-            return QString::fromUtf8(bytes.data(), n);
-        dst[i] = src[i];
-    }
+    for (; i < n; ++i)
+        out[i] = src[i];
+}
+
+QString toQString(std::string_view bytes)
+{
+    if (bytes.empty() || !isAscii(bytes))
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); // null stays null, empty stays empty
+    QString out(qsizetype(bytes.size()), Qt::Uninitialized);
+    widenAscii(bytes, reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 

@@ -68,6 +68,9 @@ inline bool startsWith(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Writes ASCII bytes as as many UTF-16 code units.
+void widenAscii(std::string_view bytes, char16_t* out);
+
 // One allocation of the exact length: ASCII bytes widen straight into the string.
 QString toQString(std::string_view bytes);
 
