@@ -20,9 +20,11 @@ QCoro::Task<> fetch(QPointer<NowPlayableArtworkService> self, quint64 generation
     request.url = url;
     request.timeout = std::chrono::seconds(15);
     request.maxBodyBytes = 8 * 1024 * 1024;
+    platform::net::HttpClient client;
     platform::net::HttpResponse response;
     try {
-        response = co_await platform::net::HttpClient().send(request);
+        auto sending = client.send(request);
+        response = co_await sending;
     } catch (const std::exception&) {
         co_return;
     }
