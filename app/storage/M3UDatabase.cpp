@@ -174,6 +174,11 @@ void M3UDatabase::migrate(DatabasePool& pool)
         db.execute(QString::fromUtf8(createChannelFullTextTable));
         db.execute(QString::fromUtf8(createRequestIndexes));
     });
+    // The loaded playlist reads a playlist's channels in "index" order: this index hands them
+    // over in that order, where a sort of whole rows cost a third of the read.
+    migrator.registerMigration(QStringLiteral("v3"), [](Database& db) {
+        db.execute(QStringLiteral(R"(CREATE INDEX "channel_on_playlistId_index" ON "channel"("playlistId", "index"))"));
+    });
     migrator.migrate(pool);
 }
 

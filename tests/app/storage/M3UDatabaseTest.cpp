@@ -14,7 +14,7 @@ using platform::sql::Database;
 
 using M3UDatabaseTest = PlaylistDatabaseFixture;
 
-TEST_F(M3UDatabaseTest, FirstOpeningCreatesTheFileWithExactlyTheSchemaOfV2AndLaterOnesChangeNothing)
+TEST_F(M3UDatabaseTest, FirstOpeningCreatesTheFileWithExactlyTheSchemaOfItsMigrationsAndLaterOnesChangeNothing)
 {
     const QString path = home.dataHome() + "/mirelo/Brenn Library.brennlibrary/M3U/database.store";
     EXPECT_TRUE(QFile::exists(path));
@@ -27,7 +27,7 @@ TEST_F(M3UDatabaseTest, FirstOpeningCreatesTheFileWithExactlyTheSchemaOfV2AndLat
     const std::vector<QString> expected{"channel", "channel_ft", "channel_ft_docsize", "channel_ft_segdir", "channel_ft_segments",
                                         "channel_ft_stat", "playlist", "schema_migrations"};
     EXPECT_EQ(tables(), expected);
-    EXPECT_EQ(pool->read(platform::sql::Migrator::appliedMigrations), QStringList{"v2"});
+    EXPECT_EQ(pool->read(platform::sql::Migrator::appliedMigrations), (QStringList{"v2", "v3"}));
 
     insert(makePlaylist("http://example.com/a.m3u"), {makeChannel("One", "http://s/1")});
     pool.reset();
