@@ -259,6 +259,10 @@ void M3UDatabase::saveChannels(Database& db, const QList<M3U::Channel>& channels
             single.run();
         }
     };
+    if (fresh.empty() && !replaceStored) {
+        change.deleteRows(); // only single rows: the triggers keep the index
+        return;
+    }
     platform::sql::writeWithBulkIndex(db, channelFullText, change);
 }
 
