@@ -2,10 +2,12 @@
 #include "app/guide/database/EPGChannelRequest.h"
 #include "app/guide/database/EPGDatabase.h"
 #include "app/guide/download/EPGDownloader.h"
+#include "app/guide/download/GuideUnpacker.h"
 #include "app/guide/refresh/EPGManager.h"
 #include "app/guide/refresh/GuideWriter.h"
 #include "app/guide/xmltv/XMLTVParser.h"
 
+#include "platform/net/HttpClient.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/DatabasePool.h"
 #include "tests/app/guide/support/GuideFixtures.h"
@@ -59,6 +61,16 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
+// A guide database of its own, configured as the application's.
+std::shared_ptr<platform::sql::DatabasePool> freshGuidePool(const QString& path)
+{
+    platform::sql::Configuration configuration;
+    configuration.recursiveTriggers = true;
+    auto pool = platform::sql::DatabasePool::open(path, configuration);
+    EPGDatabase::migrate(*pool);
+    return pool;
+}
+
 // 2,000 channels of 200 programmes: about 100 MB of XMLTV.
 const QByteArray& bigGuide()
 {
@@ -81,6 +93,28 @@ void BM_ParseOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Parse and store of a generated guide into a fresh database, the stage that dominates a refresh.
+// The argument is the number of channels of 200 programmes (2,000: the 100 MB guide).
+void BM_ParseAndStore(benchmark::State& state)
+{
+    testsupport::TempHome home;
+    const int channels = int(state.range(0));
+    const QString path = writeFile(home.path() + "/guide.xml",
+                                   channels == 2000 ? bigGuide() : guidetest::generatedGuide(channels, 200, guideStart));
+    EPGManager::Options options;
+    options.cachesFolder = home.cacheHome();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pool = freshGuidePool(home.path() + QStringLiteral("/store%1.store").arg(run++));
+        EPGManager manager(EPGDatabase(pool), options);
+        state.ResumeTiming();
+        testsupport::runTask(manager.parse(path, EPG::TVG::withURL(QUrl("http://x.test/g.xml"))));
+    }
+    state.counters["programmes"] = channels * 200.0;
+}
+BENCHMARK(BM_ParseAndStore)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The whole refresh of a 100 MB guide served gzip-compressed, with its stages timed apart.
 void BM_RefreshPipeline(benchmark::State& state)
 {
@@ -98,8 +132,6 @@ void BM_RefreshPipeline(benchmark::State& state)
         options.cachesFolder = home.cacheHome();
         options.notify = [](const QString&, const QString&) {};
         EPGManager manager(EPGDatabase(pool), options);
-        EPGDownloader::Options downloadOptions;
-        downloadOptions.cachesFolder = home.cacheHome() + "/stages";
         resetPeak();
         const double baseline = residentMiB().first;
         state.ResumeTiming();
@@ -111,33 +143,60 @@ void BM_RefreshPipeline(benchmark::State& state)
         const double peakAbove = residentMiB().second - baseline;
 
         state.PauseTiming();
-        // The stages alone: download with unpacking, parse alone, and parse with store.
+        // The stages one by one: download of the compressed file, unpacking, parse alone, store
+        // alone (of batches parsed beforehand) and parse with store as the refresh runs them.
         QElapsedTimer stage;
         stage.start();
-        EPGDownloader downloader(EPG::TVG::withURL(server.url("/guide.xml.gz")), downloadOptions);
-        const auto downloaded = testsupport::runTask(downloader.download());
+        const QString rawPath = home.path() + "/guide.raw";
+        {
+            QFile raw(rawPath);
+            raw.open(QIODevice::WriteOnly);
+            platform::net::HttpRequest request{.url = server.url("/guide.xml.gz")};
+            request.maxBodyBytes = 1LL << 30;
+            const platform::net::HttpClient client;
+            testsupport::runTask(client.stream(request, [&raw](QByteArrayView chunk) {
+                return raw.write(chunk.data(), chunk.size()) == chunk.size();
+            }));
+        }
         const double downloadSeconds = stage.nsecsElapsed() / 1e9;
         stage.restart();
-        EPG::XMLTV::Parser parser(*downloaded.xmlURL);
-        parser.parse({}, [](auto, auto, auto) {}, {});
-        const double parseSeconds = stage.nsecsElapsed() / 1e9;
-        auto freshPool = platform::sql::DatabasePool::open(home.path() + "/stage.store", [] {
-            platform::sql::Configuration configuration;
-            configuration.recursiveTriggers = true;
-            return configuration;
-        }());
-        EPGDatabase::migrate(*freshPool);
-        EPGManager stageManager(EPGDatabase(freshPool), options);
+        const QString xmlPath = home.path() + "/guide.xml";
+        EPG::GuideUnpacker::unpack(rawPath, xmlPath, {});
+        const double unpackSeconds = stage.nsecsElapsed() / 1e9;
         stage.restart();
-        testsupport::runTask(stageManager.parse(*downloaded.xmlURL, EPG::TVG::withURL(QUrl("http://x.test/g.xml"))));
+        std::vector<EPG::GuideBatch> batches(1);
+        {
+            EPG::XMLTV::Parser parser(xmlPath);
+            parser.parse({}, [&](auto channel, auto info, auto detail) {
+                if (channel)
+                    batches.back().channels.push_back(std::move(*channel));
+                if (info)
+                    batches.back().programs.emplace_back(std::move(*info), std::move(detail));
+                if (batches.back().isFull())
+                    batches.emplace_back();
+            }, {});
+        }
+        const double parseSeconds = stage.nsecsElapsed() / 1e9;
+        auto storePool = freshGuidePool(home.path() + "/store.store");
+        stage.restart();
+        EPG::Guide guide;
+        for (EPG::GuideBatch& batch : batches)
+            storePool->write([&](Database& db) { EPG::GuideWriter::write(db, guide, batch); });
+        const double storeSeconds = stage.nsecsElapsed() / 1e9;
+        batches.clear();
+        EPGManager stageManager(EPGDatabase(freshGuidePool(home.path() + "/stage.store")), options);
+        stage.restart();
+        testsupport::runTask(stageManager.parse(xmlPath, EPG::TVG::withURL(QUrl("http://x.test/g.xml"))));
         const double parseAndStoreSeconds = stage.nsecsElapsed() / 1e9;
         const qint64 rows = pool->read([](Database& db) { return *db.fetchInt64(R"(SELECT COUNT(*) FROM "programInfo")"); });
         const qint64 found = pool->read([](Database& db) {
             return qint64(EPG::ProgramInfo::fetchAllMatching(db, "topic").size() > 0);
         });
         state.counters["total_s"] = totalSeconds;
-        state.counters["download_unpack_s"] = downloadSeconds;
+        state.counters["download_s"] = downloadSeconds;
+        state.counters["unpack_s"] = unpackSeconds;
         state.counters["parse_s"] = parseSeconds;
+        state.counters["store_s"] = storeSeconds;
         state.counters["parse_store_s"] = parseAndStoreSeconds;
         state.counters["peak_rss_above_baseline_MiB"] = peakAbove;
         state.counters["programmes"] = double(rows);

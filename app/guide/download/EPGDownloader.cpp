@@ -130,16 +130,20 @@ QCoro::Task<EPGDownloader::Result> EPGDownloader::WorkingDirectory::download(std
         throw EPGError(EPGError::Kind::epgContentsNil);
     file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
+    auto write = [sink](QByteArrayView chunk) {
+        sink->rawHash.addData(chunk);
+        if (sink->file.write(chunk.data(), chunk.size()) != chunk.size()) {
+            sink->writeFailed = true;
+            return false;
+        }
+        return true;
+    };
+    // The client and the transfer are named: GCC 12 destroys temporaries of a co_await expression twice.
+    const platform::net::HttpClient client;
     platform::net::HttpResponse response;
     try {
-        response = co_await platform::net::HttpClient().stream(request, [sink](QByteArrayView chunk) {
-            sink->rawHash.addData(chunk);
-            if (sink->file.write(chunk.data(), chunk.size()) != chunk.size()) {
-                sink->writeFailed = true;
-                return false;
-            }
-            return true;
-        });
+        auto transfer = client.stream(request, std::move(write));
+        response = co_await transfer;
     } catch (...) {
         file->remove();
         if (state.writeFailed)
@@ -196,7 +200,8 @@ QCoro::Task<EPGDownloader::Result> EPGDownloader::WorkingDirectory::download(std
         // A named callable: GCC 12 destroys lambda temporaries of a co_await expression twice.
         auto unpack = [temporary, result, limits] { return EPG::GuideUnpacker::unpack(temporary, result, limits); };
         try {
-            checksum = co_await EPG::onWorker(std::move(unpack));
+            auto unpacking = EPG::onWorker(std::move(unpack));
+            checksum = co_await unpacking;
         } catch (...) {
             QFile::remove(temporary);
             throw;
@@ -223,7 +228,8 @@ QCoro::Task<EPGDownloader::Result> EPGDownloader::download()
     std::optional<QString> etag;
     if (tvg_.response)
         etag = tvg_.response->etag;
-    Result result = co_await wd().download(etag, options_);
+    auto downloading = wd().download(etag, options_);
+    Result result = co_await downloading;
     wd().log(QStringLiteral("Downloaded to %1, Status Code %2, ETag %3")
                  .arg(result.xmlURL.value_or(QString()))
                  .arg(result.response.status)

@@ -77,6 +77,14 @@ private:
     bool failed_ = false;
 };
 
+void shiftTimes(EPG::ProgramInfo& program, qint64 seconds)
+{
+    if (seconds == 0)
+        return;
+    program.start = program.start.addSecs(seconds);
+    program.stop = program.stop.addSecs(seconds);
+}
+
 // The parse of one file, on a worker thread: the parser feeds batches, a second thread writes
 // them, each batch in one transaction.
 EPGManager::ParseResult parseIntoGuide(const std::shared_ptr<DatabasePool>& pool, const QString& xmlPath,
@@ -88,6 +96,7 @@ EPGManager::ParseResult parseIntoGuide(const std::shared_ptr<DatabasePool>& pool
     qCDebug(lcEPGManager, "Parsed to %s, may be changed later if found generator-info sibilings.",
             result.guide.id ? qPrintable(QStringLiteral("guide %1").arg(*result.guide.id)) : "a new guide");
 
+    const qint64 timeShift = EPGManager::publicServiceTimeShift(tvg);
     EPG::XMLTV::Parser parser(xmlPath);
     BatchQueue queue;
     std::exception_ptr storeError;
@@ -137,7 +146,7 @@ EPGManager::ParseResult parseIntoGuide(const std::shared_ptr<DatabasePool>& pool
                 if (channel)
                     batch.channels.push_back(std::move(*channel));
                 if (info) {
-                    EPGManager::fixPublicServiceTimeZone(*info, tvg);
+                    shiftTimes(*info, timeShift);
                     batch.programs.emplace_back(std::move(*info), std::move(detail));
                 }
                 if (batch.isFull())
@@ -200,27 +209,31 @@ void EPGManager::notifyUpdated(const QUrl& url) const
 
 void EPGManager::fixPublicServiceTimeZone(EPG::ProgramInfo& program, const EPG::TVG& tvg)
 {
+    shiftTimes(program, publicServiceTimeShift(tvg));
+}
+
+qint64 EPGManager::publicServiceTimeShift(const EPG::TVG& tvg)
+{
     const QString host = platform::settings::AppDefaults<QString>::valueForKey(EPG::SettingsKey::publicServiceHost, {});
     const QString base = platform::settings::AppDefaults<QString>::valueForKey(EPG::SettingsKey::publicServiceBaseURL, {});
     if (host.isEmpty() || base.isEmpty())
-        return;
+        return 0;
     const QString text = EPG::storedURLText(tvg.url);
     if (!text.contains(host))
-        return;
+        return 0;
     for (const QString& path : EPG::publicServiceFeedPaths) {
-        if (text.startsWith(base + path)) {
-            program.start = program.start.addSecs(EPG::publicServiceTimeShiftSeconds);
-            program.stop = program.stop.addSecs(EPG::publicServiceTimeShiftSeconds);
-            return;
-        }
+        if (text.startsWith(base + path))
+            return EPG::publicServiceTimeShiftSeconds;
     }
+    return 0;
 }
 
 QCoro::Task<> EPGManager::deleteExpired()
 {
     const EPGDatabase database = db;
     auto work = [database] { return database.deleteExpired(expiration); };
-    const int deleted = co_await EPG::onWorker(std::move(work));
+    auto deleting = EPG::onWorker(std::move(work));
+    const int deleted = co_await deleting;
     qCInfo(lcEPGManager, "%ld rows deleted.", long(deleted));
 }
 
@@ -228,8 +241,11 @@ QCoro::Task<> EPGManager::update(QUrl tvgURL, bool force)
 {
     auto pool = db.dbWriter;
     auto read = [pool, tvgURL] { return pool->read([&](Database& database) { return EPG::TVG::fetchOne(database, tvgURL); }); };
-    const std::optional<EPG::TVG> stored = co_await EPG::onWorker(std::move(read));
-    co_await update(stored.value_or(EPG::TVG::withURL(tvgURL)), force);
+    auto reading = EPG::onWorker(std::move(read));
+    const std::optional<EPG::TVG> stored = co_await reading;
+    const EPG::TVG tvg = stored.value_or(EPG::TVG::withURL(tvgURL));
+    auto updating = update(tvg, force);
+    co_await updating;
 }
 
 QCoro::Task<> EPGManager::update(EPG::TVG tvg, bool force)
@@ -237,7 +253,8 @@ QCoro::Task<> EPGManager::update(EPG::TVG tvg, bool force)
     if (!force) {
         auto pool = db.dbWriter;
         auto check = [pool, tvg] { return tvg.needsUpdate(*pool); };
-        if (!co_await EPG::onWorker(std::move(check)))
+        auto checking = EPG::onWorker(std::move(check));
+        if (!co_await checking)
             co_return;
     }
     // Test and insert in one step on this thread: one refresh per URL at a time.
@@ -248,7 +265,8 @@ QCoro::Task<> EPGManager::update(EPG::TVG tvg, bool force)
 
     std::exception_ptr failure;
     try {
-        co_await downloadAndParse(tvg);
+        auto refreshing = downloadAndParse(tvg);
+        co_await refreshing;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -262,14 +280,16 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
 {
     auto pool = db.dbWriter;
     EPGDownloader downloader(tvg, downloaderOptions());
-    const EPGDownloader::Result download = co_await downloader.download();
+    auto downloading = downloader.download();
+    const EPGDownloader::Result download = co_await downloading;
 
     if (download.notModified()) {
         qCDebug(lcEPGManager, "No modified");
         EPG::TVG touched = tvg;
         touched.dateUpdated = platform::Clock::current()->now();
         auto save = [pool, touched]() mutable { pool->write([&](Database& database) { touched.save(database); }); };
-        co_await EPG::onWorker(std::move(save));
+        auto saving = EPG::onWorker(std::move(save));
+        co_await saving;
         co_return;
     }
 
@@ -279,7 +299,8 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
         auto findSiblings = [pool, tvg, checksum] {
             return tvg.siblings(*pool, {EPG::TVG::Checksum{checksum}});
         };
-        const std::vector<EPG::TVG> siblings = co_await EPG::onWorker(std::move(findSiblings));
+        auto finding = EPG::onWorker(std::move(findSiblings));
+        const std::vector<EPG::TVG> siblings = co_await finding;
 
         if (!siblings.empty()) {
             QStringList urls;
@@ -296,13 +317,15 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
             }
             linked.dateUpdated = platform::Clock::current()->now();
             auto save = [pool, linked]() mutable { pool->write([&](Database& database) { linked.save(database); }); };
-            co_await EPG::onWorker(std::move(save));
+            auto saving = EPG::onWorker(std::move(save));
+        co_await saving;
             downloader.clean();
             co_return;
         }
 
         qCDebug(lcEPGManager, "Start parsing XMLTV %s", qUtf8Printable(*download.xmlURL));
-        const ParseResult parsed = co_await parse(*download.xmlURL, tvg);
+        auto parsing = parse(*download.xmlURL, tvg);
+        const ParseResult parsed = co_await parsing;
         qCDebug(lcEPGManager, "Parsing done");
 
         const QDateTime now = platform::Clock::current()->now();
@@ -322,7 +345,8 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
                 guide.save(database);
             });
         };
-        co_await EPG::onWorker(std::move(save));
+        auto saving = EPG::onWorker(std::move(save));
+        co_await saving;
     } catch (...) {
         // A failed refresh leaves no large file behind; its own error is what the caller sees.
         try {
@@ -339,5 +363,6 @@ QCoro::Task<EPGManager::ParseResult> EPGManager::parse(QString xmlURL, EPG::TVG 
 {
     auto pool = db.dbWriter;
     auto work = [pool, xmlURL, tvg] { return parseIntoGuide(pool, xmlURL, tvg); };
-    co_return co_await EPG::onWorker(std::move(work));
+    auto parsing = EPG::onWorker(std::move(work));
+    co_return co_await parsing;
 }

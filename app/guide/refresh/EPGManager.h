@@ -55,6 +55,9 @@ public:
 
     // The public service's regional feeds are eight hours off: shifted back for their sources.
     static void fixPublicServiceTimeZone(EPG::ProgramInfo& program, const EPG::TVG& tvg);
+    // The shift in seconds fixPublicServiceTimeZone applies to the programmes of a source: 0 for
+    // every other source. Reads the settings, so a parse asks once, not per programme.
+    static qint64 publicServiceTimeShift(const EPG::TVG& tvg);
 
 signals:
     void tvgURLInUpdatesChanged(const QSet<QUrl>& urls);

@@ -118,6 +118,43 @@ TEST_F(EPGDatabaseTest, ADuplicateWithinOneBatchKeepsTheLastAndTheIndexInStep)
     pool->write([](Database& db) { db.execute(R"(INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('integrity-check'))"); });
 }
 
+TEST_F(EPGDatabaseTest, EveryProgrammeOfALargeBatchGetsItsOwnIdAndDetail)
+{
+    // Replaced from an earlier batch: its row and detail go, the new one gets a fresh id.
+    EPG::Guide guide = writeGuide({}, {programme("c0", utc(2026, 12, 15, 0), utc(2026, 12, 15, 0, 10), "Old")});
+    EPG::GuideBatch batch;
+    for (int i = 0; i < 250; ++i) {
+        const QString title = "Show" + QString::number(i);
+        std::optional<EPG::ProgramDetail> detail;
+        if (i % 3 == 0 || i == 99 || i == 100 || i == 249) {
+            detail.emplace();
+            detail->categories = {title};
+        }
+        batch.programs.emplace_back(programme("c" + QString::number(i % 7), utc(2026, 12, 15, 0).addSecs(i * 600),
+                                              utc(2026, 12, 15, 0).addSecs(i * 600 + 600), title),
+                                    detail);
+    }
+    pool->write([&](Database& db) { EPG::GuideWriter::write(db, guide, batch); });
+
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), 250);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programDetail")"), 85);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programDetail" JOIN "programInfo" ON "programInfo"."id" = "programInfoId"
+                       WHERE "categories" <> json_array("title"))"), 0) << "each detail belongs to its own programme";
+    pool->read([&](Database& db) {
+        for (const auto& [info, detail] : batch.programs) {
+            const auto stored = db.fetchOne<QString>(R"(SELECT "title" FROM "programInfo" WHERE "id" = ?)", {*info.id},
+                                                     [](const platform::sql::Row& row) { return row.textAt(0); });
+            EXPECT_EQ(stored, info.title);
+            if (detail)
+                EXPECT_EQ(detail->programInfoId, info.id);
+        }
+        EXPECT_TRUE(EPG::ProgramInfo::fetchAllMatching(db, "Old").empty());
+        EXPECT_EQ(EPG::ProgramInfo::fetchAllMatching(db, "Show100").size(), 1u);
+        return 0;
+    });
+    pool->write([](Database& db) { db.execute(R"(INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('integrity-check'))"); });
+}
+
 TEST_F(EPGDatabaseTest, RewritingTheSameGuideLeavesRowsFullTextAndFileFlat)
 {
     std::vector<EPG::ProgramInfo> programs;
