@@ -144,7 +144,8 @@ void BM_RefreshPipeline(benchmark::State& state)
 
         state.PauseTiming();
         // The stages one by one: download of the compressed file, unpacking, parse alone, store
-        // alone (of batches parsed beforehand) and parse with store as the refresh runs them.
+        // alone (of batches parsed beforehand, untimed) and parse with store as the refresh runs
+        // them, the two in parallel.
         QElapsedTimer stage;
         stage.start();
         const QString rawPath = home.path() + "/guide.raw";
@@ -164,6 +165,11 @@ void BM_RefreshPipeline(benchmark::State& state)
         EPG::GuideUnpacker::unpack(rawPath, xmlPath, {});
         const double unpackSeconds = stage.nsecsElapsed() / 1e9;
         stage.restart();
+        {
+            EPG::XMLTV::Parser parser(xmlPath);
+            parser.parse({}, [](auto, auto, auto) {}, {});
+        }
+        const double parseSeconds = stage.nsecsElapsed() / 1e9;
         std::vector<EPG::GuideBatch> batches(1);
         {
             EPG::XMLTV::Parser parser(xmlPath);
@@ -176,7 +182,6 @@ void BM_RefreshPipeline(benchmark::State& state)
                     batches.emplace_back();
             }, {});
         }
-        const double parseSeconds = stage.nsecsElapsed() / 1e9;
         auto storePool = freshGuidePool(home.path() + "/store.store");
         stage.restart();
         EPG::Guide guide;

@@ -83,6 +83,11 @@ END;
 INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('rebuild');
 )SQL";
 
+// Part of "v1": the trigger that indexes each new programme.
+const char* const programInfoInsertTrigger = R"SQL(CREATE TRIGGER "__programInfo_ft_ai" AFTER INSERT ON "programInfo" BEGIN
+  INSERT INTO "programInfo_ft"("docid", "title", "desc") VALUES(new.rowid, new."title", new."desc");
+END)SQL";
+
 // The indexes the on-now reads and the matching need, and eager merging of the full-text
 // segments, so that re-parsed guides do not pile up deleted entries. No result changes. (An index
 // on "start" alone would speed the expiry up but costs every refresh far more: programmes arrive
@@ -102,7 +107,7 @@ void EPGDatabase::migrate(platform::sql::DatabasePool& pool)
 {
     platform::sql::Migrator migrator;
     migrator.registerMigration(QStringLiteral("v1"), [](platform::sql::Database& db) {
-        db.execute(QString::fromUtf8(schemaV1).arg(EPG::programInfoInsertTrigger));
+        db.execute(QString::fromUtf8(schemaV1).arg(QString::fromUtf8(programInfoInsertTrigger)));
     });
     migrator.registerMigration(QStringLiteral("v2"), [](platform::sql::Database& db) {
         db.execute(QString::fromUtf8(schemaV2));
@@ -117,17 +122,28 @@ int EPGDatabase::deleteExpired(int days) const
     const QDateTime cutoff = clock->now().toTimeZone(clock->timeZone()).addDays(-days);
     const QString cutoffText = cutoff.date().toString(QStringLiteral("yyyy-MM-dd"));
     return dbWriter->write([&](platform::sql::Database& db) {
-        db.execute(QStringLiteral(R"(DELETE FROM "programInfo" WHERE "start" < ?)"), {cutoffText});
-        return db.changes();
+        const QString condition = QStringLiteral(R"( FROM "programInfo" WHERE "start" < ?)");
+        platform::sql::BulkRowChange change;
+        change.deletedRows = db.fetchInt64(QStringLiteral("SELECT COUNT(*)") + condition, {cutoffText}).value_or(0);
+        if (change.deletedRows == 0)
+            return 0;
+        int deleted = 0;
+        change.deleteRows = [&] {
+            db.execute(QStringLiteral("DELETE") + condition, {cutoffText});
+            deleted = db.changes();
+        };
+        // When most programmes go, rebuilding the index from those that stay beats taking each
+        // expired one out.
+        platform::sql::writeWithBulkIndex(db, EPG::programInfoFullText, change);
+        return deleted;
     });
 }
 
 namespace EPG {
 
-const QString programInfoInsertTriggerName = QStringLiteral("__programInfo_ft_ai");
-const QString programInfoInsertTrigger = QStringLiteral(R"(CREATE TRIGGER "__programInfo_ft_ai" AFTER INSERT ON "programInfo" BEGIN
-  INSERT INTO "programInfo_ft"("docid", "title", "desc") VALUES(new.rowid, new."title", new."desc");
-END)");
+const platform::sql::FullTextIndexedTable programInfoFullText{
+    Table::programInfo, QStringLiteral("programInfo_ft"), {QStringLiteral("title"), QStringLiteral("desc")},
+    QStringLiteral("__programInfo_ft_ai"), QStringLiteral("__programInfo_ft_bd")};
 
 std::shared_ptr<platform::sql::DatabasePool> openEPGDatabase()
 {

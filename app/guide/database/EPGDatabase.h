@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sql/FullTextBulkIndex.h"
+
 #include <QString>
 
 #include <memory>
@@ -41,8 +43,7 @@ inline const QString programInfo = QStringLiteral("programInfo");
 inline const QString programDetail = QStringLiteral("programDetail");
 } // namespace Table
 
-// The trigger that indexes each new programme; bulk writes drop it for a batch and index the
-// batch's rows in one statement instead.
-extern const QString programInfoInsertTriggerName;
-extern const QString programInfoInsertTrigger;
+// The programmes' full-text table and the triggers that keep it in step, which bulk writes and
+// the expiry set aside for one transaction (platform::sql::writeWithBulkIndex).
+extern const platform::sql::FullTextIndexedTable programInfoFullText;
 } // namespace EPG

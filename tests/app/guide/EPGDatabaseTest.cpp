@@ -48,6 +48,16 @@ protected:
         return guide;
     }
 
+    // Every trigger's text, in name order.
+    QString triggerSQL()
+    {
+        return pool->read([](Database& db) {
+            return db.fetchOne<QString>(R"(SELECT group_concat("sql", char(10)) FROM (SELECT "sql" FROM sqlite_master WHERE type = 'trigger' ORDER BY "name"))",
+                                        {}, [](const platform::sql::Row& row) { return row.textAt(0); })
+                .value_or(QString());
+        });
+    }
+
     EPG::TVG saveSource(EPG::TVG tvg)
     {
         pool->write([&](Database& db) { tvg.save(db); });
@@ -203,8 +213,11 @@ TEST_F(EPGDatabaseTest, ExpiryCutsAtTheLocalDayTwoDaysBackInEachTimeZone)
                         programme("c", utc(2026, 12, 15, 8), utc(2026, 12, 15, 9))});
         clock->set(c.now);
         clock->setTimeZone(c.zone);
+        const QString triggersBefore = triggerSQL();
         EXPECT_EQ(EPGDatabase(pool).deleteExpired(2), c.deleted);
         EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo_ft_docsize")"), 3 - c.deleted);
+        EXPECT_EQ(triggerSQL(), triggersBefore);
+        pool->write([](Database& db) { db.execute(R"(INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('integrity-check'))"); });
     }
 }
 
