@@ -113,6 +113,7 @@ private:
             {"favourites", R"(SELECT "id" FROM "channel" WHERE "pIndex" > 0 ORDER BY "channel"."id")"},
             {"recents", R"(SELECT "channel"."id" FROM "channel" JOIN "playlist" ON "playlist"."id" = "channel"."playlistId" WHERE "channel"."datePlayed" IS NOT NULL ORDER BY "channel"."datePlayed" DESC LIMIT 100)"},
             {"recently deleted", R"(SELECT "channel"."id" FROM "channel" JOIN "playlist" ON "playlist"."id" = "channel"."playlistId" WHERE "channel"."pIndex" < 0 ORDER BY "channel"."id" LIMIT 100)"},
+            {"playlist channels by position (loaded playlist)", R"(SELECT "channel"."id" FROM "channel" WHERE "playlistId" = 1 AND ("group" IN (SELECT "value" FROM json_each('["UK | News"]')) OR "group" IS NULL) ORDER BY "index" LIMIT 10000 OFFSET 0)"},
             {"playlist recents", R"(SELECT "channel"."id" FROM "channel" JOIN "playlist" ON "playlist"."id" = "channel"."playlistId" WHERE "channel"."playlistId" = 1 AND "channel"."datePlayed" IS NOT NULL ORDER BY "channel"."datePlayed" DESC LIMIT 4)"},
         };
         pool->read([&](Database& db) {
