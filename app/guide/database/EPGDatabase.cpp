@@ -153,6 +153,9 @@ std::shared_ptr<platform::sql::DatabasePool> openEPGDatabase()
     platform::sql::Configuration configuration;
     // Rows replaced through a unique key must leave the full-text tables too.
     configuration.recursiveTriggers = true;
+    // A refresh replaces rows a few at a time through statements that journal the pages they
+    // touch: in memory, not in a temporary file.
+    configuration.temporaryStorageInMemory = true;
     try {
         return platform::sql::openDatabasePool(QDir(folder).filePath(QStringLiteral("database.store")),
                                                &EPGDatabase::migrate, configuration);
