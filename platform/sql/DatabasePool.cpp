@@ -37,10 +37,19 @@ DatabasePool::DatabasePool(QString path, Configuration configuration, std::uniqu
     , configuration_(configuration)
     , writer_(std::move(writer))
 {
+    // Replaces SQLite's own checkpoint at commit, which would run inside the write that grew the
+    // log past its threshold.
+    sqlite3_wal_hook(writer_->handle(), &DatabasePool::logCommitted, this);
 }
 
 DatabasePool::~DatabasePool()
 {
+    {
+        // A scheduled checkpoint uses the writer: wait for it (or have it skip) before closing.
+        std::unique_lock lock(checkpointMutex_);
+        closing_ = true;
+        checkpointFinished_.wait(lock, [&] { return !checkpointScheduled_; });
+    }
     // Readers first: the writer's close checkpoints the log when it is the last connection.
     idleReaders_.clear();
     writer_.reset();
@@ -140,6 +149,49 @@ void DatabasePool::enqueueWrite(std::function<void()> job)
                 job();
         }
     });
+}
+
+int DatabasePool::logCommitted(void* pool, sqlite3*, const char*, int logPages)
+{
+    static_cast<DatabasePool*>(pool)->logPages_.store(logPages, std::memory_order_relaxed);
+    return SQLITE_OK;
+}
+
+void DatabasePool::scheduleCheckpointIfDue()
+{
+    // SQLite's own threshold for its automatic checkpoint.
+    constexpr int checkpointLogPages = 1000;
+    if (logPages_.load(std::memory_order_relaxed) < checkpointLogPages)
+        return;
+    {
+        std::lock_guard lock(checkpointMutex_);
+        if (checkpointScheduled_ || closing_)
+            return;
+        checkpointScheduled_ = true;
+    }
+    // `this` stays valid: the destructor waits until the flag is cleared.
+    runInBackground([this] { runScheduledCheckpoint(); });
+}
+
+void DatabasePool::runScheduledCheckpoint()
+{
+    bool skip;
+    {
+        std::lock_guard lock(checkpointMutex_);
+        skip = closing_; // closing the last connection checkpoints anyway
+    }
+    if (!skip) {
+        std::lock_guard writer(writerMutex_);
+        // Passive: copies what no reader still needs and never waits for readers. A failure
+        // leaves the log as it is; the next commit schedules another attempt.
+        int logPages = 0;
+        int copiedPages = 0;
+        if (sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages) == SQLITE_OK && logPages == copiedPages)
+            logPages_.store(0, std::memory_order_relaxed);
+    }
+    std::lock_guard lock(checkpointMutex_);
+    checkpointScheduled_ = false;
+    checkpointFinished_.notify_all();
 }
 
 void DatabasePool::addTransactionObserver(const std::shared_ptr<TransactionObserver>& observer)

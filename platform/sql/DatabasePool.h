@@ -40,6 +40,7 @@
 #include <QFuture>
 #include <QPromise>
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -50,6 +51,7 @@
 #include <vector>
 
 class QThreadPool;
+struct sqlite3;
 
 namespace platform::sql {
 
@@ -219,6 +221,7 @@ private:
             changes = db.takeCommittedChanges();
         }
         notifyObservers(changes);
+        scheduleCheckpointIfDue();
         return outcome.take();
     }
 
@@ -261,6 +264,9 @@ private:
     }
 
     void enqueueWrite(std::function<void()> job);
+    static int logCommitted(void* pool, sqlite3* db, const char* schema, int logPages);
+    void scheduleCheckpointIfDue();
+    void runScheduledCheckpoint();
     void notifyObservers(const TableSet& changes);
     std::unique_ptr<Database> acquireReader();
     void releaseReader(std::unique_ptr<Database> reader);
@@ -282,6 +288,15 @@ private:
 
     std::mutex observersMutex_;
     std::vector<std::weak_ptr<TransactionObserver>> observers_;
+
+    // The log's size after the writer's last commit, and the checkpoint that copies it back into
+    // the database file: it runs on a background thread once the write has returned, so the
+    // caller of a large write does not wait for its pages to be written twice.
+    std::atomic<int> logPages_ = 0;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointFinished_;
+    bool checkpointScheduled_ = false;
+    bool closing_ = false;
 };
 
 } // namespace platform::sql

@@ -4,6 +4,8 @@
 #include "tests/support/Tasks.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -119,4 +121,26 @@ TEST_F(DatabasePoolTest, NoMoreThanFiveReaderConnectionsAreOpened)
         testsupport::runTask(std::move(read));
     EXPECT_LE(pool->openReaderCount(), 5);
     EXPECT_GE(pool->openReaderCount(), 1);
+}
+
+// A write that grows the log past the checkpoint threshold returns before the log is copied
+// back; the copy follows on its own, and closing the pool right after such a write loses nothing.
+TEST_F(DatabasePoolTest, ALargeWriteIsCheckpointedAfterItReturnsAndCloseKeepsEverything)
+{
+    const QString path = dir.filePath("test.store");
+    const auto writeRows = [](Database& db) {
+        const QString name(2000, QLatin1Char('n'));
+        for (int i = 0; i < 3000; ++i) // ~6 MB: beyond 1,000 pages of 4 KiB
+            db.execute(R"(INSERT INTO "item" ("name") VALUES (?))", {name});
+    };
+    pool->write(writeRows);
+    const QDateTime deadline = QDateTime::currentDateTimeUtc().addSecs(30);
+    while (QFileInfo(path).size() < 6'000'000 && QDateTime::currentDateTimeUtc() < deadline)
+        QThread::msleep(20);
+    EXPECT_GE(QFileInfo(path).size(), 6'000'000) << "the log was never copied into the database file";
+
+    pool->write(writeRows);
+    pool.reset();
+    pool = DatabasePool::open(path);
+    EXPECT_EQ(pool->read(count), 6000);
 }
