@@ -33,16 +33,25 @@ class BatchQueue {
 public:
     static constexpr size_t capacity = 4;
 
-    // False when the consumer has given up (a failed store).
+    // False when the consumer has given up (a failed store). Frees the batches given back.
     bool push(EPG::GuideBatch batch)
     {
+        std::deque<EPG::GuideBatch> written; // freed here, once the lock is released
         std::unique_lock lock(mutex_);
+        written.swap(written_);
         spaceFree_.wait(lock, [&] { return queue_.size() < capacity || failed_; });
         if (failed_)
             return false;
         queue_.push_back(std::move(batch));
         available_.notify_one();
         return true;
+    }
+    // A written batch goes back to be freed by the thread that made it: the writer is the busy
+    // one, and freeing what another thread allocated costs it the allocator's locks.
+    void giveBack(EPG::GuideBatch batch)
+    {
+        std::lock_guard lock(mutex_);
+        written_.push_back(std::move(batch));
     }
     void close()
     {
@@ -73,6 +82,7 @@ private:
     std::condition_variable available_;
     std::condition_variable spaceFree_;
     std::deque<EPG::GuideBatch> queue_;
+    std::deque<EPG::GuideBatch> written_;
     bool closed_ = false;
     bool failed_ = false;
 };
@@ -108,6 +118,7 @@ EPGManager::ParseResult parseIntoGuide(const std::shared_ptr<DatabasePool>& pool
                     continue;
                 try {
                     pool->write([&](Database& db) { EPG::GuideWriter::write(db, result.guide, *batch); });
+                    queue.giveBack(std::move(*batch));
                 } catch (...) {
                     storeError = std::current_exception();
                     queue.fail();
