@@ -15,11 +15,18 @@ function(mirelo_module name)
   target_link_libraries(${name} PUBLIC ${M_LIBS} PRIVATE mirelo_warnings)
 endfunction()
 
+# Test sources are mostly assertion and coroutine templates that take twice as long to optimise
+# as to parse, while the code under test stays optimised in its own library: tests build unoptimised.
+function(mirelo_test_compile_options name)
+  target_compile_options(${name} PRIVATE -O0)
+endfunction()
+
 # mirelo_test(name SOURCES ... LIBS ...): one GoogleTest binary, its cases registered with CTest.
 function(mirelo_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gmock mirelo_warnings)
+  mirelo_test_compile_options(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}" TIMEOUT 300)
 endfunction()
