@@ -51,6 +51,7 @@ DatabasePool::~DatabasePool()
         checkpointFinished_.wait(lock, [&] { return !checkpointScheduled_; });
     }
     // Readers first: the writer's close checkpoints the log when it is the last connection.
+    checkpointer_.reset();
     idleReaders_.clear();
     writer_.reset();
 }
@@ -181,13 +182,20 @@ void DatabasePool::runScheduledCheckpoint()
         skip = closing_; // closing the last connection checkpoints anyway
     }
     if (!skip) {
-        std::lock_guard writer(writerMutex_);
-        // Passive: copies what no reader still needs and never waits for readers. A failure
-        // leaves the log as it is; the next commit schedules another attempt.
-        int logPages = 0;
-        int copiedPages = 0;
-        if (sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages) == SQLITE_OK && logPages == copiedPages)
-            logPages_.store(0, std::memory_order_relaxed);
+        // A connection of its own: a passive checkpoint runs beside the writer, which goes on
+        // appending to the log, so a long series of writes never waits for the copy.
+        try {
+            if (!checkpointer_)
+                checkpointer_ = Database::open(path_, Database::Access::ReadWrite, configuration_);
+            // Copies what no reader still needs and never waits for readers or the writer. A
+            // failure leaves the log as it is; the next commit schedules another attempt.
+            int logPages = 0;
+            int copiedPages = 0;
+            if (sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages) == SQLITE_OK
+                && logPages == copiedPages)
+                logPages_.store(0, std::memory_order_relaxed);
+        } catch (const DatabaseError&) {
+        }
     }
     std::lock_guard lock(checkpointMutex_);
     checkpointScheduled_ = false;

@@ -293,6 +293,7 @@ private:
     // the database file: it runs on a background thread once the write has returned, so the
     // caller of a large write does not wait for its pages to be written twice.
     std::atomic<int> logPages_ = 0;
+    std::unique_ptr<Database> checkpointer_;
     std::mutex checkpointMutex_;
     std::condition_variable checkpointFinished_;
     bool checkpointScheduled_ = false;
