@@ -162,16 +162,46 @@ void DatabasePool::scheduleCheckpointIfDue()
 {
     // SQLite's own threshold for its automatic checkpoint.
     constexpr int checkpointLogPages = 1000;
-    if (logPages_.load(std::memory_order_relaxed) < checkpointLogPages)
+    // Writes that follow each other faster than the background copy keep the log from ever
+    // starting over: past this size (about 32 MiB of 4 KiB pages) the writer catches up itself.
+    constexpr int catchUpLogPages = 8000;
+    const int logPages = logPages_.load(std::memory_order_relaxed);
+    if (logPages < checkpointLogPages)
         return;
     {
-        std::lock_guard lock(checkpointMutex_);
-        if (checkpointScheduled_ || closing_)
+        std::unique_lock lock(checkpointMutex_);
+        if (closing_)
             return;
+        if (!checkpointScheduled_) {
+            checkpointScheduled_ = true;
+            lock.unlock();
+            // `this` stays valid: the destructor waits until the flag is cleared.
+            runInBackground([this] { runScheduledCheckpoint(); });
+            return;
+        }
+        if (logPages < catchUpLogPages)
+            return;
+        checkpointFinished_.wait(lock, [&] { return !checkpointScheduled_; });
         checkpointScheduled_ = true;
     }
-    // `this` stays valid: the destructor waits until the flag is cleared.
-    runInBackground([this] { runScheduledCheckpoint(); });
+    {
+        // Copies every frame while no write can add one, so the next write starts the log over.
+        std::lock_guard writer(writerMutex_);
+        checkpointPassively(*writer_);
+    }
+    std::lock_guard lock(checkpointMutex_);
+    checkpointScheduled_ = false;
+    checkpointFinished_.notify_all();
+}
+
+void DatabasePool::checkpointPassively(Database& db)
+{
+    // Copies what no reader still needs and never waits for readers or the writer. A failure
+    // leaves the log as it is; the next commit schedules another attempt.
+    int logPages = 0;
+    int copiedPages = 0;
+    if (sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages) == SQLITE_OK && logPages == copiedPages)
+        logPages_.store(0, std::memory_order_relaxed);
 }
 
 void DatabasePool::runScheduledCheckpoint()
@@ -187,13 +217,7 @@ void DatabasePool::runScheduledCheckpoint()
         try {
             if (!checkpointer_)
                 checkpointer_ = Database::open(path_, Database::Access::ReadWrite, configuration_);
-            // Copies what no reader still needs and never waits for readers or the writer. A
-            // failure leaves the log as it is; the next commit schedules another attempt.
-            int logPages = 0;
-            int copiedPages = 0;
-            if (sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages) == SQLITE_OK
-                && logPages == copiedPages)
-                logPages_.store(0, std::memory_order_relaxed);
+            checkpointPassively(*checkpointer_);
         } catch (const DatabaseError&) {
         }
     }

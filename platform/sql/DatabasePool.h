@@ -267,6 +267,7 @@ private:
     static int logCommitted(void* pool, sqlite3* db, const char* schema, int logPages);
     void scheduleCheckpointIfDue();
     void runScheduledCheckpoint();
+    void checkpointPassively(Database& db);
     void notifyObservers(const TableSet& changes);
     std::unique_ptr<Database> acquireReader();
     void releaseReader(std::unique_ptr<Database> reader);

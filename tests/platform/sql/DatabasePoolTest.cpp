@@ -144,3 +144,20 @@ TEST_F(DatabasePoolTest, ALargeWriteIsCheckpointedAfterItReturnsAndCloseKeepsEve
     pool = DatabasePool::open(path);
     EXPECT_EQ(pool->read(count), 6000);
 }
+
+// Writes that follow each other faster than the background copy still let the log start over:
+// it never holds much more than the catch-up threshold (about 32 MiB).
+TEST_F(DatabasePoolTest, BackToBackWritesKeepTheLogBounded)
+{
+    const QString name(4000, QLatin1Char('n'));
+    qint64 largestLog = 0;
+    for (int write = 0; write < 100; ++write) { // ~100 MB in all
+        pool->write([&](Database& db) {
+            for (int i = 0; i < 250; ++i)
+                db.execute(R"(INSERT INTO "item" ("name") VALUES (?))", {name});
+        });
+        largestLog = std::max(largestLog, QFileInfo(dir.filePath("test.store-wal")).size());
+    }
+    EXPECT_LT(largestLog, 48'000'000);
+    EXPECT_EQ(pool->read(count), 25000);
+}
