@@ -88,14 +88,8 @@ const platform::sql::FullTextIndexedTable channelFullText{QStringLiteral("channe
 
 QString insertSql(int rows)
 {
-    QString row = QStringLiteral("(?");
-    for (int i = 1; i < insertedColumnCount; ++i)
-        row += QStringLiteral(",?");
-    row += QLatin1Char(')');
-    QStringList marks;
-    for (int i = 0; i < rows; ++i)
-        marks << row;
-    return QStringLiteral(R"(INSERT INTO "channel" (%1) VALUES %2)").arg(QLatin1String(insertedColumns), marks.join(QLatin1Char(',')));
+    return platform::sql::RecordCoding::multiRowInsertSql(QStringLiteral(R"(INSERT INTO "channel" (%1))").arg(QLatin1String(insertedColumns)),
+                                                          insertedColumnCount, rows);
 }
 
 // Binds one new channel row from parameter `first` on, straight from the record.

@@ -111,6 +111,21 @@ QString quoted(const QString& identifier)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+QString multiRowInsertSql(const QString& insertHead, int columns, int rows)
+{
+    QString tuple = QStringLiteral("(?");
+    tuple += QStringLiteral(",?").repeated(columns - 1);
+    tuple += QLatin1Char(')');
+    QString sql = insertHead + QStringLiteral(" VALUES ");
+    sql.reserve(sql.size() + qsizetype(rows) * (tuple.size() + 1));
+    for (int row = 0; row < rows; ++row) {
+        if (row > 0)
+            sql += QLatin1Char(',');
+        sql += tuple;
+    }
+    return sql;
+}
+
 bool save(Database& db, const QString& table, const std::vector<Column>& columns, std::optional<qint64>& id)
 {
     if (id && update(db, table, columns, *id))

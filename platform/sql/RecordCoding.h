@@ -45,6 +45,10 @@ QMap<QString, QString> decodeStringMap(const QString& text, const QString& colum
 // of ours ("order", "index", "group") are keywords.
 QString quoted(const QString& identifier);
 
+// `insertHead` ("INSERT INTO … (columns)") followed by " VALUES " and `rows` tuples of `columns`
+// parameters: several rows to a statement pay SQLite's per-statement work once.
+QString multiRowInsertSql(const QString& insertHead, int columns, int rows);
+
 // The save of a record: when `id` holds a value and a row has it, every given column of that
 // row is updated; otherwise a row is inserted (under `id` when it has one) and `id` is set to
 // the new row id. `columns` excludes the primary key "id". Returns true when it inserted.

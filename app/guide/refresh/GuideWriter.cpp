@@ -5,6 +5,7 @@
 
 #include "platform/sql/Database.h"
 #include "platform/sql/FullTextBulkIndex.h"
+#include "platform/sql/RecordCoding.h"
 #include "platform/sql/Statement.h"
 
 #include <QHash>
@@ -39,21 +40,6 @@ void bindText(Statement& statement, int index, const std::optional<QString>& tex
 // those are, the later the merges that drop them come (re-parsed guides would grow for a while).
 constexpr size_t rowsPerStatement = 25;
 
-QString multiRowInsertSQL(const char* head, int columns, size_t rows)
-{
-    QString tuple = QStringLiteral("(?");
-    tuple += QStringLiteral(",?").repeated(columns - 1);
-    tuple += QLatin1Char(')');
-    QString sql = QString::fromUtf8(head) + QStringLiteral(" VALUES ");
-    sql.reserve(sql.size() + qsizetype(rows) * (tuple.size() + 1));
-    for (size_t row = 0; row < rows; ++row) {
-        if (row > 0)
-            sql += QLatin1Char(',');
-        sql += tuple;
-    }
-    return sql;
-}
-
 // Inserts `count` rows into a table whose key is AUTOINCREMENT, `bindRow(statement, row, first)`
 // binding row `row` to the parameters from `first` on. Returns the id of each row: ids of one
 // statement are consecutive, as AUTOINCREMENT gives each new row the largest id so far plus one
@@ -70,10 +56,10 @@ std::vector<qint64> insertRows(Database& db, const char* head, int columns, size
         Statement* statement;
         if (rows == rowsPerStatement) {
             if (!full)
-                full = db.makeStatement(multiRowInsertSQL(head, columns, rows));
+                full = db.makeStatement(platform::sql::RecordCoding::multiRowInsertSql(QString::fromUtf8(head), columns, int(rows)));
             statement = full.get();
         } else {
-            partial = db.makeStatement(multiRowInsertSQL(head, columns, rows));
+            partial = db.makeStatement(platform::sql::RecordCoding::multiRowInsertSql(QString::fromUtf8(head), columns, int(rows)));
             statement = partial.get();
         }
         for (size_t row = 0; row < rows; ++row)
