@@ -145,7 +145,7 @@ void BM_RefreshPipeline(benchmark::State& state)
 
         state.PauseTiming();
         // The stages one by one: download of the compressed file, unpacking, parse alone, store
-        // alone (of batches parsed beforehand, untimed) and parse with store as the refresh runs
+        // alone (of batches parsed and encoded beforehand, untimed) and parse with store as the refresh runs
         // them, the two in parallel.
         QElapsedTimer stage;
         stage.start();
@@ -179,17 +179,27 @@ void BM_RefreshPipeline(benchmark::State& state)
                     batches.back().channels.push_back(std::move(*channel));
                 if (info)
                     batches.back().programs.emplace_back(std::move(*info), std::move(detail));
-                if (batches.back().isFull())
+                if (batches.back().isFull()) {
+                    batches.back().encode();
                     batches.emplace_back();
+                }
             }, {});
         }
+        // Joined as the refresh's writer joins them when it falls behind, which it does here.
+        std::vector<EPG::GuideBatch> transactions;
+        for (size_t i = 0; i < batches.size(); ++i) {
+            if (i % EPG::GuideBatch::batchesPerTransaction == 0)
+                transactions.emplace_back();
+            transactions.back().append(std::move(batches[i]));
+        }
+        batches.clear();
         auto storePool = freshGuidePool(home.path() + "/store.store");
         stage.restart();
         EPG::Guide guide;
-        for (EPG::GuideBatch& batch : batches)
+        for (EPG::GuideBatch& batch : transactions)
             storePool->write([&](Database& db) { EPG::GuideWriter::write(db, guide, batch); });
         const double storeSeconds = stage.nsecsElapsed() / 1e9;
-        batches.clear();
+        transactions.clear();
         EPGManager stageManager(EPGDatabase(freshGuidePool(home.path() + "/stage.store")), options);
         stage.restart();
         testsupport::runTask(stageManager.parse(xmlPath, EPG::TVG::withURL(QUrl("http://x.test/g.xml"))));

@@ -59,16 +59,24 @@ public:
         closed_ = true;
         available_.notify_all();
     }
+    // The next batch, joined by those waiting behind it (see GuideBatch::batchesPerTransaction).
     std::optional<EPG::GuideBatch> pop()
     {
-        std::unique_lock lock(mutex_);
-        available_.wait(lock, [&] { return !queue_.empty() || closed_; });
-        if (queue_.empty())
+        std::vector<EPG::GuideBatch> taken;
+        {
+            std::unique_lock lock(mutex_);
+            available_.wait(lock, [&] { return !queue_.empty() || closed_; });
+            while (!queue_.empty() && taken.size() < EPG::GuideBatch::batchesPerTransaction) {
+                taken.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+            spaceFree_.notify_one();
+        }
+        if (taken.empty())
             return std::nullopt;
-        EPG::GuideBatch batch = std::move(queue_.front());
-        queue_.pop_front();
-        spaceFree_.notify_one();
-        return batch;
+        for (size_t i = 1; i < taken.size(); ++i)
+            taken.front().append(std::move(taken[i]));
+        return std::move(taken.front());
     }
     void fail()
     {
@@ -134,6 +142,7 @@ EPGManager::ParseResult parseIntoGuide(const std::shared_ptr<DatabasePool>& pool
             return;
         if (!writer.joinable())
             startWriter();
+        batch.encode();
         queue.push(std::move(batch));
         batch = EPG::GuideBatch();
     };

@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace EPG {
@@ -72,43 +73,62 @@ std::vector<qint64> insertRows(Database& db, const char* head, int columns, size
     return ids;
 }
 
-struct StoredTimes {
-    QByteArray start;
-    QByteArray stop;
-};
-
 // A later programme with the same key replaces an earlier one of the same batch: the earlier ones
 // are dropped before anything is written, so that every row the batch writes is a new one. The key
-// is the stored one, with the times as text; returns those times of the programmes kept.
-std::vector<StoredTimes> dropReplacedWithinBatch(std::vector<std::pair<ProgramInfo, std::optional<ProgramDetail>>>& programs)
+// is the stored one, with the times as text.
+void dropReplacedWithinBatch(GuideBatch& batch)
 {
-    std::vector<StoredTimes> times;
-    times.reserve(programs.size());
-    QHash<QString, size_t> last; // channel, start and stop joined
+    auto& programs = batch.programs;
+    auto& columns = batch.encodedPrograms;
+    QHash<QByteArray, size_t> last; // channel, start and stop joined
     last.reserve(qsizetype(programs.size()));
-    const auto key = [&](size_t i) {
-        return programs[i].first.channelId + QChar(0) + QLatin1String(times[i].start) + QLatin1String(times[i].stop);
-    };
+    std::vector<QByteArray> keys;
+    keys.reserve(programs.size());
     for (size_t i = 0; i < programs.size(); ++i) {
-        const ProgramInfo& info = programs[i].first;
-        times.push_back({StoredDate::format(info.start), StoredDate::format(info.stop)});
-        last.insert(key(i), i);
+        const StoredProgramColumns& row = columns[i];
+        QByteArray key;
+        key.reserve(row.channelId.size() + row.start.size() + row.stop.size() + 1);
+        key.append(row.channelId).append('\0').append(row.start).append(row.stop);
+        last.insert(key, i);
+        keys.push_back(std::move(key));
     }
     if (size_t(last.size()) == programs.size())
-        return times;
-    std::vector<std::pair<ProgramInfo, std::optional<ProgramDetail>>> kept;
-    std::vector<StoredTimes> keptTimes;
+        return;
+    size_t kept = 0;
     for (size_t i = 0; i < programs.size(); ++i) {
-        if (last.value(key(i)) == i) {
-            kept.push_back(std::move(programs[i]));
-            keptTimes.push_back(std::move(times[i]));
+        if (last.value(keys[i]) != i)
+            continue;
+        if (kept != i) {
+            programs[kept] = std::move(programs[i]);
+            columns[kept] = std::move(columns[i]);
         }
+        ++kept;
     }
-    programs = std::move(kept);
-    return keptTimes;
+    programs.resize(kept);
+    columns.resize(kept);
 }
 
 } // namespace
+
+void GuideBatch::encode()
+{
+    encodedPrograms.reserve(programs.size());
+    for (size_t i = encodedPrograms.size(); i < programs.size(); ++i) {
+        const ProgramInfo& info = programs[i].first;
+        encodedPrograms.push_back({StoredDate::format(info.start), StoredDate::format(info.stop), info.title.toUtf8(),
+                                   info.desc.toUtf8(), info.channelId.toUtf8()});
+    }
+}
+
+void GuideBatch::append(GuideBatch&& later)
+{
+    encode();
+    later.encode();
+    std::move(later.channels.begin(), later.channels.end(), std::back_inserter(channels));
+    std::move(later.programs.begin(), later.programs.end(), std::back_inserter(programs));
+    std::move(later.encodedPrograms.begin(), later.encodedPrograms.end(), std::back_inserter(encodedPrograms));
+    later = GuideBatch();
+}
 
 void GuideWriter::write(platform::sql::Database& db, Guide& guide, GuideBatch& batch)
 {
@@ -131,21 +151,23 @@ void GuideWriter::write(platform::sql::Database& db, Guide& guide, GuideBatch& b
         }
     }
     if (!batch.programs.empty()) {
-        const std::vector<StoredTimes> times = dropReplacedWithinBatch(batch.programs);
+        batch.encode();
+        dropReplacedWithinBatch(batch);
         auto& programs = batch.programs;
+        const auto& columns = batch.encodedPrograms;
         platform::sql::BulkRowChange change;
         change.insertedRows = qint64(programs.size());
         change.insertRows = [&] {
             const std::vector<qint64> infoIds = insertRows(
                 db, R"(INSERT INTO "programInfo" ("guideId", "start", "stop", "title", "desc", "channelId"))", 6,
                 programs.size(), [&](Statement& insert, size_t row, int first) {
-                    const ProgramInfo& info = programs[row].first;
+                    const StoredProgramColumns& stored = columns[row];
                     insert.bindInt64(first, guideId);
-                    insert.bindText(first + 1, times[row].start);
-                    insert.bindText(first + 2, times[row].stop);
-                    bindText(insert, first + 3, info.title);
-                    bindText(insert, first + 4, info.desc);
-                    bindText(insert, first + 5, info.channelId);
+                    insert.bindText(first + 1, stored.start);
+                    insert.bindText(first + 2, stored.stop);
+                    insert.bindText(first + 3, stored.title);
+                    insert.bindText(first + 4, stored.desc);
+                    insert.bindText(first + 5, stored.channelId);
                 });
             std::vector<ProgramDetail*> details;
             for (size_t row = 0; row < programs.size(); ++row) {

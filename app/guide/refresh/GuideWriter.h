@@ -5,21 +5,44 @@
 #include "app/guide/records/EPGProgramDetail.h"
 #include "app/guide/records/EPGProgramInfo.h"
 
+#include <QByteArray>
+
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace EPG {
 
+// A programme's columns as the database stores them (UTF-8, dates as stored text).
+struct StoredProgramColumns {
+    QByteArray start;
+    QByteArray stop;
+    QByteArray title;
+    QByteArray desc;
+    QByteArray channelId;
+};
+
 // Records read from a guide file, written together in one transaction.
 struct GuideBatch {
     static constexpr size_t programmesPerBatch = 1000;
+    // A writer that falls behind the parser writes the batches waiting for it together, up to
+    // this many: each transaction writes its full-text segment and the pages it touched once, so
+    // fewer and larger ones cost the writer less (transactions of 4,000 programmes: about 10%).
+    static constexpr size_t batchesPerTransaction = 4;
 
     std::vector<Channel> channels;
     std::vector<std::pair<ProgramInfo, std::optional<ProgramDetail>>> programs;
+    // One per programme once encoded: `encode()` runs on the parsing thread, so the writer, the
+    // slower of the two, only binds.
+    std::vector<StoredProgramColumns> encodedPrograms;
 
     bool isEmpty() const { return channels.empty() && programs.empty(); }
     bool isFull() const { return programs.size() >= programmesPerBatch || channels.size() >= programmesPerBatch; }
+    // Encodes the programmes not encoded yet.
+    void encode();
+    // Moves a later batch's records behind these, encoded; a programme of `later` replaces one of
+    // these with the same key, as if written after them.
+    void append(GuideBatch&& later);
 };
 
 // Writes batches of one parse into their guide. A replaced row (same unique key) leaves the

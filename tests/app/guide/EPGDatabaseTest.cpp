@@ -113,19 +113,37 @@ TEST_F(EPGDatabaseTest, ReplacedRowsKeepTheFullTextTablesInStepAndCascadeDetails
 
 TEST_F(EPGDatabaseTest, ADuplicateWithinOneBatchKeepsTheLastAndTheIndexInStep)
 {
-    const EPG::Guide guide = writeGuide({}, {programme("c1", utc(2026, 12, 15, 20), utc(2026, 12, 15, 21), "First"),
-                                             programme("c1", utc(2026, 12, 15, 21), utc(2026, 12, 15, 22), "Other"),
-                                             programme("c1", utc(2026, 12, 15, 20), utc(2026, 12, 15, 21), "Second")});
-    writeGuide({}, {programme("c1", utc(2026, 12, 15, 21), utc(2026, 12, 15, 22), "Third")}, guide);
-    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), 2);
-    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo_ft_docsize")"), 2);
-    pool->read([](Database& db) {
-        EXPECT_TRUE(EPG::ProgramInfo::fetchAllMatching(db, "First OR Other").empty());
-        EXPECT_EQ(EPG::ProgramInfo::fetchAllMatching(db, "Second OR Third").size(), 2u);
-        EXPECT_EQ(db.fetchInt64(R"(SELECT COUNT(*) FROM sqlite_master WHERE name = '__programInfo_ft_ai')"), 1);
-        return 0;
-    });
-    pool->write([](Database& db) { db.execute(R"(INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('integrity-check'))"); });
+    // The same programmes as one batch, and as two batches encoded on their own and joined, as a
+    // writer behind its parser joins them: the later duplicate wins either way.
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined batches" : "one batch");
+        pool->write([](Database& db) { db.execute(R"(DELETE FROM "programInfo")"); });
+        EPG::GuideBatch batch;
+        batch.programs.emplace_back(programme("c1", utc(2026, 12, 15, 20), utc(2026, 12, 15, 21), "First"), std::nullopt);
+        batch.programs.emplace_back(programme("c1", utc(2026, 12, 15, 21), utc(2026, 12, 15, 22), "Other"), std::nullopt);
+        EPG::GuideBatch later;
+        later.programs.emplace_back(programme("c1", utc(2026, 12, 15, 20), utc(2026, 12, 15, 21), "Second"), std::nullopt);
+        if (joined) {
+            batch.encode();
+            later.encode();
+            batch.append(std::move(later));
+        } else {
+            batch.programs.push_back(std::move(later.programs.front()));
+        }
+        EPG::Guide guide;
+        pool->write([&](Database& db) { EPG::GuideWriter::write(db, guide, batch); });
+        writeGuide({}, {programme("c1", utc(2026, 12, 15, 21), utc(2026, 12, 15, 22), "Third")}, guide);
+
+        EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), 2);
+        EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo_ft_docsize")"), 2);
+        pool->read([](Database& db) {
+            EXPECT_TRUE(EPG::ProgramInfo::fetchAllMatching(db, "First OR Other").empty());
+            EXPECT_EQ(EPG::ProgramInfo::fetchAllMatching(db, "Second OR Third").size(), 2u);
+            EXPECT_EQ(db.fetchInt64(R"(SELECT COUNT(*) FROM sqlite_master WHERE name = '__programInfo_ft_ai')"), 1);
+            return 0;
+        });
+        pool->write([](Database& db) { db.execute(R"(INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('integrity-check'))"); });
+    }
 }
 
 TEST_F(EPGDatabaseTest, EveryProgrammeOfALargeBatchGetsItsOwnIdAndDetail)
