@@ -64,10 +64,7 @@ QString writeFile(const QString& path, const QByteArray& bytes)
 // A guide database of its own, configured as the application's (EPG::openEPGDatabase).
 std::shared_ptr<platform::sql::DatabasePool> freshGuidePool(const QString& path)
 {
-    platform::sql::Configuration configuration;
-    configuration.recursiveTriggers = true;
-    configuration.temporaryStorageInMemory = true;
-    auto pool = platform::sql::DatabasePool::open(path, configuration);
+    auto pool = platform::sql::DatabasePool::open(path, EPG::guideDatabaseConfiguration());
     EPGDatabase::migrate(*pool);
     return pool;
 }

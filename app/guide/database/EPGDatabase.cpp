@@ -145,20 +145,25 @@ const platform::sql::FullTextIndexedTable programInfoFullText{
     Table::programInfo, QStringLiteral("programInfo_ft"), {QStringLiteral("title"), QStringLiteral("desc")},
     QStringLiteral("__programInfo_ft_ai"), QStringLiteral("__programInfo_ft_bd")};
 
-std::shared_ptr<platform::sql::DatabasePool> openEPGDatabase()
+platform::sql::Configuration guideDatabaseConfiguration()
 {
-    const QString folder = platform::storage::AppGroup().directory(
-        platform::storage::DirectoryScope::UserData,
-        {QStringLiteral("Brenn Library.brennlibrary"), QStringLiteral("EPG")});
     platform::sql::Configuration configuration;
     // Rows replaced through a unique key must leave the full-text tables too.
     configuration.recursiveTriggers = true;
     // A refresh replaces rows a few at a time through statements that journal the pages they
     // touch: in memory, not in a temporary file.
     configuration.temporaryStorageInMemory = true;
+    return configuration;
+}
+
+std::shared_ptr<platform::sql::DatabasePool> openEPGDatabase()
+{
+    const QString folder = platform::storage::AppGroup().directory(
+        platform::storage::DirectoryScope::UserData,
+        {QStringLiteral("Brenn Library.brennlibrary"), QStringLiteral("EPG")});
     try {
         return platform::sql::openDatabasePool(QDir(folder).filePath(QStringLiteral("database.store")),
-                                               &EPGDatabase::migrate, configuration);
+                                               &EPGDatabase::migrate, guideDatabaseConfiguration());
     } catch (const std::exception& error) {
         // Not even a fresh file could be made (no space, no access): nothing can be stored.
         qFatal("Unresolved error %s", error.what());

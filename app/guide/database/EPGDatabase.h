@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sql/Database.h"
 #include "platform/sql/FullTextBulkIndex.h"
 
 #include <QString>
@@ -7,7 +8,6 @@
 #include <memory>
 
 namespace platform::sql {
-class Database;
 class DatabasePool;
 } // namespace platform::sql
 
@@ -33,6 +33,8 @@ namespace EPG {
 std::shared_ptr<platform::sql::DatabasePool> sharedDatabase();
 // Opens the guide database file; a damaged file is moved aside and recreated.
 std::shared_ptr<platform::sql::DatabasePool> openEPGDatabase();
+// How the guide database's connections are set up.
+platform::sql::Configuration guideDatabaseConfiguration();
 
 // Table and column names the outside world (the stored file) defines.
 namespace Table {
