@@ -8,7 +8,11 @@
 #include <lzma.h>
 #include <zlib.h>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace EPG {
@@ -23,7 +27,8 @@ bool isGzip(const QByteArray& head)
     return head.size() >= 2 && uchar(head[0]) == 0x1f && uchar(head[1]) == 0x8b;
 }
 
-// Receives the unpacked bytes: writes them, hashes them and enforces the cap.
+// Receives the unpacked bytes: enforces the cap, and hashes and writes them on a thread of its
+// own, beside the decompression (hashing alone takes about half as long as inflating).
 class Output {
 public:
     Output(const QString& path, qint64 cap) : file_(path), cap_(cap)
@@ -32,7 +37,12 @@ public:
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw EPGError(EPGError::Kind::epgContentsNil);
         file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        worker_ = std::thread([this] { drain(); });
     }
+    ~Output() { stopWorker(); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
     void write(const char* data, qsizetype size)
     {
         if (size <= 0)
@@ -40,28 +50,80 @@ public:
         written_ += size;
         if (written_ > cap_)
             throw EPGError(EPGError::Kind::tooLarge);
-        hash_.addData(QByteArrayView(data, size));
-        if (file_.write(data, size) != size)
+        std::unique_lock lock(mutex_);
+        spaceFree_.wait(lock, [&] { return pending_.size() < maxPendingChunks || failed_; });
+        if (failed_)
             throw EPGError(EPGError::Kind::epgContentsNil);
+        pending_.emplace_back(data, size);
+        available_.notify_one();
     }
     QString finish()
     {
+        stopWorker();
         file_.close();
-        if (file_.error() != QFileDevice::NoError)
+        if (failed_ || file_.error() != QFileDevice::NoError)
             throw EPGError(EPGError::Kind::epgContentsNil);
         return QString::fromLatin1(hash_.result().toHex());
     }
     void discard()
     {
+        {
+            std::lock_guard lock(mutex_);
+            pending_.clear();
+        }
+        stopWorker();
         file_.close();
         file_.remove();
     }
 
 private:
+    static constexpr size_t maxPendingChunks = 4;
+
+    void drain()
+    {
+        for (;;) {
+            QByteArray chunk;
+            {
+                std::unique_lock lock(mutex_);
+                available_.wait(lock, [&] { return !pending_.empty() || closed_; });
+                if (pending_.empty())
+                    return;
+                chunk = std::move(pending_.front());
+                pending_.pop_front();
+                spaceFree_.notify_one();
+            }
+            hash_.addData(chunk);
+            if (file_.write(chunk) != chunk.size()) {
+                std::lock_guard lock(mutex_);
+                failed_ = true;
+                pending_.clear();
+                spaceFree_.notify_one();
+                return;
+            }
+        }
+    }
+    void stopWorker()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+            available_.notify_one();
+        }
+        if (worker_.joinable())
+            worker_.join();
+    }
+
     QFile file_;
     qint64 cap_;
     qint64 written_ = 0;
     QCryptographicHash hash_{QCryptographicHash::Md5};
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::condition_variable spaceFree_;
+    std::deque<QByteArray> pending_;
+    bool closed_ = false;
+    bool failed_ = false;
+    std::thread worker_;
 };
 
 void inflateAll(QFile& input, QByteArray chunk, Output& output)
