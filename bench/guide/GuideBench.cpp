@@ -220,14 +220,15 @@ void BM_RefreshPipeline(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshPipeline)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A database of 30,000 channels and 1,000,000 programmes, shared by the read benchmarks.
+// A database of 30,000 channels and 1,000,000 programmes, shared by the read benchmarks: 33
+// programmes a channel of two hours each, or of `minutesPerProgramme`.
 struct BigDatabase {
     testsupport::TempHome home;
     testsupport::ScopedTestClock clock{std::make_shared<testsupport::TestClock>(guideStart.addSecs(36 * 3600))};
     std::shared_ptr<platform::sql::DatabasePool> pool = EPG::openEPGDatabase();
     std::vector<EPG::Channel> channels;
 
-    BigDatabase()
+    explicit BigDatabase(int minutesPerProgramme = 120)
     {
         constexpr int channelCount = 30000;
         constexpr int perChannel = 33; // about 1,000,000 programmes
@@ -239,7 +240,7 @@ struct BigDatabase {
                 batch.channels.push_back({std::nullopt, std::nullopt, id, QStringLiteral("Channel %1").arg(c), std::nullopt});
                 QDateTime at = guideStart;
                 for (int p = 0; p < perChannel; ++p) {
-                    const QDateTime next = at.addSecs(7200);
+                    const QDateTime next = at.addSecs(minutesPerProgramme * 60);
                     batch.programs.emplace_back(
                         EPG::ProgramInfo{std::nullopt, std::nullopt, id, QStringLiteral("Show %1").arg(p),
                                          QStringLiteral("About topic %1").arg((c + p) % 997), at, next},
@@ -321,15 +322,36 @@ BENCHMARK(BM_MatchingByNameAndId)->Unit(benchmark::kMillisecond);
 void BM_ExpiryOverAMillionRows(benchmark::State& state)
 {
     auto& big = BigDatabase::shared();
-    printPlan("expiry", R"(SELECT COUNT(*) FROM "programInfo" WHERE "start" < ?)", {"2026-12-15"});
+    printPlan("expiry", R"(SELECT COUNT(*) FROM "programInfo" WHERE +"start" < ?)", {"2026-12-15"});
     int deleted = 0;
+    resetPeak();
+    const double baseline = residentMiB().first;
     for (auto _ : state) {
         big.clock->set(QDateTime(QDate(2026, 12, 17), QTime(12, 0), QTimeZone::utc()));
         deleted = EPGDatabase(big.pool).deleteExpired(2);
     }
+    state.counters["peak_rss_above_baseline_MiB"] = residentMiB().second - baseline;
     state.counters["deleted"] = deleted;
 }
 BENCHMARK(BM_ExpiryOverAMillionRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The expiry of a day as the application runs it each day: 1,000,000 programmes over ten days
+// (33 a channel of 7 h 16 min), of which those starting on the first day go (about 12%).
+void BM_DailyExpiryOverAMillionRows(benchmark::State& state)
+{
+    BigDatabase tenDays(436);
+    int deleted = 0;
+    resetPeak();
+    const double baseline = residentMiB().first;
+    for (auto _ : state) {
+        tenDays.clock->set(QDateTime(QDate(2026, 12, 17), QTime(12, 0), QTimeZone::utc()));
+        deleted = EPGDatabase(tenDays.pool).deleteExpired(2);
+    }
+    state.counters["peak_rss_above_baseline_MiB"] = residentMiB().second - baseline;
+    state.counters["deleted"] = deleted;
+    state.counters["programmes"] = 30000 * 33;
+}
+BENCHMARK(BM_DailyExpiryOverAMillionRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -63,10 +63,21 @@ void writeWithBulkIndex(Database& db, const FullTextIndexedTable& indexed, const
     const bool rebuild = rebuildIsCheaper(db, indexed, change);
 
     std::optional<SetAsideTrigger> deleteTrigger;
-    if (rebuild)
+    if (rebuild || (change.deleteRows && !change.deletedRowsCondition.isEmpty()))
         deleteTrigger.emplace(db, indexed.deleteTrigger);
+    if (!rebuild && deleteTrigger) {
+        // The entries go while their rows are still there to be read.
+        db.execute(QStringLiteral(R"(DELETE FROM %1 WHERE "docid" IN (SELECT "rowid" FROM %2 WHERE %3))")
+                       .arg(quoted(indexed.fullTextTable), quoted(indexed.table), change.deletedRowsCondition),
+                   change.deletedRowsArguments);
+    }
     if (change.deleteRows)
         change.deleteRows();
+    if (!rebuild && deleteTrigger) {
+        // Rows that `insertRows` replaces leave the index through the trigger, as ever.
+        deleteTrigger->restore();
+        deleteTrigger.reset();
+    }
     SetAsideTrigger insertTrigger(db, indexed.insertTrigger);
     // Taken after the deletes, which may also have put rows back under ids of their own.
     const qint64 lastBefore =

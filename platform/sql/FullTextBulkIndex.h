@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/sql/Value.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace platform::sql {
 
@@ -19,10 +22,18 @@ struct FullTextIndexedTable {
 };
 
 // A bulk change of the content table: the rows `deleteRows` removes (may be empty; it may also
-// write single rows, which its triggers keep in step), then the rows `insertRows` adds. The counts are what the caller expects; they only choose the cheaper route.
+// write single rows, which its triggers keep in step), then the rows `insertRows` adds. The
+// counts are what the caller expects; they only choose the cheaper route.
 struct BulkRowChange {
     qint64 deletedRows = 0;
     qint64 insertedRows = 0;
+    // When set: a condition on the content table (the text after WHERE, with its arguments) that
+    // selects exactly the rows `deleteRows` removes. Their entries then leave the index in one
+    // statement before the rows go. Through the delete trigger instead, the delete statement
+    // keeps a copy of every page it touches for its own rollback, in memory: over 200 MiB when a
+    // tenth of a million-row table goes.
+    QString deletedRowsCondition;
+    std::vector<Value> deletedRowsArguments;
     std::function<void()> deleteRows;
     std::function<void()> insertRows;
 };
@@ -31,7 +42,8 @@ struct BulkRowChange {
 // in one statement: one bulk index costs a fraction of a trigger run per row. When the rows that
 // stay are few next to the change, the whole index is rebuilt from the content table (cheaper
 // still, and it spares the deleted rows their per-row removal); otherwise the deleted rows leave
-// through the delete trigger and only the inserted rows are indexed. Each trigger is then made
+// before they go (see `deletedRowsCondition`) or through the delete trigger, and only the
+// inserted rows are indexed. Each trigger is then made
 // again from its own stored text, so the schema after the transaction is the one before.
 //
 // Must run inside a write transaction that rolls back when this throws (the pool's write does).

@@ -70,11 +70,12 @@ struct RecordingObserver : TransactionObserver {
 };
 } // namespace
 
-// Both routes: with many rows staying only the change is indexed; with few, the index is rebuilt.
+// Every route: with many rows staying only the change is indexed, the deleted rows leaving through
+// their trigger or, named by a condition, in one statement; with few, the index is rebuilt.
 TEST_F(FullTextBulkIndexTest, KeepsTheIndexExactAndRestoresTheTriggersWhateverRowsStay)
 {
-    for (const int staying : {0, 200}) {
-        SCOPED_TRACE(staying);
+    for (const auto& [staying, byCondition] : {std::pair{0, false}, {0, true}, {200, false}, {200, true}}) {
+        SCOPED_TRACE(QString("%1 staying, %2").arg(staying).arg(byCondition ? "by condition" : "by trigger").toStdString());
         pool->write([&](Database& db) {
             db.execute(R"(DELETE FROM "note")");
             for (int i = 0; i < staying; ++i)
@@ -91,6 +92,10 @@ TEST_F(FullTextBulkIndexTest, KeepsTheIndexExactAndRestoresTheTriggersWhateverRo
             change.deletedRows = 1;
             change.insertedRows = 2;
             change.deleteRows = [&] { db.execute(R"(DELETE FROM "note" WHERE "key" = 'gone')"); };
+            if (byCondition) {
+                change.deletedRowsCondition = R"("key" = ?)";
+                change.deletedRowsArguments = {QString("gone")};
+            }
             change.insertRows = [&] {
                 insertNote(db, "c", "New delta", "body words");
                 insertNote(db, "a", "New alpha"); // replaces a row from before
