@@ -426,8 +426,11 @@ TEST_F(EPGDatabaseTest, MatchingPrefersTheNameAndTheLatestStop)
         EXPECT_EQ(EPGChannelsRequest{QUrl("http://epg.test/none")}.fetch(db).size(), 0u);
         EXPECT_EQ(db.fetchInt64(R"(SELECT COUNT(*) FROM "channel")"), 2) << "the other guide is untouched";
         EXPECT_EQ(db.fetchInt64(R"(SELECT COUNT(*) FROM "channel_ft_docsize")"), 2);
+        EXPECT_EQ(db.fetchInt64(R"(SELECT COUNT(*) FROM "programInfo")"), 2);
+        EXPECT_EQ(db.fetchInt64(R"(SELECT COUNT(*) FROM "programInfo_ft_docsize")"), 2);
         return 0;
     });
+    pool->write([](Database& db) { db.execute(R"(INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('integrity-check'))"); });
 }
 
 } // namespace
