@@ -29,7 +29,8 @@ struct BulkRowChange {
     qint64 insertedRows = 0;
     // When set: a condition on the content table (the text after WHERE, with its arguments) that
     // selects exactly the rows `deleteRows` removes. Their entries then leave the index in one
-    // statement before the rows go. Through the delete trigger instead, the delete statement
+    // statement before the rows go, and `deleteRows` runs with the delete trigger set aside: it
+    // must remove no other row. Through the delete trigger instead, the delete statement
     // keeps a copy of every page it touches for its own rollback, in memory: over 200 MiB when a
     // tenth of a million-row table goes.
     QString deletedRowsCondition;
