@@ -318,20 +318,25 @@ void BM_MatchingByNameAndId(benchmark::State& state)
 }
 BENCHMARK(BM_MatchingByNameAndId)->Unit(benchmark::kMillisecond);
 
-// Runs last: it deletes a third of the programmes (those of the first of three days).
-void BM_ExpiryOverAMillionRows(benchmark::State& state)
+// The expiry of 2 days on 17 December at noon, with the deleted rows and the memory it took.
+void runExpiry(benchmark::State& state, BigDatabase& database)
 {
-    auto& big = BigDatabase::shared();
-    printPlan("expiry", R"(SELECT COUNT(*) FROM "programInfo" WHERE +"start" < ?)", {"2026-12-15"});
     int deleted = 0;
     resetPeak();
     const double baseline = residentMiB().first;
     for (auto _ : state) {
-        big.clock->set(QDateTime(QDate(2026, 12, 17), QTime(12, 0), QTimeZone::utc()));
-        deleted = EPGDatabase(big.pool).deleteExpired(2);
+        database.clock->set(QDateTime(QDate(2026, 12, 17), QTime(12, 0), QTimeZone::utc()));
+        deleted = EPGDatabase(database.pool).deleteExpired(2);
     }
     state.counters["peak_rss_above_baseline_MiB"] = residentMiB().second - baseline;
     state.counters["deleted"] = deleted;
+}
+
+// Runs last: it deletes a third of the programmes (those of the first of three days).
+void BM_ExpiryOverAMillionRows(benchmark::State& state)
+{
+    printPlan("expiry", R"(SELECT COUNT(*) FROM "programInfo" WHERE +"start" < ?)", {"2026-12-15"});
+    runExpiry(state, BigDatabase::shared());
 }
 BENCHMARK(BM_ExpiryOverAMillionRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -340,16 +345,7 @@ BENCHMARK(BM_ExpiryOverAMillionRows)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_DailyExpiryOverAMillionRows(benchmark::State& state)
 {
     BigDatabase tenDays(436);
-    int deleted = 0;
-    resetPeak();
-    const double baseline = residentMiB().first;
-    for (auto _ : state) {
-        tenDays.clock->set(QDateTime(QDate(2026, 12, 17), QTime(12, 0), QTimeZone::utc()));
-        deleted = EPGDatabase(tenDays.pool).deleteExpired(2);
-    }
-    state.counters["peak_rss_above_baseline_MiB"] = residentMiB().second - baseline;
-    state.counters["deleted"] = deleted;
-    state.counters["programmes"] = 30000 * 33;
+    runExpiry(state, tenDays);
 }
 BENCHMARK(BM_DailyExpiryOverAMillionRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
