@@ -6,6 +6,7 @@
 #include "app/storage/M3UPlaylistInfo.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 using testsupport::runTask;
 
@@ -97,7 +98,9 @@ TEST_F(PlaylistInfoTest, FavouritesTakeTheNextPositionAndLeaveGaps)
     const auto info = load(p);
     QSignalSpy updated(&info->observed(), &M3U::PlaylistInfo::Observed::channelsUpdatedChanged);
     info->toggleFavorite(info->channels()[3]);
-    ASSERT_TRUE(updated.wait(10000));
+    // The edit may finish before the call returns, when both of its database steps are already
+    // done by the time it awaits them: the signal may have come already.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updated.count() > 0; }, 10000));
     EXPECT_EQ(info->channels()[3].pIndex, 4);
     EXPECT_EQ(info->categories()[0].channels()[3].pIndex, 4);
 }
