@@ -1,5 +1,7 @@
 #include "app/storage/StoredTextMap.h"
 
+#include "platform/text/Strings.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -51,17 +53,6 @@ char* writeString(char* out, QStringView text)
     }
     *out++ = '"';
     return out;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Reads one JSON string at `at` (on its opening quote) into `out`; false for anything else.
@@ -162,7 +153,7 @@ private:
             return false;
         unit = 0;
         for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigit(*at_++);
+            const int digit = platform::text::hexDigitValue(*at_++);
             if (digit < 0)
                 return false;
             unit = (unit << 4) | char32_t(digit);

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "platform/json/NumberText.h"
+#include "platform/text/Strings.h"
 
 #include <charconv>
 
@@ -66,15 +67,6 @@ QString decodeUtf8(std::string_view bytes, bool& valid)
     return text;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return c - 'A' + 10;
-}
-
 // The parser has checked the escapes' syntax; this only resolves them.
 QString unescape(std::string_view raw, bool& valid)
 {
@@ -105,7 +97,7 @@ QString unescape(std::string_view raw, bool& valid)
         case 'u': {
             char16_t unit = 0;
             for (size_t k = 0; k < 4; ++k)
-                unit = char16_t(unit * 16 + hexValue(raw[i + 2 + k]));
+                unit = char16_t(unit * 16 + platform::text::hexDigitValue(raw[i + 2 + k]));
             text.append(QChar(unit));
             i += 4;
             break;

@@ -30,4 +30,16 @@ bool isNilOrEmpty(const std::optional<Collection>& value)
     return !value || value->empty();
 }
 
+// The value of one hexadecimal digit, either case; -1 for any other character.
+constexpr int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 } // namespace platform::text
