@@ -28,7 +28,7 @@ bool isGzip(const QByteArray& head)
 }
 
 // Receives the unpacked bytes: enforces the cap, and hashes and writes them on a thread of its
-// own, beside the decompression (hashing alone takes about half as long as inflating).
+// own, beside the decompression: hashing costs about as much as inflating.
 class Output {
 public:
     Output(const QString& path, qint64 cap) : file_(path), cap_(cap)
