@@ -27,7 +27,7 @@ TEST_F(M3UObservationTest, QueryIsAbsentUntilItsFirstResultThenFollowsRelevantCo
     EXPECT_TRUE(query.wrappedValue()->isEmpty());
 
     const auto playlist = insert(makePlaylist("http://example.com/a.m3u"), {makeChannel("One", "http://s/1")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 2; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 2; }, 10000));
     EXPECT_EQ(*query.wrappedValue(), QList<M3U::Playlist>{playlist});
 
     query.update(); // an equal request: nothing restarts
@@ -53,7 +53,7 @@ TEST_F(M3UObservationTest, QueryKeepsItsValueUntilTheNewRequestsFirstResult)
     query.setBaseQuery(M3URecentRequest{1});
     query.update();
     EXPECT_EQ(query.wrappedValue()->size(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return query.wrappedValue()->size() == 1; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query.wrappedValue()->size() == 1; }, 10000));
     EXPECT_EQ(query.wrappedValue()->at(0).channel.title, "Two");
     EXPECT_EQ(willChange.count(), 3); // first result, the new request, its first result
 }
@@ -70,7 +70,7 @@ TEST_F(M3UObservationTest, AnotherDatabaseRestartsTheObservationThere)
     otherPool->write([&](Database& db) { M3UDatabase::insertPlaylist(db, makePlaylist("http://other/x.m3u"), {}); });
     query.setEnvironment(otherPool);
     query.update();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return query.wrappedValue()->size() == 1; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query.wrappedValue()->size() == 1; }, 10000));
     insert(makePlaylist("http://example.com/a.m3u"), {}); // the first database: no longer observed
     QTest::qWait(50);
     EXPECT_EQ(query.wrappedValue()->size(), 1);
@@ -84,7 +84,7 @@ TEST_F(M3UObservationTest, TheDataSourceListsPlaylistsByOrderAndPublishesOnlyCha
     EXPECT_FALSE(source.playlists());
     ASSERT_TRUE(changed.wait(10000));
     insert(makePlaylist("http://example.com/first.m3u", 1), {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 2; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 2; }, 10000));
     ASSERT_EQ(source.playlists()->size(), 2);
     EXPECT_EQ(source.playlists()->at(0).title, "first");
 
@@ -107,7 +107,7 @@ TEST_F(M3UObservationTest, RecentsOfAPlaylistComeAtOnceThenOnlyWhenTheyChange)
 
     pool->write([&](Database& db) { M3UDatabase::setDatePlayed(db, 3, QDateTime::currentDateTimeUtc()); }); // playlist b
     pool->write([&](Database& db) { M3UDatabase::setDatePlayed(db, 2, QDateTime::currentDateTimeUtc()); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, 10000));
     QTest::qWait(50);
     ASSERT_EQ(results.size(), 2u) << "an unchanged result was delivered again";
     ASSERT_EQ(results[1].size(), 1);

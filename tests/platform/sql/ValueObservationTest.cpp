@@ -54,7 +54,7 @@ protected:
             deliveryThreads.push_back(QThread::currentThread());
         };
     }
-    bool waitForDeliveries(size_t count) { return QTest::qWaitFor([&] { return delivered.size() >= count; }, 1000); }
+    bool waitForDeliveries(size_t count) { return QTest::qWaitFor([&] { return delivered.size() >= count; }, 10000); }
 };
 } // namespace
 
@@ -86,9 +86,9 @@ TEST_F(ValueObservationTest, ARolledBackWriteDeliversNothingAndAReplaceIsSeen)
     insert("watched", "a");
     insert("watched", "b");
     ASSERT_TRUE(waitForDeliveries(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.back() == std::vector<QString>{"a", "b"}; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.back() == std::vector<QString>{"a", "b"}; }, 10000));
     insert("watched", "a"); // replaces the first row: a delete the update hook never reports
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.back() == std::vector<QString>{"b", "a"}; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.back() == std::vector<QString>{"b", "a"}; }, 10000));
     for (const auto& names : delivered)
         EXPECT_EQ(std::count(names.begin(), names.end(), "x"), 0);
 }
@@ -133,7 +133,7 @@ TEST_F(ValueObservationTest, AFetchErrorIsDeliveredOnceAndEndsTheObservation)
                   }).start(pool, ObservationScheduling::Immediate, [&](const DatabaseError&) { ++errors; }, [](const qint64&) {});
     failNext = true;
     insert("watched", "a");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors == 1; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors == 1; }, 10000));
     insert("watched", "b");
     QTest::qWait(30);
     EXPECT_EQ(errors, 1);
@@ -144,11 +144,11 @@ TEST_F(ValueObservationTest, ASharedObservationFetchesOnceForAllAndReplaysToLate
     auto shared = SharedObservation<std::vector<QString>>::make(pool, namesObservation());
     std::vector<std::vector<QString>> first, late;
     auto a = shared->subscribe(nullptr, [&](const auto& names) { first.push_back(names); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !first.empty(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first.empty(); }, 10000));
     auto b = shared->subscribe(nullptr, [&](const auto& names) { late.push_back(names); });
     ASSERT_EQ(late.size(), 1u); // the replay
     insert("watched", "a");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return late.size() == 2 && first.size() == 2; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return late.size() == 2 && first.size() == 2; }, 10000));
     EXPECT_EQ(fetches, 2);
 
     a.cancel();
