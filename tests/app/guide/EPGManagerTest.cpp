@@ -12,6 +12,7 @@
 #include "tests/support/TestClock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,35 @@ TEST_F(EPGManagerTest, FailuresLeaveNoFreshMarksAndFreeTheURL)
     EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "guide" WHERE "dateUpdated" IS NOT NULL)"), 0);
     EXPECT_TRUE(manager->tvgURLInUpdates().isEmpty());
     EXPECT_TRUE(notifications.isEmpty());
+}
+
+// Six thousand programmes make several batches, which a writer behind its parser joins into fewer
+// transactions. The first programme comes again at the end, retitled: the later one stays.
+TEST_F(EPGManagerTest, AGuideOfManyBatchesIsStoredWholeAndItsLastDuplicateWins)
+{
+    const QDateTime start(QDate(2024, 1, 15), QTime(0, 0), QTimeZone::utc());
+    QByteArray xml = guidetest::generatedGuide(30, 200, start);
+    xml.replace("</tv>", R"(<programme start="20240115000000 +0000" stop="20240115003000 +0000" channel="channel0.test">)"
+                         "<title>Replacement</title></programme></tv>");
+    const QString path = QDir(home.path()).filePath("many.xml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(xml);
+    file.close();
+
+    runTask(manager->parse(path, EPG::TVG::withURL(QUrl("http://guide.test/many.xml"))));
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), 6000);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo_ft_docsize")"), 6000);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "channel")"), 30);
+    pool->read([](Database& db) {
+        EXPECT_EQ(db.fetchOne<QString>(R"(SELECT "title" FROM "programInfo" WHERE "channelId" = 'channel0.test' ORDER BY "start" LIMIT 1)",
+                                       {}, [](const platform::sql::Row& row) { return row.textAt(0); }),
+                  QString("Replacement"));
+        EXPECT_EQ(EPG::ProgramInfo::fetchAllMatching(db, "Replacement").size(), 1u);
+        EXPECT_TRUE(EPG::ProgramInfo::fetchAllMatching(db, "\"Programme 0 on 0\"").empty());
+        return 0;
+    });
+    pool->write([](Database& db) { db.execute(R"(INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('integrity-check'))"); });
 }
 
 TEST_F(EPGManagerTest, PublicServiceFeedsAreShiftedBackEightHours)
