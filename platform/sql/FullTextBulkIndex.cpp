@@ -100,4 +100,23 @@ void writeWithBulkIndex(Database& db, const FullTextIndexedTable& indexed, const
     insertTrigger.restore();
 }
 
+qint64 deleteWithBulkIndex(Database& db, const FullTextIndexedTable& indexed, const QString& condition,
+                           const std::vector<Value>& arguments)
+{
+    const QString rows = QStringLiteral(" FROM %1 WHERE %2").arg(quoted(indexed.table), condition);
+    BulkRowChange change;
+    change.deletedRows = db.fetchInt64(QStringLiteral("SELECT COUNT(*)") + rows, arguments).value_or(0);
+    if (change.deletedRows == 0)
+        return 0;
+    change.deletedRowsCondition = condition;
+    change.deletedRowsArguments = arguments;
+    qint64 deleted = 0;
+    change.deleteRows = [&] {
+        db.execute(QStringLiteral("DELETE") + rows, arguments);
+        deleted = db.changes();
+    };
+    writeWithBulkIndex(db, indexed, change);
+    return deleted;
+}
+
 } // namespace platform::sql

@@ -54,4 +54,10 @@ struct BulkRowChange {
 // through the delete trigger, as ever.
 void writeWithBulkIndex(Database& db, const FullTextIndexedTable& indexed, const BulkRowChange& change);
 
+// Deletes the rows of the content table that `condition` (the text after WHERE) selects, in one
+// statement, taking their entries out of the full-text table by the cheaper route above. Returns
+// how many rows went. Same transaction rule as writeWithBulkIndex.
+qint64 deleteWithBulkIndex(Database& db, const FullTextIndexedTable& indexed, const QString& condition,
+                           const std::vector<Value>& arguments);
+
 } // namespace platform::sql

@@ -124,24 +124,10 @@ int EPGDatabase::deleteExpired(int days) const
     return dbWriter->write([&](platform::sql::Database& db) {
         // The unary plus takes away the column's NUMERIC affinity (its declared type is DATETIME):
         // the stored dates are text, and compared as text no row is first tried as a number,
-        // which was a third of the cost of finding the expired rows.
-        const QString expired = QStringLiteral(R"(+"start" < ?)");
-        const QString rows = QStringLiteral(R"( FROM "programInfo" WHERE )") + expired;
-        platform::sql::BulkRowChange change;
-        change.deletedRows = db.fetchInt64(QStringLiteral("SELECT COUNT(*)") + rows, {cutoffText}).value_or(0);
-        if (change.deletedRows == 0)
-            return 0;
-        change.deletedRowsCondition = expired;
-        change.deletedRowsArguments = {cutoffText};
-        int deleted = 0;
-        change.deleteRows = [&] {
-            db.execute(QStringLiteral("DELETE") + rows, {cutoffText});
-            deleted = db.changes();
-        };
-        // When most programmes go, rebuilding the index from those that stay beats taking each
-        // expired one out.
-        platform::sql::writeWithBulkIndex(db, EPG::programInfoFullText, change);
-        return deleted;
+        // which was a third of the cost of finding the expired rows. When most programmes go,
+        // the index is rebuilt from those that stay rather than taking each expired one out.
+        return int(platform::sql::deleteWithBulkIndex(db, EPG::programInfoFullText, QStringLiteral(R"(+"start" < ?)"),
+                                                      {cutoffText}));
     });
 }
 

@@ -198,18 +198,7 @@ void Guide::deleteCascading(Database& db, std::optional<qint64> guideId)
     // A guide's programmes leave the full-text index in bulk, as expired ones do: through the
     // trigger, a delete of hundreds of thousands of rows would be slow and hold a copy of every
     // page it touches in memory.
-    platform::sql::BulkRowChange change;
-    change.deletedRowsCondition = guideCondition(guideId);
-    change.deletedRowsArguments = guideValue(guideId);
-    change.deletedRows = db.fetchInt64(QStringLiteral(R"(SELECT COUNT(*) FROM "programInfo" WHERE )") + change.deletedRowsCondition,
-                                       change.deletedRowsArguments)
-                             .value_or(0);
-    if (change.deletedRows > 0) {
-        change.deleteRows = [&] {
-            db.execute(QStringLiteral(R"(DELETE FROM "programInfo" WHERE )") + change.deletedRowsCondition, change.deletedRowsArguments);
-        };
-        platform::sql::writeWithBulkIndex(db, programInfoFullText, change);
-    }
+    platform::sql::deleteWithBulkIndex(db, programInfoFullText, guideCondition(guideId), guideValue(guideId));
     db.execute(QStringLiteral(R"(DELETE FROM "channel" WHERE )") + guideCondition(guideId), guideValue(guideId));
     db.execute(QStringLiteral(R"(DELETE FROM "guide" WHERE )") + (guideId ? QStringLiteral(R"("id" = ?)") : QStringLiteral(R"("id" IS NULL)")),
                guideValue(guideId));
