@@ -1,0 +1,54 @@
+#include "Castra/CastraClient.h"
+
+#include "Castra/CastraError.h"
+#include "Castra/MultipartForm.h"
+
+std::optional<QUrl> CastraClient::url(Castra::Path path) const
+{
+    QUrl url(address_.baseURLString() + Castra::pathText(path), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+platform::net::HttpRequest CastraClient::request(QUrl url, QByteArray method) const
+{
+    platform::net::HttpRequest request;
+    request.url = std::move(url);
+    request.method = std::move(method);
+    request.timeout = options_.timeout;
+    request.maxBodyBytes = options_.maxReplyBytes;
+    request.followRedirects = false; // the companion's answer is the companion's, never another host's
+    return request;
+}
+
+QCoro::Task<std::optional<platform::net::HttpResponse>> CastraClient::postForm(Castra::Path path, QByteArray json,
+                                                                               QIODevice* data) const
+{
+    const std::optional<QUrl> target = url(path);
+    if (!target)
+        co_return std::nullopt;
+    MultipartForm form;
+    form.addField(QStringLiteral("body"), json);
+    if (data)
+        form.addField(QStringLiteral("data"), data->readAll());
+    platform::net::HttpRequest post = request(*target, "POST");
+    post.headers.append({"Content-Type", form.contentType()});
+    post.body = form.body();
+    try {
+        QCoro::Task<platform::net::HttpResponse> send = platform::net::HttpClient().send(std::move(post));
+        co_return co_await send;
+    } catch (const platform::net::HttpError&) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<QByteArray> CastraClient::getBody(Castra::Path path) const
+{
+    const std::optional<QUrl> target = url(path);
+    if (!target)
+        throw CastraError(CastraError::Code::badEndpoint);
+    QCoro::Task<platform::net::HttpResponse> send = platform::net::HttpClient().send(request(*target, "GET"));
+    platform::net::HttpResponse response = co_await send;
+    co_return std::move(response.body);
+}
