@@ -1,12 +1,12 @@
 // The whole update of a 100,000-channel playlist from a loopback server (download, parse, merge,
 // store), and loading the model of a 10,000-channel playlist.
 #include "app/model/download/M3UDecoder.h"
-#include "app/storage/DatabaseFiles.h"
-#include "app/storage/M3UManagerStore.h"
-#include "app/storage/M3URequests.h"
-#include "app/storage/M3UDatabase.h"
-#include "app/storage/M3UManager.h"
-#include "app/storage/M3UPlaylistInfo.h"
+#include "app/storage/database/DatabaseFiles.h"
+#include "app/storage/manager/M3UManagerStore.h"
+#include "app/storage/database/M3URequests.h"
+#include "app/storage/database/M3UDatabase.h"
+#include "app/storage/manager/M3UManager.h"
+#include "app/storage/loaded/M3UPlaylistInfo.h"
 #include "platform/sql/DatabasePool.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Tasks.h"

@@ -1,8 +1,8 @@
 // Storing a large playlist, and the favourites / history / recently deleted requests over a
 // database of a million channels (their query plans are printed first).
-#include "app/storage/DatabaseFiles.h"
-#include "app/storage/M3UDatabase.h"
-#include "app/storage/M3URequests.h"
+#include "app/storage/database/DatabaseFiles.h"
+#include "app/storage/database/M3UDatabase.h"
+#include "app/storage/database/M3URequests.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

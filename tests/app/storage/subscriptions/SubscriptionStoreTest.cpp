@@ -1,7 +1,7 @@
 #include "app/model/M3UPlaylist.h"
 #include "app/stb/STBPortal.h"
-#include "app/storage/CKSubscriptionsProvider.h"
-#include "app/storage/M3UToken.h"
+#include "app/storage/subscriptions/CKSubscriptionsProvider.h"
+#include "app/storage/webservice/M3UToken.h"
 #include "app/xtream/XTCCredential.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestClock.h"
@@ -163,7 +163,7 @@ TEST_F(SubscriptionStoreTest, AddingBeforeAnyTokenMakesTheDeviceIdentity)
 
 } // namespace
 
-#include "app/storage/M3U8Providers.h"
+#include "app/storage/subscriptions/M3U8Providers.h"
 
 namespace {
 

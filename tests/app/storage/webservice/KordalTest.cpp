@@ -1,4 +1,4 @@
-#include "app/storage/M3UKordal.h"
+#include "app/storage/webservice/M3UKordal.h"
 #include "platform/settings/AppDefaults.h"
 #include "platform/settings/SettingsKeys.h"
 #include "tests/support/LoopbackServer.h"

@@ -1,0 +1,237 @@
+#include "app/storage/subscriptions/Persistence.h"
+
+#include "platform/sql/DatabaseOpener.h"
+#include "platform/sql/Migrator.h"
+#include "platform/sql/RecordCoding.h"
+#include "platform/sql/Row.h"
+#include "platform/storage/AppDataStorable.h"
+#include "platform/storage/FileManager.h"
+
+#include <QFileInfo>
+
+using platform::sql::Column;
+using platform::sql::Database;
+using platform::sql::Row;
+using platform::sql::Value;
+namespace RecordCoding = platform::sql::RecordCoding;
+
+namespace {
+
+const char* kindText(Subscription::Kind kind)
+{
+    switch (kind) {
+    case Subscription::Kind::xtc: return "xtc";
+    case Subscription::Kind::stb: return "stb";
+    case Subscription::Kind::m3u: break;
+    }
+    return "m3u";
+}
+
+Subscription::Kind kindFromText(const QString& text)
+{
+    if (text == QLatin1String("xtc"))
+        return Subscription::Kind::xtc;
+    if (text == QLatin1String("stb"))
+        return Subscription::Kind::stb;
+    return Subscription::Kind::m3u;
+}
+
+Value urlValue(const std::optional<QUrl>& url)
+{
+    return url ? Value(url->toString(QUrl::FullyEncoded)) : Value();
+}
+
+Value uuidValue(const std::optional<QUuid>& uuid)
+{
+    return uuid ? Value(uuid->toString(QUuid::WithoutBraces).toUpper()) : Value();
+}
+
+Value dateValue(const std::optional<QDateTime>& date)
+{
+    return date ? Value(RecordCoding::encodeDate(*date)) : Value();
+}
+
+std::optional<QUrl> optionalUrl(const Row& row, QStringView column)
+{
+    const auto text = row.optionalText(column);
+    return text ? std::optional<QUrl>(QUrl(*text, QUrl::StrictMode)) : std::nullopt;
+}
+
+std::optional<QUuid> optionalUuid(const Row& row, QStringView column)
+{
+    const auto text = row.optionalText(column);
+    return text ? std::optional<QUuid>(QUuid::fromString(*text)) : std::nullopt;
+}
+
+void migrate(platform::sql::DatabasePool& pool)
+{
+    platform::sql::Migrator migrator;
+    migrator.registerMigration(QStringLiteral("v1"), [](Database& db) {
+        db.execute(QStringLiteral(R"(CREATE TABLE "subscription" (
+            "id" INTEGER PRIMARY KEY,
+            "kind" TEXT NOT NULL CHECK ("kind" IN ('m3u', 'xtc', 'stb')),
+            "title" TEXT,
+            "color" INTEGER NOT NULL DEFAULT 0,
+            "dateAdded" TEXT,
+            "shared" INTEGER NOT NULL DEFAULT 0,
+            "deviceName" TEXT,
+            "deviceModel" TEXT,
+            "deviceIdentifier" TEXT,
+            "url" TEXT,
+            "serverURL" TEXT,
+            "username" TEXT,
+            "password" TEXT,
+            "addressURL" TEXT,
+            "mac" TEXT))"));
+        db.execute(QStringLiteral(R"(CREATE INDEX "subscription_dateAdded" ON "subscription" ("dateAdded"))"));
+        db.execute(QStringLiteral(R"(CREATE TABLE "attachment" (
+            "id" INTEGER PRIMARY KEY,
+            "data" BLOB,
+            "subscription" INTEGER UNIQUE REFERENCES "subscription" ("id") ON DELETE CASCADE))"));
+        db.execute(QStringLiteral(R"(CREATE TABLE "m3u8" (
+            "id" INTEGER PRIMARY KEY,
+            "kind" TEXT NOT NULL CHECK ("kind" IN ('channel', 'favorite')),
+            "title" TEXT,
+            "urlString" TEXT,
+            "order" INTEGER NOT NULL DEFAULT 0,
+            "pIndex" INTEGER NOT NULL DEFAULT 0,
+            "shared" INTEGER NOT NULL DEFAULT 0,
+            "dateAdded" TEXT,
+            "deviceIdentifier" TEXT,
+            "tvgAttributes" TEXT,
+            "channelId" TEXT,
+            "playlistURL" TEXT))"));
+    });
+    migrator.migrate(pool);
+}
+
+} // namespace
+
+const QString Persistence::subscriptionColumns = QStringLiteral(
+    R"("subscription"."id", "kind", "title", "color", "dateAdded", "shared", "deviceName", "deviceModel",)"
+    R"( "deviceIdentifier", "url", "serverURL", "username", "password", "addressURL", "mac",)"
+    R"( "attachment"."data" AS "attachmentData")");
+
+Persistence& Persistence::shared()
+{
+    static Persistence persistence(platform::storage::AppBundle::coreDataStoreURL());
+    return persistence;
+}
+
+namespace {
+const QString& withFolder(const QString& path)
+{
+    platform::storage::FileManager::createDirectoryIfNeeded(QFileInfo(path).absolutePath());
+    return path;
+}
+} // namespace
+
+Persistence::Persistence(const QString& path)
+    : pool_(platform::sql::openDatabasePool(withFolder(path), migrate))
+    , viewContext_(pool_)
+{
+}
+
+Subscription Persistence::decodeSubscription(const Row& row)
+{
+    Subscription s;
+    s.id = row.int64(u"id");
+    s.kind = kindFromText(row.text(u"kind"));
+    s.title = row.optionalText(u"title");
+    s.color = qint32(row.int64(u"color"));
+    s.dateAdded = row.optionalDate(u"dateAdded");
+    s.shared = row.boolean(u"shared");
+    s.deviceName = row.optionalText(u"deviceName");
+    s.deviceModel = row.optionalText(u"deviceModel");
+    s.deviceIdentifier = optionalUuid(row, u"deviceIdentifier");
+    s.url = optionalUrl(row, u"url");
+    s.serverURL = optionalUrl(row, u"serverURL");
+    s.username = row.optionalText(u"username");
+    s.password = row.optionalText(u"password");
+    s.addressURL = optionalUrl(row, u"addressURL");
+    s.mac = row.optionalText(u"mac");
+    if (!row.isNull(u"attachmentData"))
+        s.attachment = row.blobAt(row.indexOf(u"attachmentData"));
+    return s;
+}
+
+M3U8Record Persistence::decodeM3U8(const Row& row)
+{
+    M3U8Record r;
+    r.id = row.int64(u"id");
+    r.kind = row.text(u"kind") == QLatin1String("favorite") ? M3U8Record::Kind::favorite : M3U8Record::Kind::channel;
+    r.title = row.optionalText(u"title");
+    r.urlString = row.optionalText(u"urlString");
+    r.order = qint32(row.int64(u"order"));
+    r.pIndex = qint32(row.int64(u"pIndex"));
+    r.shared = row.boolean(u"shared");
+    r.dateAdded = row.optionalDate(u"dateAdded");
+    r.deviceIdentifier = optionalUuid(row, u"deviceIdentifier");
+    if (const auto attributes = row.optionalText(u"tvgAttributes"))
+        r.tvgAttributes = RecordCoding::decodeStringMap(*attributes, QStringLiteral("tvgAttributes"));
+    r.channelId = optionalUuid(row, u"channelId");
+    r.playlistURL = optionalUrl(row, u"playlistURL");
+    return r;
+}
+
+void ViewContext::remove(const Subscription& subscription)
+{
+    if (subscription.id)
+        deleted_.push_back(*subscription.id);
+}
+
+void ViewContext::save()
+{
+    if (!hasChanges())
+        return;
+    pool_->write([this](Database& db) {
+        for (const qint64 id : deleted_)
+            db.execute(QStringLiteral(R"(DELETE FROM "subscription" WHERE "id" = ?)"), {id});
+        for (const Subscription& s : inserted_) {
+            const std::vector<Column> columns{
+                {QStringLiteral("kind"), kindText(s.kind)},
+                {QStringLiteral("title"), s.title},
+                {QStringLiteral("color"), s.color},
+                {QStringLiteral("dateAdded"), dateValue(s.dateAdded)},
+                {QStringLiteral("shared"), s.shared},
+                {QStringLiteral("deviceName"), s.deviceName},
+                {QStringLiteral("deviceModel"), s.deviceModel},
+                {QStringLiteral("deviceIdentifier"), uuidValue(s.deviceIdentifier)},
+                {QStringLiteral("url"), urlValue(s.url)},
+                {QStringLiteral("serverURL"), urlValue(s.serverURL)},
+                {QStringLiteral("username"), s.username},
+                {QStringLiteral("password"), s.password},
+                {QStringLiteral("addressURL"), urlValue(s.addressURL)},
+                {QStringLiteral("mac"), s.mac},
+            };
+            const qint64 id = RecordCoding::insert(db, QStringLiteral("subscription"), columns, std::nullopt);
+            if (s.attachment)
+                RecordCoding::insert(db, QStringLiteral("attachment"),
+                                     {{QStringLiteral("data"), *s.attachment}, {QStringLiteral("subscription"), id}}, std::nullopt);
+        }
+        for (const M3U8Record& r : insertedM3U8_) {
+            const std::vector<Column> columns{
+                {QStringLiteral("kind"), r.kind == M3U8Record::Kind::favorite ? "favorite" : "channel"},
+                {QStringLiteral("title"), r.title},
+                {QStringLiteral("urlString"), r.urlString},
+                {QStringLiteral("order"), r.order},
+                {QStringLiteral("pIndex"), r.pIndex},
+                {QStringLiteral("shared"), r.shared},
+                {QStringLiteral("dateAdded"), dateValue(r.dateAdded)},
+                {QStringLiteral("deviceIdentifier"), uuidValue(r.deviceIdentifier)},
+                {QStringLiteral("tvgAttributes"), r.tvgAttributes ? Value(RecordCoding::encodeStringMap(*r.tvgAttributes)) : Value()},
+                {QStringLiteral("channelId"), uuidValue(r.channelId)},
+                {QStringLiteral("playlistURL"), urlValue(r.playlistURL)},
+            };
+            RecordCoding::insert(db, QStringLiteral("m3u8"), columns, std::nullopt);
+        }
+    });
+    reset();
+}
+
+void ViewContext::reset()
+{
+    inserted_.clear();
+    insertedM3U8_.clear();
+    deleted_.clear();
+}

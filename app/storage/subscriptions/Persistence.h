@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/storage/subscriptions/Subscription.h"
+
+#include "platform/sql/DatabasePool.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// The subscription store ("coredata.store" in the group's "iCloud" folder), an SQLite file in
+// place of the phone's synchronised object store. Syncing with the user's other devices is a
+// seam without a backend, so the shared/device-only rules still hold on this machine.
+//
+// Changes go through the view context: inserted and deleted records wait there until save()
+// writes them in one transaction. The view context belongs to the GUI thread.
+class ViewContext {
+public:
+    explicit ViewContext(std::shared_ptr<platform::sql::DatabasePool> pool) : pool_(std::move(pool)) {}
+
+    void insert(Subscription subscription) { inserted_.push_back(std::move(subscription)); }
+    void insert(M3U8Record record) { insertedM3U8_.push_back(std::move(record)); }
+    void remove(const Subscription& subscription);
+    bool hasChanges() const { return !inserted_.empty() || !insertedM3U8_.empty() || !deleted_.empty(); }
+    // Writes the pending changes; a failure throws platform::sql::DatabaseError and keeps them.
+    void save();
+    // Forgets the pending changes.
+    void reset();
+
+private:
+    std::shared_ptr<platform::sql::DatabasePool> pool_;
+    std::vector<Subscription> inserted_;
+    std::vector<M3U8Record> insertedM3U8_;
+    std::vector<qint64> deleted_;
+};
+
+class Persistence {
+public:
+    // The process's store, opened on first use.
+    static Persistence& shared();
+    // Opens (creating and migrating) the store file; a damaged file is moved aside.
+    explicit Persistence(const QString& path);
+
+    const std::shared_ptr<platform::sql::DatabasePool>& pool() const { return pool_; }
+    ViewContext& viewContext() { return viewContext_; }
+
+    // Column lists of the two record families, for the providers' requests.
+    static const QString subscriptionColumns;
+    static Subscription decodeSubscription(const platform::sql::Row& row);
+    static M3U8Record decodeM3U8(const platform::sql::Row& row);
+
+private:
+    std::shared_ptr<platform::sql::DatabasePool> pool_;
+    ViewContext viewContext_;
+};
