@@ -127,6 +127,7 @@ public:
 
 private:
     enum class OptionKind { referrer, userAgent };
+    enum class CommasInValues { kept, separate };
     struct Attribute {
         std::string_view key;
         std::string_view value;
@@ -153,25 +154,52 @@ private:
 
     void readEntry(std::string_view line)
     {
-        // Parts between commas, empty ones dropped: the title is the last, the attribute text
-        // all others joined with spaces, the duration read from the first.
+        // Trailing commas separate nothing. Without another comma the whole entry is the title;
+        // otherwise the title follows the first comma outside the quoted values, and commas
+        // inside those stay. A quote left open falls back to the older reading: the title is
+        // the part after the last comma and every comma before it separates. With one comma,
+        // the usual entry, both readings agree.
         std::size_t end = line.size();
         while (end > 0 && line[end - 1] == ',')
             --end;
-        const std::size_t lastComma = line.rfind(',', end == 0 ? 0 : end - 1);
-        const bool singlePart = lastComma == std::string_view::npos || end == 0;
-        std::string_view firstPart;
+        const std::size_t firstComma = line.find(',');
         attributes_.clear();
-        if (singlePart) {
-            firstPart = line.substr(0, end);
-            title_ = utf8::trimmed(firstPart);
+        if (firstComma >= end) {
+            title_ = utf8::trimmed(line.substr(0, end));
         } else {
-            firstPart = line.substr(0, line.find(','));
-            title_ = utf8::trimmed(line.substr(lastComma + 1, end - lastComma - 1));
-            readAttributes(line.substr(0, lastComma));
+            const std::size_t lastComma = line.rfind(',', end - 1);
+            const std::size_t separator = lastComma == firstComma ? firstComma : titleSeparator(line, end);
+            if (separator < end) {
+                std::size_t titleStart = separator;
+                while (line[titleStart] == ',')
+                    ++titleStart;
+                title_ = utf8::trimmed(line.substr(titleStart, end - titleStart));
+                readAttributes(line.substr(0, separator), CommasInValues::kept);
+            } else {
+                title_ = utf8::trimmed(line.substr(lastComma + 1, end - lastComma - 1));
+                readAttributes(line.substr(0, lastComma), CommasInValues::separate);
+            }
         }
-        duration_ = readDuration(firstPart);
+        duration_ = readDuration(line.substr(0, firstComma));
         hasEntry_ = true;
+    }
+
+    // The first comma before `end` that lies outside every value opened by `="`; `end` when
+    // there is none or a value stays open past it.
+    static std::size_t titleSeparator(std::string_view line, std::size_t end)
+    {
+        bool inValue = false;
+        for (std::size_t i = utf8::findEither(line, 0, ',', '"'); i < end; i = utf8::findEither(line, i + 1, ',', '"')) {
+            if (line[i] == ',') {
+                if (!inValue)
+                    return i;
+            } else if (inValue) {
+                inValue = false;
+            } else if (i > 0 && line[i - 1] == '=') {
+                inValue = true;
+            }
+        }
+        return end;
     }
 
     static double readDuration(std::string_view firstPart)
@@ -186,17 +214,19 @@ private:
         return utf8::durationValue(tag);
     }
 
-    void readAttributes(std::string_view region)
+    void readAttributes(std::string_view region, CommasInValues commas)
     {
         // The attribute text without its first blank-separated component (the tag and the
-        // duration), every blank and every run of commas written as one space.
+        // duration), every blank written as one space; so is every run of commas when commas
+        // separate.
+        const bool commasSeparate = commas == CommasInValues::separate;
         while (!region.empty() && region.back() == ',')
             region.remove_suffix(1);
         std::size_t i = 0;
         const std::size_t n = region.size();
         bool found = false;
         while (i < n) {
-            if (region[i] == ',') {
+            if (region[i] == ',' && commasSeparate) {
                 while (i < n && region[i] == ',')
                     ++i;
                 found = true;
@@ -226,7 +256,7 @@ private:
                 j = special;
                 if (j == rest.size())
                     break;
-                if (rest[j] == ',') {
+                if (rest[j] == ',' && commasSeparate) {
                     while (j < rest.size() && rest[j] == ',')
                         ++j;
                     *out++ = ' ';
@@ -255,27 +285,36 @@ private:
 
     void readAttribute(std::string_view part)
     {
-        while (!part.empty() && part.front() == '=')
-            part.remove_prefix(1);
-        std::string_view keyText = part;
-        std::string_view valueText = part;
-        if (const std::size_t equals = part.find('='); equals != std::string_view::npos) {
-            keyText = part.substr(0, equals);
-            valueText = part.substr(equals + 1);
-            if (valueText.empty())
-                valueText = keyText;
+        // A quoted value runs to the end of the part; an unquoted one to the next blank, and the
+        // rest of the part may hold further attributes.
+        while (true) {
+            while (!part.empty() && part.front() == '=')
+                part.remove_prefix(1);
+            std::string_view keyText = part;
+            std::string_view valueText = part;
+            if (const std::size_t equals = part.find('='); equals != std::string_view::npos) {
+                keyText = part.substr(0, equals);
+                valueText = part.substr(equals + 1);
+            }
+            const std::string_view key = utf8::trimmed(keyText);
+            std::string_view value = utf8::trimmed(valueText);
+            // A part of equals signs alone names nothing.
+            if (key.empty())
+                return;
+            std::string_view rest;
+            if (!value.empty() && value.front() == '"') {
+                value.remove_prefix(1);
+            } else if (const std::size_t blank = value.find(' '); blank != std::string_view::npos) {
+                rest = value.substr(blank + 1);
+                value = value.substr(0, blank);
+            }
+            if (!value.empty() && value.back() == '"')
+                value.remove_suffix(1);
+            setAttribute(key, value);
+            if (rest.find('=') == std::string_view::npos)
+                return;
+            part = rest;
         }
-        const std::string_view key = utf8::trimmed(keyText);
-        std::string_view value = utf8::trimmed(valueText);
-        // A part of equals signs alone names nothing.
-        if (key.empty())
-            return;
-        // The opening quote, and the closing one when the value kept it.
-        if (!value.empty())
-            value.remove_prefix(std::min(value.size(), utf8::sequenceLength(static_cast<unsigned char>(value.front()))));
-        if (!value.empty() && value.back() == '"')
-            value.remove_suffix(1);
-        setAttribute(key, value);
     }
 
     void readGroup(std::string_view line)
@@ -379,8 +418,15 @@ PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUr
     const std::size_t n = text.size();
     while (at < n) {
         const std::size_t lineEnd = utf8::findLineBreak(text, at);
-        const std::string_view line = text.substr(at, lineEnd - at);
+        std::string_view line = text.substr(at, lineEnd - at);
         at = lineEnd < n ? lineEnd + utf8::lineBreakLength(text, lineEnd) : n;
+        // Indented lists are common: a line is what follows its leading blanks.
+        while (!line.empty()) {
+            const std::size_t blank = utf8::blankLength(line, 0);
+            if (blank == 0)
+                break;
+            line.remove_prefix(blank);
+        }
         if (line.empty() || utf8::startsWith(line, Tag::skippedLineMark))
             continue;
         reader.readLine(line, ++lineNumber);

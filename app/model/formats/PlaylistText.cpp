@@ -61,8 +61,18 @@ QByteArray convertToUtf8(QByteArrayView data, const QByteArray& encoding)
 
 QByteArray playlistText(const QByteArray& data)
 {
-    if (utf8::isValid(std::string_view(data.constData(), size_t(data.size()))))
+    const std::string_view bytes(data.constData(), size_t(data.size()));
+    if (utf8::isValid(bytes))
         return data;
+
+    // A UTF-8 list with a few damaged bytes (one title pasted from elsewhere) is still UTF-8:
+    // detection would read the whole list in some other encoding and garble every title, or
+    // find none and lose it. Bodies mostly in another encoding have far more broken sequences.
+    const utf8::SequenceCount count = utf8::countSequences(bytes);
+    if (count.illFormed * 100 <= count.nonAscii) {
+        const std::string text = utf8::withReplacementCharacters(bytes);
+        return QByteArray(text.data(), qsizetype(text.size()));
+    }
 
     const QByteArray encoding = detectEncoding(data);
     if (!encoding.isEmpty()) {

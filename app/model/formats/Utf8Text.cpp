@@ -1,5 +1,6 @@
 #include "app/model/formats/Utf8Text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cmath>
@@ -32,54 +33,113 @@ bool isAscii(std::string_view bytes)
     return high < 0x80;
 }
 
+namespace {
+
+// Length of the well-formed sequence that starts at p[i], a byte with its high bit set; 0 when
+// the bytes there are not one (a stray continuation byte, an overlong form, a surrogate, a code
+// point beyond U+10FFFF or a sequence cut short).
+inline std::size_t wellFormedLength(const unsigned char* p, std::size_t i, std::size_t n)
+{
+    const unsigned char c = p[i];
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0)
+            low = 0xA0; // overlong
+        else if (c == 0xED)
+            high = 0x9F; // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0)
+            low = 0x90;
+        else if (c == 0xF4)
+            high = 0x8F; // beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + length > n)
+        return 0;
+    if (p[i + 1] < low || p[i + 1] > high)
+        return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+// Playlists are mostly ASCII: the position of the next byte with its high bit set at or after
+// `i`, skipping 16 bytes at a time; n when none.
+inline std::size_t nextNonAscii(const unsigned char* p, std::size_t i, std::size_t n)
+{
+#if defined(__SSE2__)
+    while (i + 16 <= n) {
+        const int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        if (mask != 0)
+            return i + std::size_t(__builtin_ctz(unsigned(mask)));
+        i += 16;
+    }
+#endif
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+} // namespace
+
 bool isValid(std::string_view bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
-    std::size_t i = 0;
+    std::size_t i = nextNonAscii(p, 0, n);
     while (i < n) {
-#if defined(__SSE2__)
-        // Playlists are mostly ASCII: skip 16 bytes at a time while no byte has its high bit.
-        while (i + 16 <= n && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) == 0)
-            i += 16;
-        if (i >= n)
-            break;
-#endif
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0; // overlong
-            else if (c == 0xED)
-                high = 0x9F; // surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F; // beyond U+10FFFF
-        } else {
+        const std::size_t length = wellFormedLength(p, i, n);
+        if (length == 0)
             return false;
-        }
-        if (i + length > n)
-            return false;
-        if (p[i + 1] < low || p[i + 1] > high)
-            return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-        }
-        i += length;
+        i = nextNonAscii(p, i + length, n);
     }
     return true;
+}
+
+SequenceCount countSequences(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    SequenceCount count;
+    std::size_t i = nextNonAscii(p, 0, n);
+    while (i < n) {
+        const std::size_t length = wellFormedLength(p, i, n);
+        ++count.nonAscii;
+        if (length == 0)
+            ++count.illFormed;
+        i = nextNonAscii(p, i + std::max<std::size_t>(length, 1), n);
+    }
+    return count;
+}
+
+std::string withReplacementCharacters(std::string_view bytes)
+{
+    constexpr std::string_view replacement = "\xEF\xBF\xBD"; // U+FFFD
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::string out;
+    out.reserve(n + n / 64);
+    std::size_t copied = 0;
+    std::size_t i = nextNonAscii(p, 0, n);
+    while (i < n) {
+        const std::size_t length = wellFormedLength(p, i, n);
+        if (length == 0) {
+            out.append(bytes.substr(copied, i - copied));
+            out.append(replacement);
+            copied = i + 1;
+        }
+        i = nextNonAscii(p, i + std::max<std::size_t>(length, 1), n);
+    }
+    out.append(bytes.substr(copied));
+    return out;
 }
 
 std::size_t lineBreakLength(std::string_view text, std::size_t at)
@@ -210,6 +270,28 @@ std::size_t findPair(std::string_view text, std::size_t from, std::string_view p
 #endif
     for (; i + 1 < n; ++i) {
         if (p[i] == static_cast<unsigned char>(pair[0]) && p[i + 1] == static_cast<unsigned char>(pair[1]))
+            return i;
+    }
+    return n;
+}
+
+std::size_t findEither(std::string_view text, std::size_t from, char a, char b)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(a);
+    const __m128i second = _mm_set1_epi8(b);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, second));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + std::size_t(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == static_cast<unsigned char>(a) || p[i] == static_cast<unsigned char>(b))
             return i;
     }
     return n;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Byte-level reading of UTF-8 playlist text. Every separator the formats use is ASCII, and the
@@ -16,6 +17,16 @@ bool isAscii(std::string_view bytes);
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points
 // beyond U+10FFFF).
 bool isValid(std::string_view bytes);
+
+struct SequenceCount {
+    std::size_t nonAscii = 0;  // sequences that start with a byte above 0x7F, ill-formed ones included
+    std::size_t illFormed = 0; // bytes that start no well-formed sequence
+};
+SequenceCount countSequences(std::string_view bytes);
+
+// The bytes with each one that starts no well-formed sequence replaced by U+FFFD, as
+// QString::fromUtf8 reads them.
+std::string withReplacementCharacters(std::string_view bytes);
 
 // Length of the line break that starts at `at` (LF, VT, FF, CR, NEL, LS, PS), 0 when none.
 std::size_t lineBreakLength(std::string_view text, std::size_t at);
@@ -47,6 +58,9 @@ inline std::string_view trimmed(std::string_view text)
 // Position of the next occurrence of the two bytes of `pair` at or after `from`; text.size()
 // when none.
 std::size_t findPair(std::string_view text, std::size_t from, std::string_view pair);
+
+// Position of the next byte equal to `a` or `b` at or after `from`; text.size() when none.
+std::size_t findEither(std::string_view text, std::size_t from, char a, char b);
 
 // Position of the next comma, tab or non-ASCII byte at or after `from`; text.size() when none.
 std::size_t findCommaTabOrWide(std::string_view text, std::size_t from);

@@ -1,8 +1,18 @@
 #include "app/storage/manager/M3UPlaylistMerge.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace M3U {
+
+namespace {
+// Lists read before commas inside quoted values were kept stored each run of them as a space.
+QString formerName(const QString& name)
+{
+    static const QRegularExpression commas(QStringLiteral(",+"));
+    return QString(name).replace(commas, QStringLiteral(" "));
+}
+} // namespace
 
 QList<Channel> mergeChannels(const QList<Channel>& stored, QList<Channel> fresh)
 {
@@ -32,8 +42,12 @@ QList<Group> carryGroupFlags(const QList<Group>& before, QList<Group> after)
     QHash<QString, bool> enabled;
     for (const Group& group : before)
         enabled.insert(group.name, group.enabled);
-    for (Group& group : after)
-        group.enabled = enabled.value(group.name, true);
+    for (Group& group : after) {
+        auto found = enabled.constFind(group.name);
+        if (found == enabled.constEnd() && group.name.contains(u','))
+            found = enabled.constFind(formerName(group.name));
+        group.enabled = found == enabled.constEnd() || *found;
+    }
     return after;
 }
 

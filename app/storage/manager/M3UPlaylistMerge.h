@@ -18,7 +18,8 @@ namespace M3U {
 QList<Channel> mergeChannels(const QList<Channel>& stored, QList<Channel> fresh);
 
 // The groups of a fresh channel list with the enabled flags the user set before: a group whose
-// name was there keeps its flag, a new group comes in enabled.
+// name was there keeps its flag (also when it was stored with its commas read as spaces), a new
+// group comes in enabled.
 QList<Group> carryGroupFlags(const QList<Group>& before, QList<Group> after);
 
 } // namespace M3U

@@ -56,15 +56,20 @@ TEST(M3UPlaylistDecoderTest, EntryLines)
         {"#EXTINF:-1 tvg-id=\"x\",,\nhttp://s/x", {{"#EXTINF:-1 tvg-id=\"x\"", -1, "http://s/x", {}}}},
         // Only blanks after the last comma: an empty title, attributes as usual.
         {"#EXTINF:-1 tvg-id=\"x\",  \nhttp://s/x", {{"", -1, "http://s/x", {{"tvg-id", "x"}}}}},
-        // A title with commas keeps its part after the last one.
-        {"#EXTINF:-1 tvg-id=\"x\",Hello, World\nhttp://s/x", {{"World", -1, "http://s/x", {{"tvg-id", "x"}}}}},
-        // A comma and a space inside a quoted value become two spaces.
-        {"#EXTINF:-1 tvg-name=\"A, B\" group-title=\"G\",T\nu", {{"T", -1, "u", {{"tvg-name", "A  B"}, {"group-title", "G"}}}}},
+        // The title follows the first comma outside the quoted values: commas in either stay.
+        {"#EXTINF:-1 tvg-name=\"Good, Bad\",The Good, the Bad and the Ugly\nu",
+         {{"The Good, the Bad and the Ugly", -1, "u", {{"tvg-name", "Good, Bad"}}}}},
+        {"#EXTINF:-1 user-agent=\"Mozilla/5.0 (KHTML,like Gecko)\",T\nu", {{"T", -1, "u", {{"user-agent", "Mozilla/5.0 (KHTML,like Gecko)"}}}}},
+        {"#EXTINF:-1 a=\"1\",,T\nu", {{"T", -1, "u", {{"a", "1"}}}}},
+        // A quote left open, or no comma outside the quotes: the title is the part after the
+        // last comma, and the commas before it separate.
+        {"#EXTINF:-1 tvg-name=\"A,B\nu", {{"B", -1, "u", {{"tvg-name", "A"}}}}},
+        {"#EXTINF:-1 tvg-name=\"A, B\"\nu", {{"B\"", -1, "u", {{"tvg-name", "A"}}}}},
         // Tabs and no-break spaces inside values become plain spaces; "=" inside a value stays.
         {"#EXTINF:-1 tvg-name=\"A\tB\xC2\xA0" "C\" tvg-url=\"http://x/?a=b\",T\nu",
          {{"T", -1, "u", {{"tvg-name", "A B C"}, {"tvg-url", "http://x/?a=b"}}}}},
-        // Unquoted values lose their first character; a quote and a space cut a value.
-        {"#EXTINF:-1 tvg-id=abc tvg-chno=\"5\",T\nu", {{"T", -1, "u", {{"tvg-id", "bc tvg-chno=\"5"}}}}},
+        // An unquoted value runs to the next blank; a quote and a space cut a quoted value.
+        {"#EXTINF:-1 tvg-id=abc tvg-chno=\"5\",T\nu", {{"T", -1, "u", {{"tvg-id", "abc"}, {"tvg-chno", "5"}}}}},
         {"#EXTINF:-1 tvg-name=\"Say \"hi\" now\",T\nu", {{"T", -1, "u", {{"tvg-name", "Say \"hi"}}}}},
         // A later attribute of the same name wins; parts of "=" alone or with an empty value do no harm.
         {"#EXTINF:-1 a=\"1\" a=\"2\" ==\" b=\" c=\"\",T\nu", {{"T", -1, "u", {{"a", "2"}, {"b", ""}, {"c", ""}}}}},
@@ -78,11 +83,15 @@ TEST(M3UPlaylistDecoderTest, EntryLines)
           {"B", -1, "u2", {{"tvg-id", "2"}, {"group-title", "G"}}},
           {"C", -1, "u3", {{"tvg-name", "C"}, {"group-title", "H"}}},
           {"D", -1, "u4", {{"group-title", "H"}, {"tvg-id", "C"}}}}},
-        // Non-ASCII first character of an unquoted value is dropped whole.
-        {"#EXTINF:-1 x=\xC3\xA9t\xC3\xA9,T\nu", {{"T", -1, "u", {{"x", "t\u00E9"}}}}},
-        // The URL line is taken as it stands, trailing blanks included; a line starting with a
-        // blank is a URL line.
-        {"#EXTINF:-1,A\nhttp://s/a  \n#EXTINF:-1,B\n #EXTINF:-1,C\n", {{"A", -1, "http://s/a  ", {}}, {"B", -1, " #EXTINF:-1,C", {}}}},
+        {"#EXTINF:-1 x=\xC3\xA9t\xC3\xA9,T\nu", {{"T", -1, "u", {{"x", "\u00E9t\u00E9"}}}}},
+        // The URL line keeps its trailing blanks. Leading blanks do not make a line: indented
+        // entries and URLs read, and a line of blanks is no URL.
+        {"#EXTINF:-1,A\nhttp://s/a  \n", {{"A", -1, "http://s/a  ", {}}}},
+        {"    #EXTINF:-1 tvg-id=\"a\",A\n    http://s/a\n \t\n\t#EXTINF:-1,B\n\xC2\xA0\n  \u25CB x\nhttp://s/b",
+         {{"A", -1, "http://s/a", {{"tvg-id", "a"}}}, {"B", -1, "http://s/b", {}}}},
+        // A UTF-8 list with one stray byte stays UTF-8; the byte reads as U+FFFD.
+        {QByteArray("#EXTINF:-1,") + QByteArray("\xC3\xA9").repeated(99) + "\xE9\nu",
+         {{QString(99, QChar(0xE9)) + QChar(QChar::ReplacementCharacter), -1, "u", {}}}},
     };
     for (const auto& c : cases)
         expectChannels(c.text, c.channels);
@@ -228,7 +237,7 @@ TEST(M3UPlaylistDecoderTest, FixtureWithBomCrLfLinksAndGroups)
     EXPECT_EQ(result.extm3u, (EXTM3U{"http://epg.example/guide.xml.gz", "append", "?utc={utc}"}));
     ASSERT_EQ(result.channels.size(), 3);
     EXPECT_EQ(result.channels[0].httpUserAgent(), QString("Mozilla/5.0"));
-    EXPECT_EQ(result.channels[1].title, "the News");
+    EXPECT_EQ(result.channels[1].title, "Two, the News");
     EXPECT_EQ(result.channels[1].attributes.value(u"group-title"), "Headlines");
     const auto links = M3U::Channel::Link::links(result.channels[1].urlString);
     ASSERT_EQ(links.size(), 2);

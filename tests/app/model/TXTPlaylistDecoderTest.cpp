@@ -26,6 +26,8 @@ TEST(TXTPlaylistDecoderTest, LinesAndGroups)
         {"Rel,stream/1.ts\nBad,http://[::1/x\nPort,http://h:99999/\nJust text\nIPv6,http://[::1]:8080/x\n",
          {{"Rel", "stream/1.ts", {}}, {"IPv6", "http://[::1]:8080/x", {}}}},
         {"\xEF\xBB\xBFK\xC3\xBC" "che,http://s/k\xC3\xBC" "che\n", {{"Küche", "http://s/küche", {}}}},
+        // A UTF-8 list with one stray byte stays UTF-8; the byte reads as U+FFFD.
+        {QByteArray("\xC3\xBC").repeated(99) + "\xFF,http://s/u\n", {{QString(99, QChar(0xFC)) + QChar(QChar::ReplacementCharacter), "http://s/u", {}}}},
     };
     for (const auto& c : cases) {
         const auto result = parseTXT(c.text);

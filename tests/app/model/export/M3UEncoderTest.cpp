@@ -106,6 +106,22 @@ TEST(M3UEncoder, ReadingAnExportBackGivesTheSameGroupsTitlesAndUrls)
     EXPECT_EQ(triples(txt.channels), expected);
 }
 
+TEST(M3UEncoder, ChannelsWithCommasAndUnquotedValuesReadBackTheSame)
+{
+    const QByteArray list = "#EXTM3U\n"
+                            "#EXTINF:-1 tvg-id=good.bad group-title=\"Films, Westerns\" tvg-name=\"Good, Bad\",The Good, the Bad\n"
+                            "http://h/1\n"
+                            "#EXTINF:-1 group-title=\"Films, Westerns\" user-agent=\"Mozilla/5.0 (KHTML,like Gecko)\",Two\n"
+                            "http://h/2\n";
+    const QUrl url(QStringLiteral("file:///list.m3u"));
+    const auto read = M3UPlaylistDecoder(quiet()).parse(list, url);
+    ASSERT_EQ(read.channels.size(), 2);
+    EXPECT_EQ(read.channels[0].title, "The Good, the Bad");
+    EXPECT_EQ(read.channels[0].attributes.value(u"tvg-id"), "good.bad");
+    const auto again = M3UPlaylistDecoder(quiet()).parse(M3UEncoder::encode(read.channels, M3UExportType::m3uPlaylist), url);
+    EXPECT_EQ(again.channels, read.channels);
+}
+
 TEST(M3UEncoder, LineBreaksInsideTextsCannotAddLines)
 {
     M3U::Channel sneaky = channel("Evil\r\n#EXTINF:-1,Injected", QStringLiteral("G\nroup"), "http://h/a\nhttp://evil/b");

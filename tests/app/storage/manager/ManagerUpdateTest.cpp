@@ -86,6 +86,27 @@ TEST_F(ManagerUpdateTest, MarksSurviveAnUpdateDuplicatesIncluded)
     EXPECT_FALSE(manager->isInUpdating());
 }
 
+// Lists read before commas inside quoted values were kept stored "News, Sports" as "News  Sports":
+// a group switched off then stays off.
+TEST_F(ManagerUpdateTest, AGroupStoredWithItsCommaReadAsASpaceKeepsItsFlag)
+{
+    M3U::Playlist p = newPlaylist(server.url(QStringLiteral("/list.m3u")));
+    M3U::Playlist stored = insert(p, {channel("A", "http://s/a", "News  Sports"), channel("B", "http://s/b", "Kids")});
+    for (auto& group : stored.configuration.groups)
+        group.enabled = false;
+    pool->write([&](Database& db) { M3UDatabase::setConfiguration(db, *stored.id, stored.configuration); });
+    server.serve("/list.m3u", reply(200, m3u({{"A", "http://s/a", "News, Sports"}, {"C", "http://s/c", "Kids, Teens"}})));
+    makeManager();
+    runTask(manager->update(stored, true));
+
+    const auto updated = playlist(stored.url);
+    ASSERT_TRUE(updated);
+    QStringList groups;
+    for (const auto& group : updated->configuration.groups)
+        groups << group.name + (group.enabled ? "+" : "-");
+    EXPECT_EQ(groups, QStringList({"News, Sports-", "Kids, Teens+"}));
+}
+
 TEST_F(ManagerUpdateTest, NotModifiedMovesOnlyTheUpdateTimeAndAForcedUpdateDownloads)
 {
     const M3U::Playlist stored = storedWithMarks();
