@@ -5,6 +5,17 @@ if(MIRELO_ASAN)
   add_compile_options(-fsanitize=address -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address)
 endif()
+# Coverage feedback has to come from the code under test, not only from the fuzzer's entry, so
+# every library is instrumented. Clang 14's function check misfires on coroutine frames. Any
+# sanitizer report ends the run, so the fuzzer keeps the input.
+if(MIRELO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "MIRELO_FUZZ needs clang: configure with CC=clang CXX=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 
 # mirelo_module(name SOURCES ... LIBS ...): a static library whose sources live in the
 # current folder; its headers are included by path from the project root ("app/model/M3U.h").
