@@ -10,6 +10,8 @@ namespace ui {
 LinearProgressView::LinearProgressView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A thin bar whatever its layout offers: it widens, it never grows taller.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void LinearProgressView::setProgress(qreal fraction)
@@ -22,12 +24,15 @@ void LinearProgressView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal radius = height() / 2.0;
+    // Placed by hand in a taller frame, the bar keeps its thickness, centred.
+    const qreal thickness = std::min<qreal>(height(), barThickness);
+    const QRectF track(0, (height() - thickness) / 2, width(), thickness);
+    const qreal radius = thickness / 2.0;
     p.setPen(Qt::NoPen);
     p.setBrush(Theme::shared().palette().fill);
-    p.drawRoundedRect(rect(), radius, radius);
+    p.drawRoundedRect(track, radius, radius);
     p.setBrush(tint_.value_or(Theme::shared().accentColor()));
-    p.drawRoundedRect(QRectF(0, 0, width() * progress_, height()), radius, radius);
+    p.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * progress_, thickness), radius, radius);
 }
 
 CircularProgressView::CircularProgressView(QWidget* parent) : QWidget(parent) {}

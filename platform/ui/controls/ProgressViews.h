@@ -16,7 +16,8 @@ public:
     qreal progress() const { return progress_; }
     void setProgress(qreal fraction);
     void setTint(std::optional<QColor> tint) { tint_ = std::move(tint); update(); }
-    QSize sizeHint() const override { return QSize(120, 4); }
+    static constexpr int barThickness = 4;
+    QSize sizeHint() const override { return QSize(120, barThickness); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,12 +6,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace ui {
 
 class BarButtonItem;
 class NavigationController;
 class NavigationItem;
+class TransitioningDelegate;
 class Window;
 
 // How a presented controller is shown.
@@ -21,11 +23,13 @@ enum class PresentationStyle {
     Alert,      // a small centred card over a dimmed backdrop
 };
 
-// A height a sheet may take, as a fraction of the window's height.
+// A height a sheet may take, as a fraction of the window's height; 0 is the height of the sheet's
+// own content, capped by the window.
 struct SheetDetent {
     qreal fraction = 1.0;
     static SheetDetent medium() { return {0.5}; }
     static SheetDetent large() { return {1.0}; }
+    static SheetDetent content() { return {0.0}; }
     bool operator==(const SheetDetent&) const = default;
 };
 
@@ -82,6 +86,9 @@ public:
     // A sheet that the backdrop and Esc do not dismiss.
     bool isModalInPresentation() const { return modalInPresentation_; }
     void setModalInPresentation(bool on) { modalInPresentation_ = on; }
+    // Chooses how this controller comes and goes when presented; none keeps the kit's slide.
+    std::shared_ptr<TransitioningDelegate> transitioningDelegate() const { return transitioningDelegate_; }
+    void setTransitioningDelegate(std::shared_ptr<TransitioningDelegate> delegate) { transitioningDelegate_ = std::move(delegate); }
 
     void present(ViewController* controller, bool animated = true, std::function<void()> completion = {});
     // Dismisses what this controller presents; a presented controller asks its presenter.
@@ -135,6 +142,7 @@ private:
     QList<SheetDetent> detents_{SheetDetent::large()};
     int selectedDetent_ = 0;
     bool modalInPresentation_ = false;
+    std::shared_ptr<TransitioningDelegate> transitioningDelegate_;
     QPointer<ViewController> presented_;
     QPointer<ViewController> presenting_;
     AppearanceState state_ = AppearanceState::Disappeared;

@@ -186,6 +186,15 @@ void MenuView::addPalette(QMenu* into, const Menu& menu)
 void MenuView::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
 {
     QMenu::initStyleOption(option, action);
+    // A checked item shows a checkmark, never its symbol in a sunken frame.
+    if (option->checked && option->checkType != QStyleOptionMenuItem::NotCheckable)
+        option->icon = QIcon();
+    if (action && !action->isEnabled()) {
+        const QColor disabled = Theme::shared().disabledLabel();
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            option->palette.setColor(QPalette::Disabled, role, disabled);
+        option->palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
+    }
     if (action && action->property(destructiveProperty).toBool()) {
         const QColor red = Theme::shared().palette().destructive;
         option->palette.setColor(QPalette::Text, red);

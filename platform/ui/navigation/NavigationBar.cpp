@@ -181,7 +181,9 @@ void NavigationBar::relayout()
     const bool inlineTitleShown = titleView_ || !!largeTitleLabel_->isHidden();
     title_->setVisible(!titleView_ && inlineTitleShown);
     const int space = std::max(0, right - left - 2 * itemSpacing);
-    int natural = titleView_ ? titleView_->sizeHint().width() : title_->fontMetrics().horizontalAdvance(title_->text()) + 4;
+    // Measured from the item's own title: the label may hold a text elided by an earlier, narrower layout.
+    const QString fullTitle = item_ ? item_->title() : QString();
+    const int natural = titleView_ ? titleView_->sizeHint().width() : title_->fontMetrics().horizontalAdvance(fullTitle) + 4;
     const int titleW = std::min(natural, space);
     int x = (w - titleW) / 2;
     if (x < left + itemSpacing)
@@ -189,7 +191,7 @@ void NavigationBar::relayout()
     if (x + titleW > right - itemSpacing)
         x = right - itemSpacing - titleW;
     if (!titleView_)
-        title_->setText(title_->fontMetrics().elidedText(item_ ? item_->title() : QString(), Qt::ElideRight, titleW));
+        title_->setText(title_->fontMetrics().elidedText(fullTitle, Qt::ElideRight, titleW));
     const int h = titleView_ ? std::min(rowH, titleView_->sizeHint().height()) : rowH;
     centre->setGeometry(x, (rowH - h) / 2, titleW, h);
 

@@ -17,7 +17,8 @@ AlertController::AlertController(const QString& title, const std::optional<QStri
     : ViewController(parent), style_(style), titleLabel_(new QLabel(this)), messageLabel_(new QLabel(this))
 {
     setModalPresentationStyle(style == Style::Alert ? PresentationStyle::Alert : PresentationStyle::Sheet);
-    setSheetDetents({SheetDetent{0.4}});
+    // An action sheet is as tall as its actions, capped by the window.
+    setSheetDetents({SheetDetent::content()});
     setModalInPresentation(true);
     const Palette& palette = Theme::shared().palette();
     auto* layout = new QVBoxLayout(this);

@@ -1,12 +1,14 @@
 #include "platform/ui/presentation/PresentationHost.h"
 
 #include "platform/ui/core/Window.h"
+#include "platform/ui/presentation/Transitioning.h"
 #include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 
 namespace ui {
@@ -28,27 +30,36 @@ PresentationHost::PresentationHost(Window* window, ViewController* presenting, V
     raise();
 }
 
+PresentationHost::~PresentationHost() = default;
+
 PresentationHost* PresentationHost::hostOf(const ViewController* presented)
 {
     return presented ? qobject_cast<PresentationHost*>(presented->parentWidget()) : nullptr;
 }
 
 QRect PresentationHost::frameFor(PresentationStyle style, const QList<SheetDetent>& detents, int selectedDetent, QSize window,
-                                 QSize preferred)
+                                 const std::function<int(int)>& contentHeight)
 {
     switch (style) {
     case PresentationStyle::FullScreen:
         return QRect(QPoint(0, 0), window);
     case PresentationStyle::Sheet: {
-        const qreal fraction =
-            detents.isEmpty() ? 1.0 : std::clamp<qreal>(detents.value(selectedDetent, detents.first()).fraction, 0.1, 1.0);
         const int w = std::min(window.width(), sheetMaxWidth);
-        const int h = qRound((window.height() - sheetTopMargin) * fraction);
+        const int available = window.height() - sheetTopMargin;
+        const qreal fraction = detents.isEmpty() ? 1.0 : detents.value(selectedDetent, detents.first()).fraction;
+        int h = 0;
+        if (fraction <= 0) {
+            const int wanted = contentHeight ? contentHeight(w) : 0;
+            h = std::min(wanted > 0 ? wanted : available, available);
+        } else {
+            h = qRound(available * std::clamp<qreal>(fraction, 0.1, 1.0));
+        }
         return QRect((window.width() - w) / 2, window.height() - h, w, h);
     }
     case PresentationStyle::Alert: {
         const int w = std::min(alertWidth, window.width() - 40);
-        const int h = std::min(preferred.height() > 0 ? preferred.height() : 140, window.height() - 40);
+        const int wanted = contentHeight ? contentHeight(w) : 0;
+        const int h = std::min(wanted > 0 ? wanted : 140, window.height() - 40);
         return QRect((window.width() - w) / 2, (window.height() - h) / 2, w, h);
     }
     }
@@ -98,6 +109,13 @@ void PresentationHost::present(Window* window, ViewController* presenting, ViewC
         finish();
         return;
     }
+    if (auto delegate = presented->transitioningDelegate()) {
+        ViewController* from = host->coveredRoot();
+        const QRect fromInitial = from ? QRect(from->mapTo(window, QPoint(0, 0)), from->size()) : QRect();
+        if (host->runCustomTransition(delegate->animationControllerForPresented(presented, from, presenting), from, presented,
+                                      presented, fromInitial, presented->geometry(), std::move(finish)))
+            return;
+    }
     const QRect end = presented->geometry();
     QRect start = end;
     if (presented->modalPresentationStyle() == PresentationStyle::Alert)
@@ -145,6 +163,11 @@ void PresentationHost::dismiss(ViewController* presented, bool animated, std::fu
         done();
         return;
     }
+    if (auto delegate = presented->transitioningDelegate()) {
+        if (host->runCustomTransition(delegate->animationControllerForDismissed(presented), presented, host->presenting_,
+                                      nullptr, presented->geometry(), QRect(), std::move(done)))
+            return;
+    }
     QRect end = presented->geometry();
     end.moveTop(host->height());
     auto* animation = new QPropertyAnimation(presented, "geometry", host);
@@ -153,6 +176,43 @@ void PresentationHost::dismiss(ViewController* presented, bool animated, std::fu
     animation->setEndValue(end);
     QObject::connect(animation, &QPropertyAnimation::finished, host, std::move(done));
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool PresentationHost::runCustomTransition(std::unique_ptr<AnimatedTransitioning> transition, ViewController* from,
+                                           ViewController* to, QWidget* toView, QRect fromInitial, QRect toFinal,
+                                           std::function<void()> finish)
+{
+    if (!transition)
+        return false;
+    transition_ = std::move(transition);
+    QPointer<PresentationHost> guard(this);
+    TransitionContext::Parts parts;
+    parts.containerView = this;
+    parts.fromViewController = from;
+    parts.toViewController = to;
+    parts.fromView = from;
+    parts.toView = toView;
+    parts.fromInitialFrame = fromInitial;
+    parts.toFinalFrame = toFinal;
+    parts.complete = [guard, finish = std::move(finish)](bool completed) {
+        // The transition object stays until the end of this turn: its animator is still calling.
+        if (guard && guard->transition_) {
+            guard->transition_->animationEnded(completed);
+            QMetaObject::invokeMethod(
+                guard, [guard] {
+                    if (guard) {
+                        guard->transition_.reset();
+                        guard->transitionContext_.reset();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        if (finish)
+            finish();
+    };
+    transitionContext_ = std::make_unique<TransitionContext>(std::move(parts));
+    transition_->animateTransition(*transitionContext_);
+    return true;
 }
 
 void PresentationHost::finishDismissal(std::function<void()> completion)
@@ -175,8 +235,14 @@ void PresentationHost::layoutPresented()
 {
     if (!presented_)
         return;
+    QPointer<ViewController> presented = presented_;
+    auto contentHeight = [presented](int width) {
+        if (!presented)
+            return 0;
+        return presented->hasHeightForWidth() ? presented->heightForWidth(width) : presented->sizeHint().height();
+    };
     presented_->setGeometry(frameFor(presented_->modalPresentationStyle(), presented_->sheetDetents(),
-                                     presented_->selectedDetent(), size(), presented_->sizeHint()));
+                                     presented_->selectedDetent(), size(), contentHeight));
 }
 
 void PresentationHost::resizeEvent(QResizeEvent* event)
@@ -191,6 +257,15 @@ void PresentationHost::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.fillRect(rect(), Theme::shared().palette().dimming);
+    if (presented_->modalPresentationStyle() != PresentationStyle::Sheet)
+        return;
+    // A sheet is opaque whatever its content paints: nothing of the screen below shows through
+    // its margins or under its bar. Its top corners are rounded; the bottom runs off the window.
+    const QRectF sheet = QRectF(presented_->geometry()).adjusted(0, 0, 0, sheetCornerRadius);
+    QPainterPath path;
+    path.addRoundedRect(sheet, sheetCornerRadius, sheetCornerRadius);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(path, Theme::shared().palette().background);
 }
 
 void PresentationHost::mousePressEvent(QMouseEvent* event)

@@ -6,9 +6,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace ui {
 
+class AnimatedTransitioning;
+class TransitionContext;
 class Window;
 
 // The layer a presented controller lives in: covers the window, dims what is below for sheets and
@@ -18,6 +21,7 @@ class Window;
 class PresentationHost : public QWidget {
     Q_OBJECT
 public:
+    ~PresentationHost() override;
     static void present(Window* window, ViewController* presenting, ViewController* presented, bool animated,
                         std::function<void()> completion);
     // Dismisses `presented` and everything presented over it.
@@ -26,9 +30,11 @@ public:
     static PresentationHost* hostOf(const ViewController* presented);
     ViewController* presented() const { return presented_; }
     void relayout() { layoutPresented(); }
-    // Where the presented controller sits in the window for a window size.
+    // Where the presented controller sits in the window for a window size. `contentHeight` gives
+    // the presented controller's height for a width (content-sized sheets, alerts).
     static QRect frameFor(PresentationStyle style, const QList<SheetDetent>& detents, int selectedDetent, QSize window,
-                          QSize preferred);
+                          const std::function<int(int width)>& contentHeight);
+    static constexpr int sheetCornerRadius = 12;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -41,11 +47,16 @@ private:
     void layoutPresented();
     ViewController* coveredRoot() const;
     void finishDismissal(std::function<void()> completion);
+    // Runs a transition of the presented controller's delegate; false when it offers none.
+    bool runCustomTransition(std::unique_ptr<AnimatedTransitioning> transition, ViewController* from, ViewController* to,
+                             QWidget* toView, QRect fromInitial, QRect toFinal, std::function<void()> finish);
 
     QPointer<ViewController> presenting_;
     QPointer<ViewController> presented_;
     qreal dim_ = 1;
     bool dismissing_ = false;
+    std::unique_ptr<AnimatedTransitioning> transition_;
+    std::unique_ptr<TransitionContext> transitionContext_;
 };
 
 } // namespace ui

@@ -23,6 +23,15 @@ qreal spring(qreal t)
     return t >= 1 ? 1.0 : value;
 }
 
+// The critically damped spring over springSettleMs, brought to end exactly at 1.
+qreal criticalSpringProgress(qreal t)
+{
+    if (t >= 1)
+        return 1.0;
+    return Animation::criticalSpring(t * Animation::springSettleMs / 1000.0) /
+           Animation::criticalSpring(Animation::springSettleMs / 1000.0);
+}
+
 const char* runningProperty(const QByteArray& property)
 {
     static thread_local QByteArray name;
@@ -30,6 +39,14 @@ const char* runningProperty(const QByteArray& property)
     return name.constData();
 }
 } // namespace
+
+qreal Animation::criticalSpring(qreal seconds)
+{
+    if (seconds <= 0)
+        return 0;
+    const qreal omega = 2 * M_PI / springResponse;
+    return 1 - (1 + omega * seconds) * std::exp(-omega * seconds);
+}
 
 bool Animation::enabled() { return animationsOn.load(); }
 void Animation::setEnabled(bool on) { animationsOn.store(on); }
@@ -44,6 +61,11 @@ QEasingCurve Animation::easing(Curve curve)
     case Curve::Spring: {
         QEasingCurve c;
         c.setCustomType(&spring);
+        return c;
+    }
+    case Curve::CriticalSpring: {
+        QEasingCurve c;
+        c.setCustomType(&criticalSpringProgress);
         return c;
     }
     }

@@ -15,13 +15,20 @@ namespace ui {
 // keeps tests deterministic and honours a "reduce motion" choice.
 class Animation {
 public:
-    enum class Curve { EaseInOut, EaseOut, EaseIn, Linear, Spring };
+    // Spring overshoots a little; CriticalSpring is the player screens' spring (response 0.5 s,
+    // damping 1.0), which settles without overshoot and is meant for springSettleMs.
+    enum class Curve { EaseInOut, EaseOut, EaseIn, Linear, Spring, CriticalSpring };
 
     static bool enabled();
     static void setEnabled(bool on);
 
     static QEasingCurve easing(Curve curve);
     static constexpr int defaultDurationMs = 300;
+    static constexpr qreal springResponse = 0.5;
+    // By then the critically damped spring is within a thousandth of its end.
+    static constexpr int springSettleMs = 750;
+    // How far the critically damped spring has come, 0 to 1, after `seconds`.
+    static qreal criticalSpring(qreal seconds);
 
     // Animates one Qt property of target to `end` (or sets it at once when animations are off or
     // the duration is 0), then calls `done`. An earlier animation of the same property is stopped.

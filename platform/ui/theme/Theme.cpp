@@ -8,7 +8,10 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPalette>
+#include <QScrollBar>
 
 namespace ui {
 
@@ -35,6 +38,51 @@ std::optional<bool> prefersDark(const QVariant& value)
         return false;
     return std::nullopt;
 }
+// Gives plain combo boxes, line edits and scroll bars the kit's look as they are polished, and
+// again on every change of appearance. Each gets a style sheet of its own: an application-wide
+// sheet would override the palettes that the kit's labels and backgrounds set.
+class KitWidgetStyler : public QObject {
+public:
+    static void install()
+    {
+        static KitWidgetStyler* styler = nullptr;
+        if (styler || !QCoreApplication::instance())
+            return;
+        styler = new KitWidgetStyler(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(styler);
+    }
+
+    static void restyleAll()
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            style(widget);
+    }
+
+    static void style(QWidget* widget)
+    {
+        // A sheet the widget was given by its owner stays; only ours is replaced.
+        if (!widget->styleSheet().isEmpty() && !widget->property(styledProperty).toBool())
+            return;
+        const QString sheet = Theme::shared().styleSheet(widget);
+        if (sheet.isEmpty() || sheet == widget->styleSheet())
+            return;
+        widget->setProperty(styledProperty, true);
+        widget->setStyleSheet(sheet);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && watched->isWidgetType())
+            style(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    static constexpr const char* styledProperty = "_ui_kitStyled";
+};
+
 } // namespace
 
 Theme& Theme::shared()
@@ -172,10 +220,59 @@ void Theme::applyToApplication() const
     qp.setColor(QPalette::ToolTipBase, p.secondaryBackground);
     qp.setColor(QPalette::ToolTipText, p.label);
     qp.setColor(QPalette::Mid, p.separator);
-    qp.setColor(QPalette::Disabled, QPalette::Text, p.tertiaryLabel);
-    qp.setColor(QPalette::Disabled, QPalette::WindowText, p.tertiaryLabel);
-    qp.setColor(QPalette::Disabled, QPalette::ButtonText, p.tertiaryLabel);
+    // The bevel roles follow the appearance too: Qt's styles etch disabled text with Light, which
+    // the default palette leaves white, so a disabled item glowed in the dark appearance.
+    qp.setColor(QPalette::Light, p.background);
+    qp.setColor(QPalette::Midlight, p.secondaryBackground);
+    qp.setColor(QPalette::Dark, p.systemGray);
+    qp.setColor(QPalette::Shadow, p.separator);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        qp.setColor(QPalette::Disabled, role, disabledLabel());
+    qp.setColor(QPalette::Disabled, QPalette::Light, p.background);
     QApplication::setPalette(qp);
+    KitWidgetStyler::install();
+    KitWidgetStyler::restyleAll();
+}
+
+QColor Theme::disabledLabel() const
+{
+    // Opaque and between the label and the background: readable, plainly not enabled.
+    return isDark() ? QColor(0x6C, 0x6C, 0x70) : QColor(0xA0, 0xA0, 0xA5);
+}
+
+QString Theme::styleSheet(const QWidget* widget) const
+{
+    const Palette& p = palette();
+    auto hex = [](const QColor& c) { return c.name(QColor::HexArgb); };
+    QString sheet;
+    if (qobject_cast<const QComboBox*>(widget)) {
+        sheet = QStringLiteral(
+            "QComboBox { border: none; border-radius: 8px; padding: 5px 28px 5px 10px; background: %1; color: %2; min-height: 22px; }"
+            "QComboBox:disabled { color: %6; }"
+            "QComboBox::drop-down { border: none; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }"
+            "QComboBox::down-arrow { image: none; width: 0; height: 0; border-left: 4px solid transparent;"
+            " border-right: 4px solid transparent; border-top: 5px solid %3; }"
+            "QComboBox QAbstractItemView { background: %4; color: %2; border: 1px solid %5; border-radius: 8px;"
+            " selection-background-color: %3; selection-color: white; outline: none; padding: 4px; }");
+    } else if (qobject_cast<const QLineEdit*>(widget)) {
+        sheet = QStringLiteral("QLineEdit { border: none; border-radius: 8px; padding: 5px 8px; background: %1; color: %2;"
+                               " selection-background-color: %3; selection-color: white; }"
+                               "QLineEdit:disabled { color: %6; }");
+    } else if (qobject_cast<const QScrollBar*>(widget)) {
+        sheet = QStringLiteral(
+            "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; border: none; }"
+            "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; border: none; }"
+            "QScrollBar::handle { background: %7; border-radius: 3px; margin: 2px; }"
+            "QScrollBar::handle:hover { background: %8; }"
+            "QScrollBar::handle:vertical { min-height: 32px; }"
+            "QScrollBar::handle:horizontal { min-width: 32px; }"
+            "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+            "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+    } else {
+        return {};
+    }
+    return sheet.arg(hex(p.secondaryFill), hex(p.label), hex(accent_), hex(p.secondaryBackground), hex(p.separator),
+                     hex(disabledLabel()), hex(p.tertiaryLabel), hex(p.secondaryLabel));
 }
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QDBusVariant;
+class QWidget;
 
 namespace platform::color {
 class AppColor;
@@ -67,8 +68,13 @@ public:
     // Takes the user's accent colour now and on every change of it.
     void followAccentColor(platform::color::AppColor& appColor);
 
-    // The application palette of Qt's own widgets, from ours.
+    // The application palette of Qt's own widgets, from ours; plain combo boxes, line edits and
+    // scroll bars take the kit's look from then on.
     void applyToApplication() const;
+    // The kit's style sheet for such a widget; empty for any other.
+    QString styleSheet(const QWidget* widget) const;
+    // The text colour of a disabled item.
+    QColor disabledLabel() const;
 
 signals:
     void changed();

@@ -28,6 +28,7 @@ public:
         setToolbarItems({BarButtonItem::withImage("gearshape"), BarButtonItem::flexibleSpace(), BarButtonItem::withCustomView(count),
                          BarButtonItem::flexibleSpace(), BarButtonItem::withImage("info.circle")});
         auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 8); // the grouped form runs to the screen's edges
         auto* form = new FormView(this);
         auto* section = form->addSection("Sources", "Sources sync across your devices.");
         section->addRow("Refresh automatically", new Switch);
@@ -35,6 +36,7 @@ public:
         section->addButtonRow("Delete playlist", [] {}, true);
         layout->addWidget(form);
         auto* row = new QHBoxLayout;
+        row->setContentsMargins(12, 0, 12, 0);
         auto* pill = new PillButton("Update");
         pill->setSymbol("arrow.clockwise");
         row->addWidget(pill);

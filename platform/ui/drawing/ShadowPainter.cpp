@@ -1,0 +1,113 @@
+#include "platform/ui/drawing/ShadowPainter.h"
+
+#include "platform/ui/drawing/Shapes.h"
+
+#include <QCache>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+QCache<QString, QPixmap>& cache()
+{
+    static QCache<QString, QPixmap> pixmaps(8 * 1024); // in KiB
+    return pixmaps;
+}
+
+// One pass of a running-sum box blur over the alpha bytes of a row or a column.
+void boxBlurLine(uchar* data, int count, int stride, int radius, std::vector<int>& scratch)
+{
+    scratch.assign(count, 0);
+    for (int i = 0; i < count; ++i)
+        scratch[i] = data[i * stride];
+    int sum = 0;
+    const int window = 2 * radius + 1;
+    for (int i = -radius; i <= radius; ++i)
+        sum += scratch[std::clamp(i, 0, count - 1)];
+    for (int i = 0; i < count; ++i) {
+        data[i * stride] = uchar(sum / window);
+        sum += scratch[std::clamp(i + radius + 1, 0, count - 1)] - scratch[std::clamp(i - radius, 0, count - 1)];
+    }
+}
+
+// Three box passes each way come close to a Gaussian of the given radius.
+void blurAlpha(QImage& alpha, qreal radius)
+{
+    const int box = std::max(1, int(std::lround(radius / 1.5)));
+    std::vector<int> scratch;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < alpha.height(); ++y)
+            boxBlurLine(alpha.scanLine(y), alpha.width(), 1, box, scratch);
+        for (int x = 0; x < alpha.width(); ++x)
+            boxBlurLine(alpha.bits() + x, alpha.height(), int(alpha.bytesPerLine()), box, scratch);
+    }
+}
+
+} // namespace
+
+QPixmap ShadowPainter::shadowPixmap(QSize shapeSize, qreal cornerRadius, const Shadow& shadow, int* marginOut)
+{
+    const int margin = int(std::ceil(shadow.blurRadius * 2)) + 1;
+    if (marginOut)
+        *marginOut = margin;
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5").arg(shapeSize.width()).arg(shapeSize.height()).arg(cornerRadius)
+                            .arg(shadow.blurRadius).arg(shadow.color.rgba());
+    if (QPixmap* hit = cache().object(key))
+        return *hit;
+    QImage alpha(shapeSize + QSize(2 * margin, 2 * margin), QImage::Format_Alpha8);
+    alpha.fill(0);
+    {
+        QPainter p(&alpha);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(Shapes::continuousRoundedRect(QRectF(margin, margin, shapeSize.width(), shapeSize.height()), cornerRadius),
+                   Qt::black);
+    }
+    if (shadow.blurRadius > 0)
+        blurAlpha(alpha, shadow.blurRadius);
+    QImage tinted(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(Qt::transparent);
+    {
+        QPainter p(&tinted);
+        p.drawImage(0, 0, alpha);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(tinted.rect(), shadow.color);
+    }
+    auto* pixmap = new QPixmap(QPixmap::fromImage(tinted));
+    const QPixmap result = *pixmap;
+    cache().insert(key, pixmap, std::max<qsizetype>(1, tinted.sizeInBytes() / 1024));
+    return result;
+}
+
+int ShadowPainter::cachedCount() { return int(cache().count()); }
+
+void ShadowPainter::paint(QPainter& painter, const QRectF& shape, qreal cornerRadius, const Shadow& shadow)
+{
+    if (shape.isEmpty() || shadow.color.alpha() == 0)
+        return;
+    int margin = 0;
+    const QPixmap pixmap = shadowPixmap(shape.size().toSize(), cornerRadius, shadow, &margin);
+    const QPointF origin = shape.topLeft() + shadow.offset - QPointF(margin, margin);
+    painter.save();
+    if (shadow.keepEdge) {
+        // Only the band beyond the kept edge: the half of the plane on that side of the centre.
+        const QRectF area(origin, QSizeF(pixmap.size()));
+        const QPointF c = shape.center();
+        QRectF keep = area;
+        switch (*shadow.keepEdge) {
+        case Qt::TopEdge: keep.setBottom(c.y()); break;
+        case Qt::BottomEdge: keep.setTop(c.y()); break;
+        case Qt::LeftEdge: keep.setRight(c.x()); break;
+        case Qt::RightEdge: keep.setLeft(c.x()); break;
+        }
+        painter.setClipRect(keep, Qt::IntersectClip);
+    }
+    painter.drawPixmap(origin, pixmap);
+    painter.restore();
+}
+
+} // namespace ui
