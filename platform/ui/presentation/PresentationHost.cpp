@@ -5,6 +5,7 @@
 #include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Theme.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -195,17 +196,13 @@ bool PresentationHost::runCustomTransition(std::unique_ptr<AnimatedTransitioning
     parts.fromInitialFrame = fromInitial;
     parts.toFinalFrame = toFinal;
     parts.complete = [guard, finish = std::move(finish)](bool completed) {
-        // The transition object stays until the end of this turn: its animator is still calling.
+        // The transition and its context outlive this call (their animator is still calling), then
+        // go with the next turn of the loop; a transition started meanwhile keeps its own.
         if (guard && guard->transition_) {
             guard->transition_->animationEnded(completed);
-            QMetaObject::invokeMethod(
-                guard, [guard] {
-                    if (guard) {
-                        guard->transition_.reset();
-                        guard->transitionContext_.reset();
-                    }
-                },
-                Qt::QueuedConnection);
+            auto ended = std::make_shared<std::pair<std::unique_ptr<AnimatedTransitioning>, std::unique_ptr<TransitionContext>>>(
+                std::move(guard->transition_), std::move(guard->transitionContext_));
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [ended] {}, Qt::QueuedConnection);
         }
         if (finish)
             finish();
@@ -265,7 +262,14 @@ void PresentationHost::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(sheet, sheetCornerRadius, sheetCornerRadius);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(path, Theme::shared().palette().background);
+    p.fillPath(path, sheetBackground());
+}
+
+QColor PresentationHost::sheetBackground()
+{
+    // Lifted in the dark appearance, where the dimmed black screen below would match black.
+    const Palette& palette = Theme::shared().palette();
+    return Theme::shared().isDark() ? palette.secondaryBackground : palette.background;
 }
 
 void PresentationHost::mousePressEvent(QMouseEvent* event)

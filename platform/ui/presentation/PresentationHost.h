@@ -35,6 +35,8 @@ public:
     static QRect frameFor(PresentationStyle style, const QList<SheetDetent>& detents, int selectedDetent, QSize window,
                           const std::function<int(int width)>& contentHeight);
     static constexpr int sheetCornerRadius = 12;
+    // What a sheet shows wherever its content paints nothing.
+    static QColor sheetBackground();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

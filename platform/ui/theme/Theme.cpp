@@ -73,7 +73,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Polish && watched->isWidgetType())
+        // Some widgets are polished while they are still being made: their first showing counts too.
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::Show) && watched->isWidgetType())
             style(static_cast<QWidget*>(watched));
         return false;
     }
@@ -271,8 +272,13 @@ QString Theme::styleSheet(const QWidget* widget) const
     } else {
         return {};
     }
-    return sheet.arg(hex(p.secondaryFill), hex(p.label), hex(accent_), hex(p.secondaryBackground), hex(p.separator),
-                     hex(disabledLabel()), hex(p.tertiaryLabel), hex(p.secondaryLabel));
+    // Each sheet uses some of the colours: numbered places are filled by hand, as QString::arg
+    // would renumber the ones a sheet leaves out.
+    const QStringList colours{hex(p.secondaryFill), hex(p.label), hex(accent_), hex(p.secondaryBackground), hex(p.separator),
+                              hex(disabledLabel()), hex(p.tertiaryLabel), hex(p.secondaryLabel)};
+    for (int i = 0; i < colours.size(); ++i)
+        sheet.replace(QLatin1Char('%') + QString::number(i + 1), colours.at(i));
+    return sheet;
 }
 
 } // namespace ui

@@ -79,26 +79,30 @@ private:
 
 } // namespace
 
-TEST(CollectionScreenshotTest, SectionedGridWithHeadersBackgroundsAndARowAtTwoWidths)
+TEST(CollectionScreenshotTest, SectionedGridWithHeadersBackgroundsAndARowAtTwoWidthsLightAndDark)
 {
     AnimationsDisabled still;
-    Theme::shared().setAppearance(Appearance::Light);
-    Theme::shared().applyToApplication();
     const QString folder = QStringLiteral(MIRELO_TEST_BUILD_DIR) + "/screenshots";
+    for (Appearance appearance : {Appearance::Light, Appearance::Dark})
     for (int width : {390, 1024}) {
+        Theme::shared().setAppearance(appearance);
+        Theme::shared().applyToApplication();
+        const bool dark = appearance == Appearance::Dark;
         auto* screen = new SampleCollection;
         Window window(screen);
         window.resize(width, 800);
         window.show();
         CollectionView* view = screen->view();
         const QImage image = Screenshot::grab(&window);
-        ASSERT_TRUE(Screenshot::save(image, folder + QString("/collection-%1.png").arg(width)));
+        ASSERT_TRUE(Screenshot::save(image, folder + QString("/collection-%1-%2.png").arg(width).arg(dark ? "dark" : "light")));
 
         // Tiles per row follow the width; the guide row keeps its 220-wide cards and scrolls.
-        const int columns = view->visualRect({1, 1}).top() == view->visualRect({1, 0}).top()
-                                ? (view->visualRect({1, 2}).top() == view->visualRect({1, 0}).top() ? (view->visualRect({1, 3}).top() == view->visualRect({1, 0}).top() ? 4 : 3) : 2)
-                                : 1;
-        EXPECT_EQ(columns, width == 390 ? 2 : 4);
+        int columns = 0;
+        while (columns < 7 && view->visualRect({1, columns}).top() == view->visualRect({1, 0}).top())
+            ++columns;
+        EXPECT_EQ(columns, width == 390 ? 2 : 6);
+        // The screen's background follows the appearance.
+        EXPECT_EQ(image.pixelColor(2, image.height() - 2).lightness() < 60, dark);
         EXPECT_EQ(view->visualRect({0, 0}).size(), QSize(220, 80));
         EXPECT_EQ(view->visualRect({0, 0}).left(), 20);
         ASSERT_NE(view->supplementaryViewForSection(1), nullptr);
