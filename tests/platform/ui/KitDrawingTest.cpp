@@ -192,6 +192,7 @@ public:
 
 TEST(KitPresentationTest, TransitioningDelegateMovesThePresentedViewAndEndsThePresentation)
 {
+    const bool wasOn = Animation::enabled();
     Animation::setEnabled(true);
     auto* root = new ViewController;
     Window window(root);
@@ -217,7 +218,7 @@ TEST(KitPresentationTest, TransitioningDelegateMovesThePresentedViewAndEndsThePr
     EXPECT_TRUE(QTest::qWaitFor([&] { return dismissed; }, 10000));
     EXPECT_EQ(delegate->animatorsMade, 2);
     EXPECT_EQ(root->presentedViewController(), nullptr);
-    Animation::setEnabled(false);
+    Animation::setEnabled(wasOn);
 }
 
 TEST(KitPresentationTest, WithoutAnimationTheDelegateIsNotAsked)
