@@ -1,17 +1,17 @@
 #pragma once
 
+#include "platform/ui/core/ViewController.h"
+
 #include <QPointer>
 #include <QRect>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class QWidget;
-
 namespace ui {
 
 class PropertyAnimator;
-class ViewController;
 
 // What a custom presentation or dismissal works with: the layer the views move in, the two
 // controllers, where they start and end, and the call that ends the transition.

@@ -1,0 +1,42 @@
+#include "app/ui/CardActionButton.h"
+
+#include "platform/ui/drawing/ShadowPainter.h"
+#include "platform/ui/images/SymbolImage.h"
+
+#include <QPainter>
+
+CardActionButton::CardActionButton(const QString& label, const QString& systemImage, std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent), symbol_(systemImage)
+{
+    setAccessibleName(label);
+    setToolTip(label);
+    setFixedSize(side, side);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    connect(this, &QAbstractButton::pressed, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::released, this, qOverload<>(&QWidget::update));
+}
+
+void CardActionButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(currentOpacity());
+    const qreal s = currentScale();
+    p.translate(width() / 2.0, height() / 2.0);
+    p.scale(s, s);
+    p.translate(-width() / 2.0, -height() / 2.0);
+    const QRectF circle = QRectF(rect()).adjusted(3, 3, -3, -3);
+    ui::ShadowPainter::paint(p, circle, circle.width() / 2, {QColor(128, 128, 128, 26), 2, QPointF(0, 0), std::nullopt});
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 51));
+    p.drawEllipse(circle);
+    if (auto symbol = ui::SymbolImage::named(symbol_)) {
+        const int glyph = 16;
+        p.drawPixmap(QPointF((width() - glyph) / 2.0, (height() - glyph) / 2.0),
+                     symbol->withTint(QColor(255, 255, 255, 204)).pixmap(glyph, devicePixelRatioF()));
+    }
+}

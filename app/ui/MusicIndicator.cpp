@@ -1,0 +1,133 @@
+#include "app/ui/MusicIndicator.h"
+
+#include "platform/ui/drawing/Shapes.h"
+#include "platform/ui/theme/Animation.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+constexpr int frameMs = 33;  // 30 frames a second are plenty for bars this size
+constexpr int settleMs = 300;
+constexpr int throttleMs = 500;
+} // namespace
+
+MusicIndicator::MusicIndicator(std::function<AudioState()> state, int count, Style style, QWidget* parent)
+    : QWidget(parent), state_(std::move(state)), style_(style)
+{
+    std::random_device device;
+    std::mt19937 random(device());
+    values_ = makeValues(std::max(0, count), random);
+    settleFrom_ = QList<qreal>(values_.size(), 0.0);
+    ticker_.setInterval(frameMs);
+    ticker_.setTimerType(Qt::CoarseTimer);
+    connect(&ticker_, &QTimer::timeout, this, &MusicIndicator::tick);
+    throttle_.setSingleShot(true);
+    throttle_.setInterval(throttleMs);
+    connect(&throttle_, &QTimer::timeout, this, [this] {
+        const AudioState now = state_ ? state_() : AudioState::stop;
+        if (now != shown_) {
+            for (int i = 0; i < values_.size(); ++i)
+                settleFrom_[i] = heightOf(i, clock_.isValid() ? clock_.elapsed() : 0);
+            shown_ = now;
+            settleStartMs_ = clock_.isValid() ? clock_.elapsed() : 0;
+        }
+        opacity_ = shown_ == AudioState::stop ? 0.0 : 1.0;
+        if (isVisible() && (shown_ == AudioState::play || opacity_ > 0))
+            ticker_.start();
+        update();
+    });
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QList<MusicIndicator::AnimationValue> MusicIndicator::makeValues(int count, std::mt19937& random)
+{
+    const QList<QEasingCurve::Type> curves{QEasingCurve::InCubic, QEasingCurve::OutCubic, QEasingCurve::InOutCubic,
+                                           QEasingCurve::Linear};
+    std::uniform_int_distribution<int> pick(0, int(curves.size()) - 1);
+    std::uniform_real_distribution<qreal> peak(0.7, 1.0);
+    std::uniform_real_distribution<qreal> speed(0.6, 1.2);
+    QList<AnimationValue> values;
+    for (int i = 0; i < count; ++i) {
+        AnimationValue v;
+        v.id = i;
+        v.curve = QEasingCurve(curves.at(pick(random)));
+        v.maxValue = peak(random);
+        v.periodMs = int(std::lround(defaultDurationMs / speed(random)));
+        values.append(v);
+    }
+    return values;
+}
+
+QRectF MusicIndicator::barRect(const QRectF& slot, qreal fraction)
+{
+    const qreal h = std::max(slot.width(), slot.height() * fraction);
+    return QRectF(slot.left(), slot.bottom() - h, slot.width(), h);
+}
+
+void MusicIndicator::stateChanged()
+{
+    if (!throttle_.isActive())
+        throttle_.start();
+}
+
+void MusicIndicator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    opacity_ = 0; // a new row starts invisible, then fades in unless stopped
+    clock_.start();
+    throttle_.start(0);
+}
+
+void MusicIndicator::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    ticker_.stop();
+    throttle_.stop();
+}
+
+qreal MusicIndicator::heightOf(int bar, qint64 nowMs) const
+{
+    const AnimationValue& v = values_.at(bar);
+    if (shown_ == AudioState::play && ui::Animation::enabled()) {
+        // Up and back down, forever: each period rises on the bar's curve, the next falls on it.
+        const qint64 t = nowMs - settleStartMs_;
+        const qint64 phase = t / v.periodMs;
+        const qreal progress = qreal(t % v.periodMs) / v.periodMs;
+        const qreal eased = v.curve.valueForProgress(phase % 2 == 0 ? progress : 1 - progress);
+        const qreal from = phase == 0 ? settleFrom_.value(bar) : 0.0;
+        return from + (v.maxValue - from) * eased;
+    }
+    if (shown_ == AudioState::play)
+        return v.maxValue;
+    const qreal progress = std::clamp<qreal>(qreal(nowMs - settleStartMs_) / settleMs, 0, 1);
+    if (!ui::Animation::enabled() || progress >= 1)
+        return 0;
+    return settleFrom_.value(bar) * (1 - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(progress));
+}
+
+void MusicIndicator::tick()
+{
+    const qint64 now = clock_.elapsed();
+    if (shown_ != AudioState::play && now - settleStartMs_ > settleMs)
+        ticker_.stop();
+    update();
+}
+
+void MusicIndicator::paintEvent(QPaintEvent*)
+{
+    if (values_.isEmpty() || opacity_ <= 0)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(opacity_);
+    const qreal w = barWidth(width(), int(values_.size()));
+    const qint64 now = clock_.isValid() ? clock_.elapsed() : 0;
+    const QColor ink = palette().color(QPalette::WindowText);
+    for (int i = 0; i < values_.size(); ++i) {
+        const QRectF slot(i * (w + spacing), 0, w, height());
+        const QRectF bar = barRect(slot, heightOf(i, now));
+        p.fillPath(ui::Shapes::continuousRoundedRect(bar, style_ == Style::modern ? w / 2 : 0), ink);
+    }
+}
