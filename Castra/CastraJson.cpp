@@ -1,13 +1,12 @@
 #include "Castra/CastraJson.h"
 
-#include <QJsonDocument>
+#include "app/model/JsonText.h"
 
 namespace CastraJson {
 
 QByteArray encode(const QJsonObject& object)
 {
-    // A "/" can only stand inside a string in compact JSON, so every one of them is escaped.
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).replace("/", "\\/");
+    return model::jsonText(object).toUtf8();
 }
 
 std::optional<QUrl> url(const QString& text)

@@ -11,6 +11,9 @@ inline const QString globalMPVReconnect = QStringLiteral("global.mpv.reconnect")
 inline const QString globalMPVSubFont = QStringLiteral("global.mpv.subFont");                           // optional text
 inline const QString globalMPVTrackSelectionAlang = QStringLiteral("global.mpv.TrackSelection.alang");  // optional text
 inline const QString globalMPVTrackSelectionSlang = QStringLiteral("global.mpv.TrackSelection.slang");  // optional text
+// The user agent for channels that name none of their own; read as optional text (a stored
+// empty text counts), written by the network settings page.
+inline const QString mpvUserAgent = QStringLiteral("com.qazu.mpv.UserAgent");
 
 // The accent colour, a 0xRRGGBB integer.
 inline const QString appColor = QStringLiteral("com.qazu.main.AppColor");
