@@ -31,7 +31,7 @@ QCoro::Task<std::optional<platform::net::HttpResponse>> CastraClient::postForm(C
     MultipartForm form;
     form.addField(QStringLiteral("body"), json);
     if (data)
-        form.addField(QStringLiteral("data"), data->readAll());
+        form.addField(QStringLiteral("data"), data);
     platform::net::HttpRequest post = request(*target, "POST");
     post.headers.append({"Content-Type", form.contentType()});
     post.body = form.body();

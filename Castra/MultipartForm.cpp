@@ -1,5 +1,6 @@
 #include "Castra/MultipartForm.h"
 
+#include <QIODevice>
 #include <QRandomGenerator>
 
 MultipartForm::MultipartForm()
@@ -11,7 +12,12 @@ MultipartForm::MultipartForm()
 
 void MultipartForm::addField(const QString& name, const QByteArray& bytes)
 {
-    fields_.append({name, bytes});
+    fields_.append({name, bytes, nullptr});
+}
+
+void MultipartForm::addField(const QString& name, QIODevice* device)
+{
+    fields_.append({name, {}, device});
 }
 
 QByteArray MultipartForm::contentType() const
@@ -21,17 +27,25 @@ QByteArray MultipartForm::contentType() const
 
 QByteArray MultipartForm::body() const
 {
+    // One buffer of the final size: a device's bytes are never held twice.
     qsizetype size = boundary_.size() + 8;
-    for (const auto& [name, bytes] : fields_)
-        size += bytes.size() + name.size() * 3 + boundary_.size() + 64;
+    for (const Field& field : fields_)
+        size += (field.device ? field.device->bytesAvailable() : field.bytes.size()) + field.name.size() * 3
+              + boundary_.size() + 64;
     QByteArray body;
     body.reserve(size);
-    for (const auto& [name, bytes] : fields_) {
+    for (const Field& field : fields_) {
         body += "--" + boundary_ + "\r\n";
-        QByteArray quotedName = name.toUtf8();
+        QByteArray quotedName = field.name.toUtf8();
         quotedName.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
         body += "Content-Disposition: form-data; name=\"" + quotedName + "\"\r\n\r\n";
-        body += bytes;
+        if (field.device) {
+            char chunk[64 * 1024];
+            for (qint64 n; (n = field.device->read(chunk, sizeof chunk)) > 0;)
+                body.append(chunk, qsizetype(n));
+        } else {
+            body += field.bytes;
+        }
         body += "\r\n";
     }
     body += "--" + boundary_ + "--\r\n";
