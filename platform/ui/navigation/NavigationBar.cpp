@@ -47,6 +47,7 @@ void NavigationBar::setContent(NavigationItem* item, std::optional<QString> back
 void NavigationBar::setTransparent(bool transparent)
 {
     transparent_ = transparent;
+    alpha_ = transparent ? 0 : 1;
     update();
 }
 
@@ -205,7 +206,8 @@ void NavigationBar::relayout()
 
 void NavigationBar::paintEvent(QPaintEvent*)
 {
-    if (transparent_ || alpha_ <= 0)
+    // A transparent bar starts with no background; its alpha can fade one in over the content.
+    if (alpha_ <= 0)
         return;
     QPainter p(this);
     const Palette& palette = Theme::shared().palette();
