@@ -15,6 +15,8 @@
 #include "platform/ui/theme/Animation.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -225,4 +227,37 @@ TEST(TransitionsTest, SlidesFromAboveAndFromTheLeft)
     EXPECT_EQ(left.start, QRect(-195, 0, 390, 844));
     EXPECT_EQ(left.end, QRect(0, 0, 390, 844));
     runSlide(std::make_shared<TransitioningFromLeftToRightDelegate>(), true); // dismissal completes
+}
+
+#include "app/ui/DividerViews.h"
+
+TEST(DividerViewsTest, FocusDarkensTheTitleAndLeavingRestoresIt)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* button = new DividerButton;
+    button->configure("Seasons");
+    EXPECT_EQ(button->symbolName(), "chevron.down");
+    auto* toolbar = new DividerToolbar;
+    int played = 0;
+    toolbar->setItems({{1, "Play", QString("play.fill"), [&] { ++played; }}, {2, "Trailer", std::nullopt, {}}});
+    auto* plain = new QLineEdit;
+    layout->addWidget(button);
+    layout->addWidget(toolbar);
+    layout->addWidget(plain);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    plain->setFocus();
+    auto colour = [](QToolButton* b) { return b->palette().color(QPalette::ButtonText); };
+    EXPECT_EQ(colour(button->titleButton()), divider::restingColor());
+    button->titleButton()->setFocus();
+    EXPECT_EQ(colour(button->titleButton()), divider::focusedColor());
+    toolbar->buttons()[0]->setFocus();
+    EXPECT_EQ(colour(button->titleButton()), divider::restingColor());
+    EXPECT_EQ(colour(toolbar->buttons()[0]), divider::focusedColor());
+    plain->setFocus(); // not a button of the toolbar
+    EXPECT_EQ(colour(toolbar->buttons()[0]), divider::restingColor());
+    toolbar->buttons()[0]->click();
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(toolbar->distribution(), DividerToolbar::Distribution::fill);
 }
