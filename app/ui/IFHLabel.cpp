@@ -27,6 +27,7 @@ IFHLabel::IFHLabel(const QString& title, QWidget* value, QWidget* parent)
     : QWidget(parent), title_(new QLabel(title, this)), value_(value)
 {
     setFont(rowFont());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
     auto* layout = new QHBoxLayout(this);

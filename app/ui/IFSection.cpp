@@ -76,7 +76,8 @@ IFSection::IFSection(std::optional<QString> title, IFSectionStyle background, Qt
     // sides and below.
     column->setContentsMargins(drawn ? 24 : 0, drawn ? 10 : 0, drawn ? 24 : 0, drawn ? 22 : 0);
     column->setSpacing(spacing);
+    // Rows that stretch (a title, a spacer, a value) take the whole width; the alignment places the rest.
     for (QWidget* widget : content)
-        column->addWidget(widget, 0, alignment);
+        column->addWidget(widget, 0, (widget->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) ? Qt::Alignment() : alignment);
     layout->addWidget(card_);
 }

@@ -5,6 +5,7 @@
 #include <QCache>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 #include <vector>
@@ -106,6 +107,10 @@ void ShadowPainter::paint(QPainter& painter, const QRectF& shape, qreal cornerRa
         }
         painter.setClipRect(keep, Qt::IntersectClip);
     }
+    // Never under the shape itself: a translucent fill over it would turn grey.
+    QPainterPath outside;
+    outside.addRect(QRectF(origin, QSizeF(pixmap.size()) / pixmap.devicePixelRatio()));
+    painter.setClipPath(outside.subtracted(Shapes::continuousRoundedRect(shape, cornerRadius)), Qt::IntersectClip);
     painter.drawPixmap(origin, pixmap);
     painter.restore();
 }

@@ -13,7 +13,8 @@ namespace ui {
 
 // Soft drop shadows of rounded shapes. The blurred picture of a shadow is made once per size,
 // radius, blur and colour and kept, so a scrolling screen only draws pixmaps. With `keepEdge`
-// the shadow shows only beyond that edge (a panel lifted from one side).
+// the shadow shows only beyond that edge (a panel lifted from one side). It is never drawn under
+// the shape itself, so a translucent fill over it keeps its own colour.
 class ShadowPainter {
 public:
     struct Shadow {
