@@ -4,6 +4,7 @@
 #include "app/guide/records/StoredDate.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 // The system expat is built with DTD support; this exposes its entity-amplification limits.
 #ifndef XML_DTD
@@ -11,6 +12,7 @@
 #endif
 #include <expat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iconv.h>
 #include <locale.h>
 #include <memory>
 
@@ -74,6 +77,47 @@ Attributes attributesFrom(const char** pairs)
     return attributes;
 }
 
+// Guides still declare the single-byte encodings of their region (windows-1252, KOI8-R, …), which
+// expat does not know itself: the table of such an encoding comes from iconv, byte by byte.
+// Multi-byte and stateful encodings are refused, and the document fails as before.
+int singleByteEncoding(void*, const XML_Char* name, XML_Encoding* info)
+{
+    const std::string_view encoding(name);
+    const bool plainName = !encoding.empty() && encoding.size() <= 40
+        && std::all_of(encoding.begin(), encoding.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+                   || c == '.' || c == ':';
+           });
+    if (!plainName)
+        return XML_STATUS_ERROR;
+    const iconv_t converter = iconv_open("UTF-32LE", name);
+    if (converter == iconv_t(-1))
+        return XML_STATUS_ERROR;
+    const auto close = qScopeGuard([&] { iconv_close(converter); });
+    for (int byte = 0; byte < 256; ++byte) {
+        char in = char(byte);
+        unsigned char out[8];
+        char* inAt = &in;
+        char* outAt = reinterpret_cast<char*>(out);
+        size_t inLeft = 1;
+        size_t outLeft = sizeof out;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(converter, &inAt, &inLeft, &outAt, &outLeft) == size_t(-1)) {
+            if (errno != EILSEQ)
+                return XML_STATUS_ERROR; // the start of a longer sequence
+            info->map[byte] = -1;
+            continue;
+        }
+        if (sizeof out - outLeft != 4)
+            return XML_STATUS_ERROR;
+        info->map[byte] = int(uint32_t(out[0]) | uint32_t(out[1]) << 8 | uint32_t(out[2]) << 16 | uint32_t(out[3]) << 24);
+    }
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
 bool digits(std::string_view text, size_t at, size_t width, int& value)
 {
     value = 0;
@@ -124,8 +168,14 @@ void Parser::report(const char* what, const std::exception_ptr& error) const
 
 QString Parser::takeText()
 {
-    // The runs are joined first and trimmed once, so "A &amp; B" keeps its inner spaces.
-    return fromUtf8(foundCharacters_).trimmed();
+    // Called once the element is off the stack: its text sits just past the open ones. The runs
+    // are joined first and trimmed once, so "A &amp; B" keeps its inner spaces.
+    if (elements_.size() >= texts_.size())
+        return {};
+    std::string& text = texts_[elements_.size()].bytes;
+    QString taken = QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
+    text.clear();
+    return taken;
 }
 
 void Parser::parse(GenInfoBlock genInfoBlock, HandlerBlock handlerBlock, CompletionBlock completionBlock)
@@ -144,6 +194,7 @@ void Parser::parse(GenInfoBlock genInfoBlock, HandlerBlock handlerBlock, Complet
     XML_SetUserData(parser.get(), this);
     XML_SetElementHandler(parser.get(), &Expat::start, &Expat::end);
     XML_SetCharacterDataHandler(parser.get(), &Expat::text);
+    XML_SetUnknownEncodingHandler(parser.get(), &singleByteEncoding, nullptr);
     XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
     XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser.get(), maxEntityAmplification);
     XML_SetBillionLaughsAttackProtectionActivationThreshold(parser.get(), amplificationCheckAfterBytes);
@@ -151,7 +202,8 @@ void Parser::parse(GenInfoBlock genInfoBlock, HandlerBlock handlerBlock, Complet
     struct Reset { Parser* p; ~Reset() { p->expat_ = nullptr; } } reset{this};
 
     elements_.clear();
-    foundCharacters_.clear();
+    openText_ = nullptr;
+    stopless_.clear();
     expatHalted_ = false;
     for (;;) {
         void* buffer = XML_GetBuffer(parser.get(), int(readChunk));
@@ -200,8 +252,13 @@ void Parser::didStartElement(const char* name, const char** attributes)
         return;
     }
     const Element element = elementNamed(name);
+    const Element parent = elements_.empty() ? Element::unlisted : elements_.back();
     elements_.push_back(element);
-    foundCharacters_.clear();
+    if (texts_.size() < elements_.size())
+        texts_.resize(elements_.size());
+    openText_ = &texts_[elements_.size() - 1];
+    openText_->bytes.clear();
+    openText_->room = maxTextBytes;
 
     switch (element) {
     case Element::tv: {
@@ -234,12 +291,15 @@ void Parser::didStartElement(const char* name, const char** attributes)
         nextProgram_->attributes = attributesFrom(attributes);
         break;
     case Element::icon:
+        // Only the programme's or channel's own icon: a rating's icon pictures the rating.
+        if (parent != Element::channel && parent != Element::program)
+            break;
         for (const char** p = attributes; p && *p; p += 2) {
             if (AttributeName::src == p[0]) {
                 const QString src = QString::fromUtf8(p[1]);
-                if (nextChannel_)
+                if (nextChannel_ && parent == Element::channel)
                     nextChannel_->icon = src;
-                if (nextProgram_)
+                if (nextProgram_ && parent == Element::program)
                     nextProgram_->icon = src;
                 break;
             }
@@ -274,6 +334,7 @@ void Parser::didEndElement(const char* name)
     }
     if (!elements_.empty())
         elements_.pop_back();
+    openText_ = elements_.empty() ? nullptr : &texts_[elements_.size() - 1];
     const Element element = elementNamed(name);
     switch (element) {
     case Element::channel:
@@ -297,12 +358,7 @@ void Parser::didEndElement(const char* name)
         if (!nextProgram_)
             break;
         if (parseHandlerBlock_) {
-            auto [info, detail] = programInfo(*nextProgram_);
-            try {
-                parseHandlerBlock_(std::nullopt, std::move(info), std::move(detail));
-            } catch (...) {
-                report("parse program block error ", std::current_exception());
-            }
+            handOverProgram(*nextProgram_);
         } else {
             print(QStringLiteral("Programme %1").arg(nextProgram_->title));
         }
@@ -348,21 +404,78 @@ void Parser::didEndElement(const char* name)
 
 void Parser::foundCharacters(const char* text, int length)
 {
-    foundCharacters_.append(text, size_t(length));
+    if (!openText_)
+        return;
+    size_t take = size_t(length);
+    if (take > openText_->room) {
+        take = openText_->room;
+        // Back to the start of the character that would be cut; nothing more after it.
+        while (take > 0 && (static_cast<unsigned char>(text[take]) & 0xC0) == 0x80)
+            --take;
+        openText_->room = take;
+    }
+    openText_->room -= take;
+    openText_->bytes.append(text, take);
 }
 
-std::optional<QDateTime> Parser::parseTime(std::string_view text)
+void Parser::handOverProgram(const Program& program)
 {
-    int year, month, day, hour, minute, second;
+    auto [info, detail] = programInfo(program);
+    const std::string* channel = program.attributes.find(AttributeName::channel);
+    std::optional<QDateTime> start;
+    if (info)
+        start = info->start;
+    else if (channel)
+        start = programTime(program, AttributeName::start, AttributeName::startTimestamp);
+    if (channel && start) {
+        // The programme before it on this channel that had no stop ends where this one starts.
+        if (auto waiting = stopless_.empty() ? stopless_.end() : stopless_.find(*channel); waiting != stopless_.end()) {
+            auto [earlier, earlierDetail] = std::move(waiting->second);
+            stopless_.erase(waiting);
+            if (earlier.start < *start) {
+                earlier.stop = *start;
+                deliver(std::move(earlier), std::move(earlierDetail));
+            }
+        }
+        if (!info) { // it has a start and a channel: no stop time
+            stopless_.insert_or_assign(*channel, std::pair{ProgramInfo{std::nullopt, std::nullopt, fromUtf8(*channel),
+                                                                       program.title, program.desc, *start, *start},
+                                                           std::move(detail)});
+            return;
+        }
+    }
+    deliver(std::move(info), std::move(detail));
+}
+
+void Parser::deliver(std::optional<ProgramInfo> info, std::optional<ProgramDetail> detail)
+{
+    try {
+        parseHandlerBlock_(std::nullopt, std::move(info), std::move(detail));
+    } catch (...) {
+        report("parse program block error ", std::current_exception());
+    }
+}
+
+std::optional<Parser::Time> Parser::parseTime(std::string_view text)
+{
+    int year, month, day, hour, minute, second = 0;
     if (!digits(text, 0, 4, year) || !digits(text, 4, 2, month) || !digits(text, 6, 2, day)
-        || !digits(text, 8, 2, hour) || !digits(text, 10, 2, minute) || !digits(text, 12, 2, second))
+        || !digits(text, 8, 2, hour) || !digits(text, 10, 2, minute))
         return std::nullopt;
+    size_t at = 12;
+    if (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        if (!digits(text, at, 2, second))
+            return std::nullopt;
+        at += 2;
+    }
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;
-    size_t at = 14;
+    const qint64 local = ((StoredDate::daysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60 + second;
     while (at < text.size() && text[at] == ' ')
         ++at;
-    if (at >= text.size() || (text[at] != '+' && text[at] != '-'))
+    if (at == text.size())
+        return Time{QDateTime::fromMSecsSinceEpoch(local * 1000, Qt::UTC), false};
+    if (text[at] != '+' && text[at] != '-')
         return std::nullopt;
     const int sign = text[at] == '-' ? -1 : 1;
     ++at;
@@ -374,9 +487,8 @@ std::optional<QDateTime> Parser::parseTime(std::string_view text)
         ++at;
     if (!digits(text, at, 2, offsetMinutes) || at + 2 != text.size() || offsetHours > 18 || offsetMinutes > 59)
         return std::nullopt;
-    const qint64 local = ((StoredDate::daysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60 + second;
     const qint64 utc = local - sign * (offsetHours * 3600 + offsetMinutes * 60);
-    return QDateTime::fromMSecsSinceEpoch(utc * 1000, Qt::UTC);
+    return Time{QDateTime::fromMSecsSinceEpoch(utc * 1000, Qt::UTC), true};
 }
 
 std::optional<QDateTime> Parser::parseTimestamp(std::string_view text)
@@ -392,18 +504,27 @@ std::optional<QDateTime> Parser::parseTimestamp(std::string_view text)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }
 
+std::optional<QDateTime> Parser::programTime(const Program& program, std::string_view formatted, std::string_view timestamp)
+{
+    // A time without offset is UTC, but a timestamp beside it says the instant outright.
+    std::optional<QDateTime> withoutOffset;
+    if (const std::string* text = program.attributes.find(formatted)) {
+        if (auto time = parseTime(*text)) {
+            if (time->zoned)
+                return time->date;
+            withoutOffset = time->date;
+        }
+    }
+    if (const std::string* text = program.attributes.find(timestamp))
+        if (auto date = parseTimestamp(*text))
+            return date;
+    return withoutOffset;
+}
+
 std::pair<std::optional<ProgramInfo>, std::optional<ProgramDetail>> Parser::programInfo(const Program& program)
 {
-    const auto time = [&](std::string_view formatted, std::string_view timestamp) -> std::optional<QDateTime> {
-        if (const std::string* text = program.attributes.find(formatted))
-            if (auto date = parseTime(*text))
-                return date;
-        if (const std::string* text = program.attributes.find(timestamp))
-            return parseTimestamp(*text);
-        return std::nullopt;
-    };
-    const std::optional<QDateTime> start = time(AttributeName::start, AttributeName::startTimestamp);
-    const std::optional<QDateTime> stop = time(AttributeName::stop, AttributeName::stopTimestamp);
+    const std::optional<QDateTime> start = programTime(program, AttributeName::start, AttributeName::startTimestamp);
+    const std::optional<QDateTime> stop = programTime(program, AttributeName::stop, AttributeName::stopTimestamp);
     const std::string* channel = program.attributes.find(AttributeName::channel);
 
     std::optional<ProgramInfo> info;

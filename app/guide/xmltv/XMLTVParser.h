@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,9 @@ namespace EPG::XMLTV {
 
 // Streams one XMLTV file through expat and hands over each record as soon as its element ends,
 // so a guide of any size is read in constant memory. External entities are never loaded and
-// entity expansion is bounded.
+// entity expansion is bounded; each element's text is cut at `maxTextBytes`. A programme without
+// a stop time is handed over when the next programme of its channel gives one; the last of a
+// channel without one is dropped.
 class Parser {
 public:
     using GenInfoBlock = std::function<void(const GeneratorInfo&)>;
@@ -42,12 +45,23 @@ public:
     // Ends a running parse at the next event; callable from a block or another thread.
     void stop() { stopRequested_ = true; }
 
+    // Collected text beyond this many bytes of an element is dropped, at a character boundary.
+    static constexpr std::size_t maxTextBytes = 64 * 1024;
+
     static std::pair<std::optional<ProgramInfo>, std::optional<ProgramDetail>> programInfo(const Program& program);
 
-    // The XMLTV time "yyyyMMddHHmmss +hhmm"; without the zone part it is no time.
-    static std::optional<QDateTime> parseTime(std::string_view text);
+    struct Time {
+        QDateTime date;
+        bool zoned = false; // false when the text gave no offset and the time was read as UTC
+    };
+    // The XMLTV time "yyyyMMddHHmm[ss]", then its zone offset "+hhmm" or "-hhmm", after blanks or
+    // not; without an offset the time is UTC.
+    static std::optional<Time> parseTime(std::string_view text);
     // Seconds since 1970 as a C-locale number consumed whole; NaN and infinity are no value.
     static std::optional<QDateTime> parseTimestamp(std::string_view text);
+    // The time of `formatted` ("start" or "stop"), else of its timestamp attribute.
+    static std::optional<QDateTime> programTime(const Program& program, std::string_view formatted,
+                                                std::string_view timestamp);
 
 private:
     struct Expat;
@@ -56,6 +70,8 @@ private:
     void didStartElement(const char* name, const char** attributes);
     void didEndElement(const char* name);
     void foundCharacters(const char* text, int length);
+    void handOverProgram(const Program& program);
+    void deliver(std::optional<ProgramInfo> info, std::optional<ProgramDetail> detail);
     void haltExpat();
     void print(const QString& line) const;
     void report(const char* what, const std::exception_ptr& error) const;
@@ -63,8 +79,17 @@ private:
 
     QString xmlPath_;
     bool printLog_;
+    // The open elements and, index for index, the text each has collected; texts of closed
+    // elements stay allocated for the next element at their depth.
+    struct CollectedText {
+        std::string bytes;
+        std::size_t room = 0; // bytes it may still take
+    };
     std::vector<Element> elements_;
-    std::string foundCharacters_;
+    std::vector<CollectedText> texts_;
+    CollectedText* openText_ = nullptr; // of the innermost open element
+    // Per channel, the last programme read without a stop time, until the next one starts.
+    std::unordered_map<std::string, std::pair<ProgramInfo, std::optional<ProgramDetail>>> stopless_;
     std::optional<Channel> nextChannel_;
     std::optional<Program> nextProgram_;
     GenInfoBlock parseGenInfoBlock_;

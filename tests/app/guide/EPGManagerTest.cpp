@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,20 @@ protected:
     qint64 count(const QString& sql)
     {
         return pool->read([&](Database& db) { return db.fetchInt64(sql).value_or(-1); });
+    }
+    // Parses a guide file of that name and content into the guide database.
+    void parseGuide(const QString& name, const QByteArray& xml)
+    {
+        const QString path = QDir(home.path()).filePath(name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+        file.close();
+        runTask(manager->parse(path, EPG::TVG::withURL(QUrl("http://guide.test/" + name))));
+    }
+    void checkFullTextIndex()
+    {
+        pool->write([](Database& db) { db.execute(R"(INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('integrity-check'))"); });
     }
 
     static LoopbackServer::Reply guideReply(const QByteArray& body, const std::string& etag = "\"v1\"", int delayMs = 0)
@@ -172,13 +187,7 @@ TEST_F(EPGManagerTest, AGuideOfManyBatchesIsStoredWholeAndItsLastDuplicateWins)
     QByteArray xml = guidetest::generatedGuide(30, 200, start);
     xml.replace("</tv>", R"(<programme start="20240115000000 +0000" stop="20240115003000 +0000" channel="channel0.test">)"
                          "<title>Replacement</title></programme></tv>");
-    const QString path = QDir(home.path()).filePath("many.xml");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(xml);
-    file.close();
-
-    runTask(manager->parse(path, EPG::TVG::withURL(QUrl("http://guide.test/many.xml"))));
+    parseGuide("many.xml", xml);
     EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), 6000);
     EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo_ft_docsize")"), 6000);
     EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "channel")"), 30);
@@ -190,7 +199,24 @@ TEST_F(EPGManagerTest, AGuideOfManyBatchesIsStoredWholeAndItsLastDuplicateWins)
         EXPECT_TRUE(EPG::ProgramInfo::fetchAllMatching(db, "\"Programme 0 on 0\"").empty());
         return 0;
     });
-    pool->write([](Database& db) { db.execute(R"(INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('integrity-check'))"); });
+    checkFullTextIndex();
+}
+
+// Without stop times every programme ends where the next of its channel starts, which the parser
+// learns only then, often in the writer's next batch; the last of each channel is dropped.
+TEST_F(EPGManagerTest, StopsTakenFromTheNextProgrammeAcrossBatchesKeepTheFullTextIndexWhole)
+{
+    const QDateTime start(QDate(2024, 1, 15), QTime(0, 0), QTimeZone::utc());
+    const QByteArray xml = QString::fromUtf8(guidetest::generatedGuide(30, 200, start))
+                               .remove(QRegularExpression(QStringLiteral(" stop=\"[^\"]*\"")))
+                               .toUtf8();
+    parseGuide("stopless.xml", xml);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), 30 * 199);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo_ft_docsize")"), 30 * 199);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo" AS p WHERE NOT EXISTS (SELECT 1 FROM "programInfo" AS n
+                       WHERE n."channelId" = p."channelId" AND n."start" = p."stop"))"),
+              30) << "each stop is the next start, but for the last stored of each channel";
+    checkFullTextIndex();
 }
 
 TEST_F(EPGManagerTest, PublicServiceFeedsAreShiftedBackEightHours)

@@ -143,7 +143,7 @@ TEST_F(XMLTVParserTest, TimesAndChannelDecideWhetherThereIsAProgramme)
          QByteArray(R"(start="20240101120000" start_timestamp=")") + QByteArray::number(noon)
              + R"(" stop="20240101210000 +0000" channel="c")",
          utc(2024, 1, 1, 12)},
-        {"no offset and no timestamp", R"(start="20240101120000" stop="20240101210000 +0000" channel="c")", std::nullopt},
+        {"no offset and no timestamp is UTC", R"(start="20240101120000" stop="20240101210000 +0000" channel="c")", utc(2024, 1, 1, 12)},
         {"timestamp with leading space", R"(start_timestamp=" 1704110400" stop="20240101210000 +0000" channel="c")", std::nullopt},
         {"timestamp NaN", R"(start_timestamp="nan" stop="20240101210000 +0000" channel="c")", std::nullopt},
         {"timestamp infinity", R"(start_timestamp="inf" stop="20240101210000 +0000" channel="c")", std::nullopt},
@@ -161,6 +161,80 @@ TEST_F(XMLTVParserTest, TimesAndChannelDecideWhetherThereIsAProgramme)
             EXPECT_FALSE(parsed.programs[0].first);
         }
     }
+}
+
+// Guides as they are published: declared encodings, the shorter time forms, programmes without
+// a stop, texts beside child elements and icons of other things.
+TEST_F(XMLTVParserTest, GuidesAsPublished)
+{
+    // One line per programme handed over with its info: channel, start-stop (UTC), title, then the
+    // description, icon and credits when there are any.
+    const auto summary = [](const EPG::ProgramInfo& info, const std::optional<EPG::ProgramDetail>& detail) {
+        const auto time = [](const QDateTime& date) { return date.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")); };
+        QString line = info.channelId + ' ' + time(info.start) + '-' + time(info.stop) + ' ' + info.title;
+        if (!info.desc.isEmpty())
+            line += " desc=" + info.desc;
+        if (detail && detail->icon)
+            line += " icon=" + *detail->icon;
+        if (detail)
+            for (auto it = detail->credits.begin(); it != detail->credits.end(); ++it)
+                line += ' ' + it.key() + '=' + it.value().join('/');
+        return line;
+    };
+    const QByteArray hour = R"(start="20240101120000 +0000" stop="20240101130000 +0000" channel="c")";
+    const QByteArray hourOnD = QByteArray(hour).replace("channel=\"c\"", "channel=\"d\"");
+    const struct {
+        const char* name;
+        QByteArray xml;
+        QStringList programmes;
+    } cases[] = {
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><tv><programme " + hour + "><title>Caf\xE9 \x80</title></programme></tv>",
+         {QString::fromUtf8("c 20240101120000-20240101130000 Café €")}},
+        {"KOI8-R", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><tv><programme " + hour + "><title>\xF0\xD2\xC9\xD7\xC5\xD4</title></programme></tv>",
+         {QString::fromUtf8("c 20240101120000-20240101130000 Привет")}},
+        {"ISO-8859-15", "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><tv><programme " + hour + "><title>\xA4</title></programme></tv>",
+         {QString::fromUtf8("c 20240101120000-20240101130000 €")}},
+        {"seconds and offset left out", programme(R"(start="20030216130000" stop="200302161400" channel="c")", "<title>T</title>"),
+         {"c 20030216130000-20030216140000 T"}},
+        {"offset after a blank or not", programme(R"(start="200204201725 +0100" stop="200204201825+0100" channel="c")", "<title>T</title>"),
+         {"c 20020420162500-20020420172500 T"}},
+        {"no stop: until the next programme of the channel; the last is dropped",
+         "<tv><programme start=\"20240101120000 +0000\" channel=\"c\"><title>A</title><category>K</category></programme>"
+         "<programme " + hourOnD + "><title>X</title></programme>"
+         "<programme start=\"20240101123000 +0000\" stop=\"20240101130000 +0000\" channel=\"c\"><title>B</title></programme>"
+         "<programme start=\"20240101130000 +0000\" channel=\"c\"><title>C</title></programme></tv>",
+         {"d 20240101120000-20240101130000 X", "c 20240101120000-20240101123000 A", "c 20240101123000-20240101130000 B"}},
+        {"each element keeps its own text",
+         programme(hour, "<title>T</title><desc>Hello <br/>world</desc>"
+                         "<credits><actor>Ryan Lee<image>https://img.test/p.jpg</image></actor></credits>"),
+         {"c 20240101120000-20240101130000 T desc=Hello world actor=Ryan Lee"}},
+        {"only the programme's own icon",
+         programme(hour, "<title>T</title><icon src=\"http://img.test/p.png\"/>"
+                         "<star-rating><value>3/5</value><icon src=\"http://img.test/star.png\"/></star-rating>"),
+         {"c 20240101120000-20240101130000 T icon=http://img.test/p.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Parsed parsed = parse(c.xml);
+        EXPECT_TRUE(parsed.completed);
+        QStringList programmes;
+        for (const auto& [info, detail] : parsed.programs)
+            if (info)
+                programmes << summary(*info, detail);
+        EXPECT_EQ(programmes, c.programmes);
+    }
+    // A declared encoding of more than one byte a character is still refused.
+    EXPECT_THROW(parse("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><tv/>"), EPGError);
+}
+
+// A text node of any size costs at most the cap, cut where a character starts.
+TEST_F(XMLTVParserTest, ElementTextsAreCut)
+{
+    const QByteArray long_ = QByteArray(Parser::maxTextBytes - 1, 'a') + "\xC3\xA9" + QByteArray(1 << 20, 'b');
+    const Parsed parsed = parse(programmeOn("<title>T</title><desc>" + long_ + "</desc>"));
+    ASSERT_EQ(parsed.programs.size(), 1u);
+    ASSERT_TRUE(parsed.programs[0].first);
+    EXPECT_EQ(parsed.programs[0].first->desc, QString(qsizetype(Parser::maxTextBytes - 1), 'a'));
 }
 
 TEST_F(XMLTVParserTest, ChannelWithoutIdAndGeneratorFallbacks)
