@@ -3,6 +3,7 @@
 #include "platform/ui/drawing/Shapes.h"
 #include "platform/ui/theme/Animation.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
@@ -11,7 +12,48 @@ namespace {
 constexpr int frameMs = 33;  // 30 frames a second are plenty for bars this size
 constexpr int settleMs = 300;
 constexpr int throttleMs = 500;
+
+// One frame timer for every running indicator: a list of twenty rows wakes once per frame.
+class FrameClock : public QObject {
+public:
+    static FrameClock& shared()
+    {
+        static FrameClock* clock = new FrameClock;
+        return *clock;
+    }
+    void add(MusicIndicator* indicator, std::function<void()> tick)
+    {
+        subscribers_.insert(indicator, std::move(tick));
+        if (!timer_.isActive())
+            timer_.start();
+    }
+    void remove(MusicIndicator* indicator)
+    {
+        subscribers_.remove(indicator);
+        if (subscribers_.isEmpty())
+            timer_.stop();
+    }
+    bool contains(MusicIndicator* indicator) const { return subscribers_.contains(indicator); }
+
+private:
+    FrameClock()
+    {
+        timer_.setInterval(frameMs);
+        timer_.setTimerType(Qt::CoarseTimer);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            const auto ticks = subscribers_.values();
+            for (const auto& tick : ticks)
+                tick();
+        });
+    }
+    QTimer timer_;
+    QHash<MusicIndicator*, std::function<void()>> subscribers_;
+};
 } // namespace
+
+MusicIndicator::~MusicIndicator() { FrameClock::shared().remove(this); }
+
+bool MusicIndicator::isAnimating() const { return FrameClock::shared().contains(const_cast<MusicIndicator*>(this)); }
 
 MusicIndicator::MusicIndicator(std::function<AudioState()> state, int count, Style style, QWidget* parent)
     : QWidget(parent), state_(std::move(state)), style_(style)
@@ -20,9 +62,6 @@ MusicIndicator::MusicIndicator(std::function<AudioState()> state, int count, Sty
     std::mt19937 random(device());
     values_ = makeValues(std::max(0, count), random);
     settleFrom_ = QList<qreal>(values_.size(), 0.0);
-    ticker_.setInterval(frameMs);
-    ticker_.setTimerType(Qt::CoarseTimer);
-    connect(&ticker_, &QTimer::timeout, this, &MusicIndicator::tick);
     throttle_.setSingleShot(true);
     throttle_.setInterval(throttleMs);
     connect(&throttle_, &QTimer::timeout, this, [this] {
@@ -35,7 +74,7 @@ MusicIndicator::MusicIndicator(std::function<AudioState()> state, int count, Sty
         }
         opacity_ = shown_ == AudioState::stop ? 0.0 : 1.0;
         if (isVisible() && (shown_ == AudioState::play || opacity_ > 0))
-            ticker_.start();
+            FrameClock::shared().add(this, [this] { tick(); });
         update();
     });
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -83,7 +122,7 @@ void MusicIndicator::showEvent(QShowEvent* event)
 void MusicIndicator::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    ticker_.stop();
+    FrameClock::shared().remove(this);
     throttle_.stop();
 }
 
@@ -111,7 +150,7 @@ void MusicIndicator::tick()
 {
     const qint64 now = clock_.elapsed();
     if (shown_ != AudioState::play && now - settleStartMs_ > settleMs)
-        ticker_.stop();
+        FrameClock::shared().remove(this);
     update();
 }
 

@@ -26,6 +26,7 @@ public:
     };
 
     MusicIndicator(std::function<AudioState()> state, int count, Style style, QWidget* parent = nullptr);
+    ~MusicIndicator() override;
 
     static constexpr int spacing = 2;
     static constexpr int defaultDurationMs = 350;
@@ -40,7 +41,7 @@ public:
     // The state changed: the bars follow within half a second at most.
     void stateChanged();
     QSize sizeHint() const override { return QSize(18, 18); }
-    bool isAnimating() const { return ticker_.isActive(); }
+    bool isAnimating() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,7 +55,6 @@ private:
     std::function<AudioState()> state_;
     Style style_;
     QList<AnimationValue> values_;
-    QTimer ticker_;
     QTimer throttle_;
     QElapsedTimer clock_;
     AudioState shown_ = AudioState::stop;

@@ -261,3 +261,25 @@ TEST(DividerViewsTest, FocusDarkensTheTitleAndLeavingRestoresIt)
     EXPECT_EQ(played, 1);
     EXPECT_EQ(toolbar->distribution(), DividerToolbar::Distribution::fill);
 }
+
+TEST(MusicIndicatorTest, PlayingBarsRunWhileShownAndStopWhenHiddenOrStopped)
+{
+    const bool wasOn = ui::Animation::enabled();
+    ui::Animation::setEnabled(true);
+    auto state = MusicIndicator::AudioState::play;
+    MusicIndicator bars([&] { return state; }, 5, MusicIndicator::Style::legacy);
+    bars.resize(22, 12);
+    EXPECT_EQ(bars.rowOpacity(), 0); // a new row starts invisible
+    bars.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bars.isAnimating(); }, 10000));
+    EXPECT_EQ(bars.rowOpacity(), 1);
+    state = MusicIndicator::AudioState::stop;
+    bars.stateChanged();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bars.rowOpacity() == 0 && !bars.isAnimating(); }, 10000));
+    state = MusicIndicator::AudioState::play;
+    bars.stateChanged();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bars.isAnimating(); }, 10000));
+    bars.hide();
+    EXPECT_FALSE(bars.isAnimating());
+    ui::Animation::setEnabled(wasOn);
+}
