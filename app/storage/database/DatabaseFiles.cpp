@@ -63,7 +63,7 @@ void createThumbInfoTable(platform::sql::Database& db)
         "videoDimension" TEXT,
         "fps" INTEGER,
         UNIQUE ("videoURL") ON CONFLICT REPLACE);
-    CREATE INDEX "ThumbInfo_on_videoURL" ON "ThumbInfo" ("videoURL"))"));
+    CREATE INDEX "index_ThumbInfo_on_videoURL" ON "ThumbInfo" ("videoURL"))"));
 }
 
 } // namespace DatabaseFiles
