@@ -140,6 +140,13 @@ QCoro::Task<> M3UIndexingManager::deleteRecords(std::vector<QUrl> urls)
     co_await deleting;
 }
 
+void M3UIndexingManager::stopQueue()
+{
+    std::lock_guard lock(membersMutex_);
+    if (queue_)
+        queue_->stop();
+}
+
 void M3UIndexingManager::close()
 {
     {

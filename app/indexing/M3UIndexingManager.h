@@ -64,6 +64,8 @@ public:
     QCoro::Task<> update(std::vector<QUrl> urls, std::vector<QUrl> previous);
     QCoro::Task<> deleteRecords(std::vector<QUrl> urls);
 
+    // Stops the full pass's queue when it exists (the store's end); the re-indexing queue goes on.
+    void stopQueue();
     // Stops both queues and waits for results being saved; later results are dropped and the
     // database is released. For a folder about to be deleted.
     void close();

@@ -1,0 +1,253 @@
+#include "app/indexing/M3UIndexingStore.h"
+
+#include "app/storage/loaded/M3UPlaylistInfo.h"
+
+#include "Orvane/engine/QVConfig.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include <mutex>
+
+// Carries the manager's reports from the probing threads to the store on the GUI thread. The store
+// detaches it when it goes, so a late report is dropped rather than posted to a dead object.
+class M3UIndexingStore::Relay final : public M3UIndexingManagerDelegate {
+public:
+    explicit Relay(M3UIndexingStore* store) : store_(store) {}
+
+    void detach()
+    {
+        std::lock_guard lock(mutex_);
+        store_ = nullptr;
+    }
+
+    void indexingDidStart(const QUrl& url) override
+    {
+        post([url](M3UIndexingStore& store) { store.indexingDidStart(url); });
+    }
+    void indexingDidFinish(const M3UIndexingThumbInfo& info) override
+    {
+        post([info](M3UIndexingStore& store) { store.indexingDidFinish(info, true); });
+    }
+    void reIndexingDidStart(const QUrl&) override {}
+    void reIndexingDidFinish(const M3UIndexingThumbInfo& info) override
+    {
+        post([info](M3UIndexingStore& store) { store.indexingDidFinish(info, false); });
+    }
+
+private:
+    template <typename F>
+    void post(F work)
+    {
+        std::lock_guard lock(mutex_);
+        if (!store_)
+            return;
+        // Events posted to a QObject are discarded with it; the store detaches before it goes.
+        M3UIndexingStore* store = store_;
+        QMetaObject::invokeMethod(store, [store, work] { work(*store); }, Qt::QueuedConnection);
+    }
+
+    std::mutex mutex_;
+    M3UIndexingStore* store_;
+};
+
+M3UIndexingStore::M3UIndexingStore(M3U::PlaylistInfo& playlistInfo, QObject* parent, std::chrono::milliseconds probeTimeout)
+    : QObject(parent)
+    , playlistInfo_(&playlistInfo)
+    , probeTimeout_(probeTimeout)
+    , manager_(M3UIndexingManager::create(playlistInfo.playlist().url,
+                                          playlistInfo.playlist().type == M3U::PlaylistType::m3u ? 2 : 0, probeTimeout))
+    , relay_(std::make_shared<Relay>(this))
+{
+    manager_->setDelegate(relay_);
+}
+
+M3UIndexingStore::~M3UIndexingStore()
+{
+    relay_->detach();
+    manager_->stopQueue();
+}
+
+void M3UIndexingStore::close()
+{
+    relay_->detach();
+    manager_->close();
+}
+
+std::vector<QUrl> M3UIndexingStore::uniqueLinks(const QList<M3U::Channel>& channels) const
+{
+    std::vector<QUrl> urls;
+    QSet<QUrl> seen;
+    for (const M3U::Channel& channel : channels)
+        for (const M3U::Channel::Link& link : M3U::Channel::Link::links(channel.urlString))
+            if (!seen.contains(link.url)) {
+                seen.insert(link.url);
+                urls.push_back(link.url);
+            }
+    return urls;
+}
+
+QCoro::Task<> M3UIndexingStore::startIndexing()
+{
+    QPointer<M3UIndexingStore> self(this);
+    if (!playlistInfo_ || playlistInfo_->playlist().type != M3U::PlaylistType::m3u)
+        co_return;
+    std::vector<QUrl> urls = uniqueLinks(playlistInfo_->channels());
+    std::shared_ptr<M3UIndexingManager> manager = manager_;
+
+    std::vector<ThumbInfo> rows;
+    if (auto database = manager->db()) {
+        try {
+            auto reading = database->asyncFetchAll();
+            rows = co_await reading;
+        } catch (const std::exception& error) {
+            // Unreadable results count as none: every link is probed again and its row replaced.
+            qCWarning(database->log().category()) << "The stored thumbnail results could not be read:" << error.what();
+        }
+    }
+    if (!self || manager->isClosed())
+        co_return;
+
+    QStringList changedKeys;
+    bool screenshotsChanged = false;
+    for (const ThumbInfo& info : rows)
+        record(info, changedKeys, screenshotsChanged);
+    if (!changedKeys.isEmpty())
+        emit indexingMapChanged(changedKeys);
+    if (screenshotsChanged)
+        emit screenshotVideoURLsChanged();
+
+    const bool hasLinks = !urls.empty();
+    QSet<QString> keys;
+    if (hasLinks) {
+        keys.reserve(int(urls.size()));
+        for (const QUrl& url : urls)
+            keys.insert(ThumbInfo::key(url));
+    }
+    // Deletes the rows of links that left, then starts the probes; the GUI thread goes on meanwhile.
+    auto indexing = manager->index(std::move(urls), std::move(rows));
+    if (hasLinks) {
+        totalCount_ = int(keys.size());
+        currentKeys_ = std::move(keys);
+        indexedCurrent_ = 0;
+        for (const QString& key : std::as_const(currentKeys_))
+            indexedCurrent_ += indexingMap_.contains(key) ? 1 : 0;
+        updateProgress();
+    }
+    co_await indexing;
+}
+
+void M3UIndexingStore::record(const ThumbInfo& info, QStringList& changedKeys, bool& screenshotsChanged)
+{
+    const QString key = ThumbInfo::key(info.videoURL);
+    const auto previous = indexingMap_.constFind(key);
+    if (previous == indexingMap_.cend() && currentKeys_.contains(key))
+        ++indexedCurrent_;
+    indexingMap_.insert(key, info);
+    changedKeys << key;
+    if (info.screenshotStatus == M3UIndexingScreenshotStatus::success && !screenshotVideoURLs_.contains(info.videoURL)) {
+        screenshotVideoURLs_.insert(info.videoURL);
+        screenshotsChanged = true;
+    }
+}
+
+void M3UIndexingStore::didIndex(const ThumbInfo& info)
+{
+    QStringList changedKeys;
+    bool screenshotsChanged = false;
+    record(info, changedKeys, screenshotsChanged);
+    emit indexingMapChanged(changedKeys);
+    if (screenshotsChanged)
+        emit screenshotVideoURLsChanged();
+}
+
+void M3UIndexingStore::indexingDidStart(const QUrl& url)
+{
+    currentIndexingURLs_.append(url);
+    emit currentIndexingURLsChanged();
+}
+
+void M3UIndexingStore::indexingDidFinish(const ThumbInfo& info, bool countsTowardsProgress)
+{
+    if (currentIndexingURLs_.removeAll(info.videoURL) > 0)
+        emit currentIndexingURLsChanged();
+    didIndex(info);
+    if (countsTowardsProgress)
+        updateProgress();
+}
+
+void M3UIndexingStore::updateProgress()
+{
+    if (totalCount_ > 0)
+        setProgress(float(indexedCurrent_) / float(totalCount_));
+}
+
+void M3UIndexingStore::setProgress(float progress)
+{
+    progress_ = progress;
+    emit progressChanged();
+    // Every assignment publishes, once the assigning code has finished, the value as it is then.
+    QMetaObject::invokeMethod(this, [this] { emit progressPublished(progress_); }, Qt::QueuedConnection);
+}
+
+void M3UIndexingStore::regenerateThumbnail(const M3U::Channel& channel)
+{
+    const std::vector<QUrl> urls = uniqueLinks({channel});
+    auto* queue = manager_->reIndexingQueue();
+    if (!queue || urls.empty())
+        return;
+    queue->append(urls);
+    QMetaObject::invokeMethod(this, [this, urls] {
+        for (const QUrl& url : urls)
+            currentIndexingURLs_.append(url);
+        emit currentIndexingURLsChanged();
+    }, Qt::QueuedConnection);
+}
+
+QList<QUrl> M3UIndexingStore::thumbnailURLs(const M3U::Channel& channel) const
+{
+    QList<QUrl> files;
+    const auto& folder = manager_->directoryURL();
+    if (!folder)
+        return files;
+    const QDir directory(*folder);
+    for (const M3U::Channel::Link& link : M3U::Channel::Link::links(channel.urlString))
+        if (screenshotVideoURLs_.contains(link.url))
+            files << QUrl::fromLocalFile(directory.filePath(ThumbInfo::key(link.url) + QStringLiteral(".png")));
+    return files;
+}
+
+QList<M3UIndexingThumbInfo> M3UIndexingStore::thumbInfos(const QList<M3U::Channel::Link>& links) const
+{
+    QList<ThumbInfo> infos;
+    for (const M3U::Channel::Link& link : links) {
+        const auto found = indexingMap_.constFind(ThumbInfo::key(link.url));
+        if (found != indexingMap_.cend())
+            infos << *found;
+    }
+    return infos;
+}
+
+void M3UIndexingStore::removeThumbnailFolder(const M3U::PlaylistInfo& playlistInfo)
+{
+    const auto indexing = orvane::QVConfig::indexingDirectory();
+    if (!indexing)
+        throw M3UIndexingFolderError();
+    QDir folder(QDir(*indexing).filePath(ThumbInfo::key(playlistInfo.playlist().url)));
+    if (!folder.exists() || !folder.removeRecursively())
+        throw M3UIndexingFolderError();
+}
+
+std::unique_ptr<M3UIndexingStore> M3UIndexingStore::regenerateAll(QObject* parent)
+{
+    // Probes still running would write into the deleted folder or the new one.
+    close();
+    if (!playlistInfo_)
+        throw M3UIndexingFolderError();
+    removeThumbnailFolder(*playlistInfo_);
+    auto store = std::make_unique<M3UIndexingStore>(*playlistInfo_, parent, probeTimeout_);
+    store->startIndexing();
+    return store;
+}
