@@ -79,6 +79,35 @@ std::optional<QImage> ImageLoader::cached(const QUrl& url, QSize maxPixelSize) c
     return std::nullopt;
 }
 
+void ImageLoader::forget(const QUrl& url)
+{
+    const QString prefix = url.toString(QUrl::FullyEncoded) + QLatin1Char('@');
+    const QList<QString> keys = memory_.keys();
+    for (const QString& k : keys)
+        if (k.startsWith(prefix))
+            memory_.remove(k);
+}
+
+QCoro::Task<QImage> ImageLoader::loadLocalFile(QString path, QSize maxPixelSize)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    const QString memoryKey = key(url, maxPixelSize);
+    if (const QImage* image = memory_.object(memoryKey))
+        co_return *image;
+    const qint64 cap = options_.maxBytes;
+    QFuture<QImage> reading = QtConcurrent::run([path, maxPixelSize, cap] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > cap)
+            return QImage();
+        return decode(file.readAll(), maxPixelSize);
+    });
+    QImage image = co_await reading;
+    if (image.isNull())
+        throw ImageLoadError("The image file could not be read");
+    memory_.insert(memoryKey, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    co_return image;
+}
+
 QCoro::Task<QImage> ImageLoader::load(QUrl url, QSize maxPixelSize)
 {
     const QString memoryKey = key(url, maxPixelSize);

@@ -31,8 +31,13 @@ public:
 
     // The image scaled to fit `maxPixelSize` (keeping its ratio; an empty size keeps it whole).
     QCoro::Task<QImage> load(QUrl url, QSize maxPixelSize = {});
+    // A file the user picked (never an address from data): read and decoded off the GUI thread,
+    // kept in memory under its file URL.
+    QCoro::Task<QImage> loadLocalFile(QString path, QSize maxPixelSize = {});
     // From memory only, without waiting.
     std::optional<QImage> cached(const QUrl& url, QSize maxPixelSize = {}) const;
+    // Drops every size kept in memory for the URL: the next load reads the disk again.
+    void forget(const QUrl& url);
     void clearMemory() { memory_.clear(); }
     QString diskPath(const QUrl& url) const;
 

@@ -6,17 +6,19 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QImageReader>
 #include <QPointer>
 
 namespace ui {
 
 namespace {
-QCoro::Task<> fetch(QPointer<RemoteImageView> view, ImageLoader* loader, QUrl url, QSize size, quint64 generation,
-                    std::function<void(QPointer<RemoteImageView>, quint64, std::optional<QImage>)> deliver)
+QCoro::Task<> fetch(QPointer<RemoteImageView> view, ImageLoader* loader, QUrl url, QString localFile, QSize size,
+                    quint64 generation, std::function<void(QPointer<RemoteImageView>, quint64, std::optional<QImage>)> deliver)
 {
     std::optional<QImage> image;
     try {
-        QCoro::Task<QImage> loading = loader->load(url, size); // named: g++ 12 and co_await temporaries
+        // Named: g++ 12 and co_await temporaries.
+        QCoro::Task<QImage> loading = localFile.isEmpty() ? loader->load(url, size) : loader->loadLocalFile(localFile, size);
         image = co_await loading;
     } catch (...) {
         image.reset();
@@ -32,36 +34,104 @@ RemoteImageView::RemoteImageView(QWidget* parent, ImageLoader* loader)
 
 void RemoteImageView::setUrl(const QUrl& url)
 {
-    if (url == url_ && (hasImage() || url.isEmpty()))
+    if (url == url_ && localFile_.isEmpty() && (hasImage() || url.isEmpty()))
         return;
     url_ = url;
+    localFile_.clear();
     image_ = {};
     ++generation_;
+    if (movie_)
+        movie_->stop();
     update();
     if (!url.isEmpty())
         start();
+}
+
+void RemoteImageView::setLocalFile(const QString& path)
+{
+    if (path == localFile_ && hasImage())
+        return;
+    localFile_ = path;
+    url_ = path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+    image_ = {};
+    ++generation_;
+    if (movie_)
+        movie_->stop();
+    update();
+    if (!path.isEmpty())
+        start();
+}
+
+void RemoteImageView::setAnimates(bool animates)
+{
+    animates_ = animates;
+    if (!animates && movie_)
+        movie_->stop();
+    else if (animates && hasImage())
+        startMovie();
+}
+
+bool RemoteImageView::isAnimating() const { return movie_ && movie_->state() == QMovie::Running; }
+
+void RemoteImageView::reloadFromDisk()
+{
+    if (url_.isEmpty())
+        return;
+    loader_->forget(url_);
+    image_ = {};
+    ++generation_;
+    if (movie_)
+        movie_->stop();
+    start();
+}
+
+QString RemoteImageView::moviePath() const { return localFile_.isEmpty() ? loader_->diskPath(url_) : localFile_; }
+
+void RemoteImageView::startMovie()
+{
+    if (!animates_)
+        return;
+    // The disk copy holds every frame; the loader's image is only the first.
+    const QString path = moviePath();
+    if (!movie_) {
+        movie_ = new QMovie(this);
+        movie_->setCacheMode(QMovie::CacheAll);
+        connect(movie_, &QMovie::frameChanged, this, [this] {
+            if (movie_->frameCount() != 1)
+                update();
+        });
+    }
+    movie_->stop();
+    if (!QImageReader(path).supportsAnimation())
+        return;
+    movie_->setFileName(path);
+    if (movie_->isValid())
+        movie_->start();
+}
+
+void RemoteImageView::show(const QImage& image)
+{
+    image_ = image;
+    update();
+    startMovie();
+    emit loaded();
 }
 
 void RemoteImageView::start()
 {
     const QSize pixels = (size().isEmpty() ? QSize(300, 300) : size()) * devicePixelRatioF();
     if (auto cached = loader_->cached(url_, pixels)) {
-        image_ = *cached;
-        update();
-        emit loaded();
+        show(*cached);
         return;
     }
-    fetch(this, loader_, url_, pixels, generation_,
+    fetch(this, loader_, url_, localFile_, pixels, generation_,
           [](QPointer<RemoteImageView> view, quint64 generation, std::optional<QImage> image) {
               if (!view || generation != view->generation_)
                   return; // gone, or asked for another image since
-              if (image) {
-                  view->image_ = *image;
-                  view->update();
-                  emit view->loaded();
-              } else {
+              if (image)
+                  view->show(*image);
+              else
                   emit view->failed();
-              }
           });
 }
 
@@ -75,7 +145,8 @@ void RemoteImageView::paintEvent(QPaintEvent*)
         clip.addRoundedRect(QRectF(rect()), radius_, radius_);
         p.setClipPath(clip);
     }
-    const QImage& shown = image_.isNull() ? placeholder_ : image_;
+    const QImage frame = isAnimating() ? movie_->currentImage() : QImage();
+    const QImage& shown = !frame.isNull() ? frame : image_.isNull() ? placeholder_ : image_;
     if (shown.isNull()) {
         p.fillRect(rect(), Theme::shared().palette().secondaryFill);
         if (auto symbol = SymbolImage::named(placeholderSymbol_)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMovie>
 #include <QUrl>
 #include <QWidget>
 
@@ -10,8 +11,9 @@ namespace ui {
 
 class ImageLoader;
 
-// An image from a URL with a placeholder until it arrives (or when it fails). Filling or fitting
-// its frame, with rounded corners when asked. A newer URL drops the answer of an older one.
+// An image from a URL (or a file the user picked) with a placeholder until it arrives (or when it
+// fails). Filling or fitting its frame, with rounded corners when asked; an animated picture
+// plays when asked. A newer URL drops the answer of an older one.
 class RemoteImageView : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,14 @@ public:
 
     void setUrl(const QUrl& url);
     QUrl url() const { return url_; }
+    // A local file the user chose; an address from data goes through setUrl (web addresses only).
+    void setLocalFile(const QString& path);
+    QString localFile() const { return localFile_; }
+    // Plays an animated picture (GIF, animated WebP) once it has arrived; a still one just shows.
+    void setAnimates(bool animates);
+    bool isAnimating() const;
+    // Reads the picture again from disk (a file rewritten in place, a refreshed cache entry).
+    void reloadFromDisk();
     void setPlaceholder(const QImage& image) { placeholder_ = image; update(); }
     // A symbol drawn on a soft fill as placeholder.
     void setPlaceholderSymbol(const QString& symbolName) { placeholderSymbol_ = symbolName; update(); }
@@ -38,6 +48,9 @@ protected:
 
 private:
     void start();
+    void show(const QImage& image);
+    void startMovie();
+    QString moviePath() const;
     ImageLoader* loader_;
     QUrl url_;
     QImage image_;
@@ -46,6 +59,9 @@ private:
     ContentMode mode_ = ContentMode::AspectFill;
     qreal radius_ = 0;
     quint64 generation_ = 0;
+    QString localFile_;
+    bool animates_ = false;
+    QMovie* movie_ = nullptr;
 };
 
 } // namespace ui
