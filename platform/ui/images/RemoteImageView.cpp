@@ -109,7 +109,7 @@ void RemoteImageView::startMovie()
         movie_->start();
 }
 
-void RemoteImageView::show(const QImage& image)
+void RemoteImageView::display(const QImage& image)
 {
     image_ = image;
     update();
@@ -121,7 +121,7 @@ void RemoteImageView::start()
 {
     const QSize pixels = (size().isEmpty() ? QSize(300, 300) : size()) * devicePixelRatioF();
     if (auto cached = loader_->cached(url_, pixels)) {
-        show(*cached);
+        display(*cached);
         return;
     }
     fetch(this, loader_, url_, localFile_, pixels, generation_,
@@ -129,7 +129,7 @@ void RemoteImageView::start()
               if (!view || generation != view->generation_)
                   return; // gone, or asked for another image since
               if (image)
-                  view->show(*image);
+                  view->display(*image);
               else
                   emit view->failed();
           });

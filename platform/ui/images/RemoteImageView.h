@@ -48,7 +48,7 @@ protected:
 
 private:
     void start();
-    void show(const QImage& image);
+    void display(const QImage& image);
     void startMovie();
     QString moviePath() const;
     ImageLoader* loader_;
