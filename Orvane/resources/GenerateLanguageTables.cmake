@@ -5,6 +5,8 @@
 #  - BCP47.strings: one tag per language (the alpha-2 code when there is one, as BCP 47 wants,
 #    else the alpha-3 code) to its name, for the preferred-language setting.
 # Usage: cmake -DINPUT=iso_639-2.json -DOUTPUT_DIR=dir -P GenerateLanguageTables.cmake
+# Language codes are also valid variable names: quoted codes in if() must stay strings.
+cmake_policy(SET CMP0054 NEW)
 file(READ "${INPUT}" json)
 string(JSON count LENGTH "${json}" "639-2")
 math(EXPR last "${count} - 1")
@@ -16,18 +18,18 @@ foreach(i RANGE ${last})
   string(REPLACE "\\" "\\\\" name "${name}")
   string(REPLACE "\"" "\\\"" name "${name}")
   string(JSON alpha3 GET "${entry}" alpha_3)
-  string(JSON alpha2 ERROR_VARIABLE no2 GET "${entry}" alpha_2)
-  string(JSON biblio ERROR_VARIABLE nob GET "${entry}" bibliographic)
+  string(JSON alpha2 ERROR_VARIABLE noAlpha2 GET "${entry}" alpha_2)
+  string(JSON biblio ERROR_VARIABLE noBibliographic GET "${entry}" bibliographic)
   # Reserved ranges and special codes name no language a track could be in.
   if(alpha3 MATCHES "^q[a-t][a-z]$" OR alpha3 STREQUAL "und" OR alpha3 STREQUAL "zxx"
      OR alpha3 STREQUAL "mul" OR alpha3 STREQUAL "mis")
     continue()
   endif()
   string(APPEND iso "\"${alpha3}\" = \"${name}\";\n")
-  if(NOT nob AND NOT biblio STREQUAL "${alpha3}")
+  if(NOT noBibliographic AND NOT biblio STREQUAL "${alpha3}")
     string(APPEND iso "\"${biblio}\" = \"${name}\";\n")
   endif()
-  if(NOT no2)
+  if(NOT noAlpha2)
     string(APPEND iso "\"${alpha2}\" = \"${name}\";\n")
     string(APPEND bcp "\"${alpha2}\" = \"${name}\";\n")
   else()

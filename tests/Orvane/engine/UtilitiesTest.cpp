@@ -65,6 +65,9 @@ TEST(LanguageTablesTest, ShippedTablesAndSorting)
     EXPECT_EQ(ISO639Helper::languagePart(QStringLiteral("und")), "");
     EXPECT_EQ(ISO639Helper::languagePart(QStringLiteral("Deu")), "");
     EXPECT_EQ(BCP47Helper::table().value("fr"), "French");
+    // A code that is also a variable name of the generator must not be lost or renamed.
+    EXPECT_TRUE(ISO639Helper::table().value("nob").contains(QStringLiteral("Norwegian Bokmål")));
+    EXPECT_TRUE(BCP47Helper::table().value("nb").contains(QStringLiteral("Norwegian Bokmål")));
     EXPECT_GT(BCP47Helper::languages().size(), 100u);
 
     const auto sorted = BCP47Helper::sortedLanguages({{"fr", "French"}, {"de", "German"}});
