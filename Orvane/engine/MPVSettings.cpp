@@ -9,7 +9,7 @@ MPVSettings MPVSettings::fromDefaults()
 {
     namespace settings = platform::settings;
     MPVSettings s;
-    s.reconnect = settings::readBool(settings::keys::globalMPVReconnect).value_or(true);
+    s.reconnect = settings::readBool(settings::keys::globalMPVReconnect).value_or(settings::defaults::globalMPVReconnect);
     s.subFont = settings::readString(settings::keys::globalMPVSubFont);
     s.alang = settings::readString(settings::keys::globalMPVTrackSelectionAlang);
     s.slang = settings::readString(settings::keys::globalMPVTrackSelectionSlang);

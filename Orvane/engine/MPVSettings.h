@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/settings/SettingsKeys.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,11 +10,11 @@ namespace orvane {
 
 // The user's engine settings, read once when an engine handle is initialised.
 struct MPVSettings {
-    bool reconnect = true;               // "global.mpv.reconnect"
-    std::optional<QString> subFont;      // "global.mpv.subFont"
-    std::optional<QString> alang;        // "global.mpv.TrackSelection.alang"
-    std::optional<QString> slang;        // "global.mpv.TrackSelection.slang"
-    bool writeEngineLog = false;         // "global.mpv.logFile": the engine's own log file, off by default
+    bool reconnect = platform::settings::defaults::globalMPVReconnect;
+    std::optional<QString> subFont;      // keys::globalMPVSubFont
+    std::optional<QString> alang;        // keys::globalMPVTrackSelectionAlang
+    std::optional<QString> slang;        // keys::globalMPVTrackSelectionSlang
+    bool writeEngineLog = false;         // engineLogKey: the engine's own log file, off by default
 
     // The player's own key: the engine log holds stream addresses, so it is written only on request.
     static inline const QString engineLogKey = QStringLiteral("global.mpv.logFile");

@@ -21,12 +21,12 @@ AppColor& AppColor::shared()
 }
 
 AppColor::AppColor()
-    : color_(AppDefaults<Color>::valueForKey(settings::keys::appColor, Color::fromHex(defaultHex))),
+    : color_(AppDefaults<Color>::valueForKey(settings::keys::mainAppColor, Color::fromHex(settings::defaults::mainAppColor))),
       accentColor_(color_.toQColor())
 {
     connect(&settings::SettingsNotifier::instance(), &settings::SettingsNotifier::changed, this,
             [this](const QString& key, const QVariant& value) {
-                if (key == settings::keys::appColor && value.metaType() == QMetaType::fromType<Color>())
+                if (key == settings::keys::mainAppColor && value.metaType() == QMetaType::fromType<Color>())
                     setColor(value.value<Color>());
             });
 }
@@ -35,7 +35,7 @@ void AppColor::setColor(const Color& color)
 {
     color_ = color;
     emit colorChanged(color_);
-    AppDefaults<Color>::setValueForKey(color_, settings::keys::appColor);
+    AppDefaults<Color>::setValueForKey(color_, settings::keys::mainAppColor);
     accentColor_ = color_.toQColor();
     emit accentColorChanged(accentColor_);
 }

@@ -8,16 +8,13 @@
 
 namespace platform::color {
 
-// The user's accent colour for the running program (setting "com.qazu.main.AppColor", default
-// 0x0A84FF). Reads the setting once; after that it follows every write of the setting made
+// The user's accent colour for the running program (setting keys::mainAppColor). Reads the setting once; after that it follows every write of the setting made
 // through an `AppDefaults` property, and writes its own changes back without a notification, so
 // a change that came from the setting does not come back. GUI thread.
 class AppColor final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY accentColorChanged)
 public:
-    static inline constexpr qint64 defaultHex = 0x0A84FF;
-
     static AppColor& shared();
 
     Color color() const { return color_; }

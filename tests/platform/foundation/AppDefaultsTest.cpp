@@ -144,9 +144,9 @@ TEST_F(AppDefaultsTest, UuidIsStoredAsUpperCaseTextAndMalformedTextReadsTheDefau
 
 TEST_F(AppDefaultsTest, ColourIsStoredAsRgbIntegerAndReadsBackOpaque)
 {
-    AppDefaults<Color> accent{Color::fromHex(0), keys::appColor};
+    AppDefaults<Color> accent{Color::fromHex(0), keys::mainAppColor};
     accent.setValue(Color{10 / 255.0, 132 / 255.0, 1.0, 0.5});
-    EXPECT_EQ(store.object(keys::appColor), UserDefaults::Value(qint64(0x0A84FF)));
+    EXPECT_EQ(store.object(keys::mainAppColor), UserDefaults::Value(qint64(0x0A84FF)));
     const Color read = accent.value();
     EXPECT_DOUBLE_EQ(read.red, 10 / 255.0);
     EXPECT_DOUBLE_EQ(read.green, 132 / 255.0);

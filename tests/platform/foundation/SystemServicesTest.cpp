@@ -102,17 +102,17 @@ TEST(AppColor, FollowsItsSettingAndWritesBackSilently)
     QSignalSpy notifications(&settings::SettingsNotifier::instance(), &settings::SettingsNotifier::changed);
     QSignalSpy accentChanges(&accent, &color::AppColor::accentColorChanged);
     accent.setColor(Color::fromHex(0x30D158));
-    EXPECT_EQ(settings::UserDefaults::standard().object(keys::appColor), settings::UserDefaults::Value(qint64(0x30D158)));
+    EXPECT_EQ(settings::UserDefaults::standard().object(keys::mainAppColor), settings::UserDefaults::Value(qint64(0x30D158)));
     EXPECT_EQ(notifications.size(), 0);
     EXPECT_EQ(accentChanges.size(), 1);
 
-    settings::AppDefaults<Color> setting{Color::fromHex(0x0A84FF), keys::appColor};
+    settings::AppDefaults<Color> setting{Color::fromHex(0x0A84FF), keys::mainAppColor};
     setting.setValue(Color::fromHex(0xFF9F0A));
     EXPECT_EQ(accent.color().hexValue(), 0xFF9F0A);
     EXPECT_EQ(accent.accentColor(), Color::fromHex(0xFF9F0A).toQColor());
     EXPECT_EQ(notifications.size(), 1); // the write-back posts nothing more
 
-    emit settings::SettingsNotifier::instance().changed(keys::appColor, QVariant(qint64(0x123456)));
+    emit settings::SettingsNotifier::instance().changed(keys::mainAppColor, QVariant(qint64(0x123456)));
     EXPECT_EQ(accent.color().hexValue(), 0xFF9F0A); // not a colour: ignored
 }
 
