@@ -68,10 +68,11 @@ void QVPlayer::setMute(bool mute)
     npc_->mpv()->async([mute](MPV& engine) { engine.setFlag(mpvname::mute, mute); });
 }
 
-std::vector<MPV::Option> QVPlayer::perFileOptions() const
+std::vector<MPV::Option> QVPlayer::perFileOptions(const std::optional<QString>& userAgent,
+                                                  const std::optional<QString>& referrer)
 {
-    return {{mpvname::userAgent, userAgent_.value_or(QString::fromLatin1(mpvname::clientApiDefaultUserAgent))},
-            {mpvname::referrer, referrer_.value_or(QString())}};
+    return {{mpvname::userAgent, userAgent.value_or(QString::fromLatin1(mpvname::clientApiDefaultUserAgent))},
+            {mpvname::referrer, referrer.value_or(QString())}};
 }
 
 void QVPlayer::play(std::vector<QVPlayerItemRef> items, int startIndex)

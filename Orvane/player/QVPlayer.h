@@ -57,7 +57,9 @@ public:
     void artwork(const QString& path, std::function<void(NowPlayableArtworkRef)> completion) override;
 
     // The per-file options of a load: the current headers, or the engine's defaults.
-    std::vector<MPV::Option> perFileOptions() const;
+    std::vector<MPV::Option> perFileOptions() const { return perFileOptions(userAgent_, referrer_); }
+    static std::vector<MPV::Option> perFileOptions(const std::optional<QString>& userAgent,
+                                                   const std::optional<QString>& referrer);
 
 private:
     void applyString(const char* property, const std::optional<QString>& value, const QString& fallback);

@@ -1,0 +1,70 @@
+#include "app/playback/ChannelPlayback.h"
+
+#include "Orvane/player/QVPlayer.h"
+#include "app/model/AttributeKeys.h"
+#include "app/model/M3UChannelLink.h"
+#include "app/model/UrlText.h"
+#include "platform/errors/Logger.h"
+#include "platform/net/HttpClient.h"
+#include "platform/settings/AppDefaults.h"
+#include "platform/settings/SettingsKeys.h"
+
+#include <QStringList>
+
+namespace M3U {
+
+namespace keys = platform::settings::keys;
+
+ChannelPlayback channelPlayback(const Channel& channel, const std::optional<Playlist>& playlist,
+                                const platform::settings::UserDefaults& settings)
+{
+    ChannelPlayback playback;
+    std::optional<QUrl> artworkURL;
+    if (const auto logo = channel.attributes.find(AttributeKey::tvgLogo))
+        artworkURL = model::urlFromText(*logo);
+    for (const Channel::Link& link : Channel::Link::links(channel.urlString)) {
+        orvane::NowPlayableStaticMetadata meta;
+        meta.assetURL = link.url;
+        meta.mediaType = orvane::NowPlayingMediaType::none;
+        meta.isLiveStream = true;
+        meta.title = channel.title;
+        if (playlist)
+            meta.artist = playlist->title;
+        meta.artwork = orvane::QVPlayerItem::placeholderArtwork();
+        playback.items.push_back(std::make_shared<orvane::QVPlayerItem>(std::move(meta), artworkURL));
+    }
+    playback.userAgent = channel.httpUserAgent();
+    if (!playback.userAgent)
+        playback.userAgent = platform::settings::readString(keys::mpvUserAgent, settings);
+    playback.referrer = channel.httpReferrer();
+    playback.deinterlace = platform::settings::readBool(keys::mpvDeinterlace, settings);
+    return playback;
+}
+
+std::vector<orvane::MPV::Option> ChannelPlayback::perFileOptions() const
+{
+    return orvane::QVPlayer::perFileOptions(userAgent, referrer);
+}
+
+QString ChannelPlayback::logDescription() const
+{
+    QStringList urls;
+    for (const auto& item : items)
+        urls << platform::net::redactedUrl(item->meta.assetURL);
+    return urls.join(QStringLiteral(", "));
+}
+
+void play(orvane::QVPlayer& player, const ChannelPlayback& playback)
+{
+    static const platform::Logger log(QStringLiteral("playback"));
+    if (log.isInfoEnabled())
+        log.info(QStringLiteral("playing %1").arg(playback.logDescription()));
+    // Headers first: the load carries them as per-file options, so they reach this channel's
+    // streams and no other's.
+    player.setUserAgent(playback.userAgent);
+    player.setReferrer(playback.referrer);
+    player.setDeinterlace(playback.deinterlace);
+    player.play(playback.items, 0);
+}
+
+} // namespace M3U
