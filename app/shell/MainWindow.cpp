@@ -1,11 +1,13 @@
 #include "app/shell/MainWindow.h"
 
+#include "app/shell/AppServices.h"
+
 #include <QLabel>
 
 namespace shell {
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent)
+MainWindow::MainWindow(AppServices& services, QWidget* parent)
+    : QMainWindow(parent), services_(services)
 {
     setWindowTitle(QStringLiteral("Mirelo"));
     resize(1100, 720);

@@ -1,3 +1,4 @@
+#include "app/shell/AppServices.h"
 #include "app/shell/MainWindow.h"
 
 #include <QApplication>
@@ -13,7 +14,9 @@ int main(int argc, char* argv[])
     // The media engine parses numbers with the C library and refuses to start otherwise.
     std::setlocale(LC_NUMERIC, "C");
 
-    shell::MainWindow window;
+    // The one place that builds the long-lived services; every screen gets them from the window.
+    shell::AppServices services(shell::AppServices::Instances::shared);
+    shell::MainWindow window(services);
     window.show();
 
     // MIRELO_QUIT_AFTER_MS lets scripts start the window and check it closes cleanly.
