@@ -21,6 +21,13 @@ QList<Recent> readRecents(platform::sql::Database& db, const Playlist& playlist)
     return Recent::request(*playlist.id).fetch(db);
 }
 
+// One snapshot for both: the history matches the channels it names.
+std::pair<QList<Channel>, QList<Recent>> readLists(platform::sql::Database& db, const Playlist& playlist)
+{
+    return std::make_pair(M3UPlaylistReads::enabledChannels(db, playlist, PlaylistInfo::channelLimit),
+                          readRecents(db, playlist));
+}
+
 void logFailure(const char* what, const std::exception_ptr& error)
 {
     qCDebug(playlistInfoCategory).noquote() << what << platform::ErrorHandle::describe(error);
@@ -33,6 +40,17 @@ PlaylistInfo::PlaylistInfo(Playlist playlist, std::shared_ptr<platform::sql::Dat
       observed_(new Observed(this)), playlist_(std::move(playlist))
 {
     load(playlist_);
+}
+
+PlaylistInfo::PlaylistInfo(Playlist playlist, Loading loading, std::shared_ptr<platform::sql::DatabasePool> database,
+                           Manager* manager, QObject* parent)
+    : QObject(parent), database_(database ? std::move(database) : M3UDatabase::shared()), manager_(manager),
+      observed_(new Observed(this)), playlist_(std::move(playlist))
+{
+    if (loading == Loading::now)
+        load(playlist_);
+    else
+        loadInBackground(playlist_);
 }
 
 PlaylistInfo::PlaylistInfo(Playlist playlist, QList<Channel> channels, QList<Recent> recents,
@@ -61,11 +79,14 @@ void PlaylistInfo::setChannel(std::optional<Channel> channel)
     emit observed_->channelChanged();
 }
 
-void PlaylistInfo::setPlaylist(Playlist playlist)
+void PlaylistInfo::setPlaylist(Playlist playlist, Loading loading)
 {
     playlist_ = std::move(playlist);
     emit playlistChanged();
-    load(playlist_);
+    if (loading == Loading::now)
+        load(playlist_);
+    else
+        loadInBackground(playlist_);
 }
 
 QList<Recent> PlaylistInfo::fetchRecents(const Playlist& playlist) const
@@ -75,15 +96,31 @@ QList<Recent> PlaylistInfo::fetchRecents(const Playlist& playlist) const
 
 void PlaylistInfo::load(const Playlist& playlist)
 {
+    ++latestLoad_;
     try {
-        // One snapshot for both: the history matches the channels it names.
-        auto [channels, recents] = database_->read([&](platform::sql::Database& db) {
-            return std::make_pair(M3UPlaylistReads::enabledChannels(db, playlist, channelLimit), readRecents(db, playlist));
-        });
+        auto [channels, recents] = database_->read([&](platform::sql::Database& db) { return readLists(db, playlist); });
         apply(std::move(channels), std::move(recents));
     } catch (...) {
         logFailure("playlist load failed:", std::current_exception());
     }
+}
+
+QCoro::Task<> PlaylistInfo::loadInBackground(Playlist playlist)
+{
+    const quint64 request = ++latestLoad_;
+    QPointer<PlaylistInfo> self(this);
+    std::pair<QList<Channel>, QList<Recent>> lists;
+    try {
+        QCoro::Task<std::pair<QList<Channel>, QList<Recent>>> read =
+            database_->asyncRead([playlist](platform::sql::Database& db) { return readLists(db, playlist); });
+        lists = co_await read;
+    } catch (...) {
+        logFailure("playlist load failed:", std::current_exception());
+        co_return;
+    }
+    if (!self || self->latestLoad_ != request)
+        co_return; // a newer load has been asked for
+    self->apply(std::move(lists.first), std::move(lists.second));
 }
 
 void PlaylistInfo::storeLists(QList<Recent> recents, QList<Channel> channels, QList<Category> categories)

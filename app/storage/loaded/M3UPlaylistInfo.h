@@ -36,18 +36,26 @@ signals:
 
 // One open playlist as the channel browser and the player share it: the channels of its enabled
 // groups (at most channelLimit, by "index"), their categories, its last plays and the current
-// channel. Loaded synchronously on the calling thread (the GUI thread); the current channel
-// and the update time follow in a later turn of the event loop.
+// channel. Screens load it in the background (one read on a reader, applied on the GUI thread),
+// so a long write to the playlist database never freezes the window; the blocking load is kept
+// for callers that need the lists at once. The current channel and the update time follow the
+// lists in a later turn of the event loop.
 class PlaylistInfo : public QObject {
     Q_OBJECT
 
 public:
     using Observed = PlaylistInfoObserved;
     static constexpr int channelLimit = 10000;
+    enum class Loading {
+        now,          // read on the calling thread before returning
+        inBackground, // read on a reader; the lists arrive with channelsChanged
+    };
 
     // Loads at once. The database and the manager default to the process's own.
     explicit PlaylistInfo(Playlist playlist, std::shared_ptr<platform::sql::DatabasePool> database = nullptr,
                           Manager* manager = nullptr, QObject* parent = nullptr);
+    PlaylistInfo(Playlist playlist, Loading loading, std::shared_ptr<platform::sql::DatabasePool> database,
+                 Manager* manager, QObject* parent = nullptr);
     // A model with these lists instead of a load (what copy() builds).
     PlaylistInfo(Playlist playlist, QList<Channel> channels, QList<Recent> recents,
                  std::shared_ptr<platform::sql::DatabasePool> database = nullptr, Manager* manager = nullptr,
@@ -63,10 +71,13 @@ public:
     Observed& observed() { return *observed_; }
     const Playlist& playlist() const { return playlist_; }
     // Stores the playlist and loads it again.
-    void setPlaylist(Playlist playlist);
+    void setPlaylist(Playlist playlist, Loading loading = Loading::now);
 
-    // Reads the channels and the play history; a failed read is logged and changes nothing.
+    // Reads the channels and the play history; a failed read is logged and changes nothing. Each
+    // load supersedes the ones before it: a background load that a newer load overtook is dropped.
     void load(const Playlist& playlist);
+    // Resumes once the lists are applied, or dropped.
+    QCoro::Task<> loadInBackground(Playlist playlist);
     void apply(QList<Channel> channels, QList<Recent> recents);
     // The last four plays of the playlist, newest first; empty without an id. Throws DatabaseError.
     QList<Recent> fetchRecents(const Playlist& playlist) const;
@@ -103,6 +114,7 @@ private:
     QList<Recent> recents_;
     std::optional<Channel> channel_;
     std::optional<QDateTime> playlistUpdated_;
+    quint64 latestLoad_ = 0;
 };
 
 } // namespace M3U

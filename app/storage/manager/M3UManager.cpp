@@ -342,15 +342,31 @@ QCoro::Task<> Manager::rename(Playlist playlist, QString title)
 
 // --- play history and channel edits
 
+namespace {
+// The row as stored now: an update may have given the channel a new id meanwhile. A channel that
+// is gone stays gone.
+void writePlayDate(platform::sql::Database& db, const Channel& channel, const QDateTime& date)
+{
+    if (const auto id = M3UManagerStore::locateChannel(db, channel))
+        M3UDatabase::setDatePlayed(db, *id, date);
+}
+} // namespace
+
 void Manager::savePlayHistory(const Channel& channel, const QDateTime& date)
 {
     try {
-        services_.database->write([&](platform::sql::Database& db) {
-            // The row as stored now: an update may have given the channel a new id meanwhile. A
-            // channel that is gone stays gone.
-            if (const auto id = M3UManagerStore::locateChannel(db, channel))
-                M3UDatabase::setDatePlayed(db, *id, date);
-        });
+        services_.database->write([&](platform::sql::Database& db) { writePlayDate(db, channel, date); });
+    } catch (...) {
+        managerlog::failure(managerlog::playHistory(), std::current_exception());
+    }
+}
+
+QCoro::Task<> Manager::savePlayHistoryInBackground(Channel channel, QDateTime date)
+{
+    try {
+        QCoro::Task<> write = services_.database->asyncWrite(
+            [channel, date](platform::sql::Database& db) { writePlayDate(db, channel, date); });
+        co_await write;
     } catch (...) {
         managerlog::failure(managerlog::playHistory(), std::current_exception());
     }

@@ -135,8 +135,12 @@ public:
     QCoro::Task<> refreshDuePlaylists(RefreshFrequency defaultFrequency);
     // Whether a playlist updated at `updated` is due at `now` under that frequency.
     static bool isDue(const Playlist& playlist, RefreshFrequency defaultFrequency, const QDateTime& now);
-    // Records a play; a failure is only logged. Blocks until written.
+    // Records a play; a failure is only logged. Blocks until written: behind a long write of the
+    // playlist database (a refresh), that is as long as the write takes.
     void savePlayHistory(const Channel& channel, const QDateTime& date);
+    // The same on the database's writer thread, after the writes asked before it; resumes once
+    // written (or the failure logged). What screens call: the calling thread goes on at once.
+    QCoro::Task<> savePlayHistoryInBackground(Channel channel, QDateTime date);
 
     // --- channel edits of the loaded playlist
     // A favourite gets the playlist's highest position + 1; a favourite loses its position.

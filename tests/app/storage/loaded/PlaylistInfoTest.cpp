@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <atomic>
+#include <future>
+
 using testsupport::runTask;
 
 namespace {
@@ -113,4 +116,71 @@ TEST_F(PlaylistInfoTest, ExportReadsTheStoredChannelsWithTheGuideHeader)
     const QByteArray bytes = runTask(M3UPlaylistExport::exportPlaylist(p, M3UExportType::m3uPlaylist, pool));
     EXPECT_TRUE(bytes.startsWith("#EXTM3U x-tvg-url=\"http://g/x.xml\"\n#EXTINF:-1 group-title=\"N\",A\nhttp://s/a"));
     EXPECT_THROW(runTask(M3UPlaylistExport::exportPlaylist(p, QStringLiteral("text/csv"), pool)), M3UError);
+}
+
+TEST_F(PlaylistInfoTest, LoadAndPlayHistoryLeaveTheCallerFreeWhileARefreshHoldsTheWriter)
+{
+    const M3U::Playlist p = insert(newPlaylist(QUrl(QStringLiteral("http://h/x.m3u"))),
+                                   {channel("A", "u1"), channel("B", "u2"), channel("C", "u3")});
+    const M3U::Playlist big = insert(newPlaylist(QUrl(QStringLiteral("http://h/big.m3u"))), {});
+    makeManager();
+    const M3U::Channel played = channelsOf(*p.id)[1];
+
+    // A refresh of a large playlist, its transaction held open until the test ends it.
+    QList<M3U::Channel> refreshed;
+    for (int i = 0; i < 10000; ++i)
+        refreshed.append(channel(QStringLiteral("R%1").arg(i), QStringLiteral("http://s/%1").arg(i)));
+    std::promise<void> endRefresh;
+    std::shared_future<void> refreshMayEnd = endRefresh.get_future().share();
+    std::atomic<bool> refreshWritten = false;
+    QCoro::Task<> refresh = pool->asyncWrite([&, refreshMayEnd](Database& db) {
+        M3U::Playlist copy = big;
+        M3UDatabase::replaceChannels(db, copy, refreshed, *big.id);
+        refreshWritten = true;
+        refreshMayEnd.wait();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshWritten.load(); }, 10000));
+
+    M3U::PlaylistInfo info(p, M3U::PlaylistInfo::Loading::inBackground, pool, manager.get());
+    EXPECT_TRUE(info.channels().isEmpty()) << "nothing is read on the calling thread";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info.observed().channelsUpdated; }, 10000));
+    EXPECT_EQ(info.channels().size(), 3);
+    EXPECT_EQ(info.channel()->urlString, "u1");
+
+    // The save returns to the caller at once and is written after the refresh, in order.
+    QCoro::Task<> save = manager->savePlayHistoryInBackground(played, clock->now());
+    EXPECT_FALSE(save.isReady());
+    EXPECT_FALSE(refresh.isReady()) << "the refresh still holds the writer";
+    endRefresh.set_value();
+    runTask(std::move(refresh));
+    runTask(std::move(save));
+    EXPECT_EQ(channelsOf(*p.id)[1].datePlayed, clock->now());
+    EXPECT_EQ(channelsOf(*big.id).size(), 10000);
+}
+
+TEST_F(PlaylistInfoTest, ALoadOvertakenByANewerOneIsDropped)
+{
+    const M3U::Playlist first = insert(newPlaylist(QUrl(QStringLiteral("http://h/1.m3u"))), {channel("A", "u1")});
+    const M3U::Playlist second = insert(newPlaylist(QUrl(QStringLiteral("http://h/2.m3u"))), {channel("B", "u2"), channel("C", "u3")});
+    makeManager();
+    M3U::PlaylistInfo info(first, M3U::PlaylistInfo::Loading::now, pool, manager.get());
+    QList<QStringList> applied;
+    QObject::connect(&info, &M3U::PlaylistInfo::channelsChanged, [&] {
+        QStringList urls;
+        for (const auto& c : info.channels())
+            urls << c.urlString;
+        applied << urls;
+    });
+
+    QCoro::Task<> older = info.loadInBackground(first);
+    QCoro::Task<> newer = info.loadInBackground(second);
+    runTask(std::move(newer));
+    runTask(std::move(older));
+    EXPECT_EQ(applied, QList<QStringList>({{"u2", "u3"}}));
+
+    // A blocking load is newer than every background load before it.
+    QCoro::Task<> overtaken = info.loadInBackground(second);
+    info.load(first);
+    runTask(std::move(overtaken));
+    EXPECT_EQ(applied.last(), QStringList({"u1"}));
 }
