@@ -2,11 +2,10 @@
 
 #include "Castra/CastraJson.h"
 #include "app/model/AttributeKeys.h"
+#include "app/playback/ChannelPlayback.h"
 #include "app/stb/STBLinkResolver.h"
 #include "platform/errors/ErrorHandle.h"
 #include "platform/net/RedactedText.h"
-#include "platform/settings/AppDefaults.h"
-#include "platform/settings/SettingsKeys.h"
 #include "platform/ui/images/RemoteImageView.h"
 #include "platform/ui/layout/AnchorLayout.h"
 #include "platform/ui/presentation/AlertController.h"
@@ -53,11 +52,7 @@ QCoro::Task<> send(CastraClient client, M3U::Channel channel, M3U::Playlist play
 
 std::optional<QString> castraUserAgent(const M3U::Channel& channel)
 {
-    if (auto own = channel.httpUserAgent())
-        return own;
-    const platform::settings::AppDefaults<std::optional<QString>> stored{std::nullopt,
-                                                                         platform::settings::keys::mpvUserAgent};
-    return stored.value();
+    return M3U::channelHeaders(channel).userAgent;
 }
 
 CastraPlayback castraPlayback(const M3U::Channel& channel, const M3U::Playlist& playlist,
@@ -75,8 +70,9 @@ CastraPlayback castraPlayback(const M3U::Channel& channel, const M3U::Playlist& 
 
 void sendPlayback(const M3U::Channel& channel, const CastraClient& client, const M3U::Playlist& playlist)
 {
-    std::optional<QString> userAgent = castraUserAgent(channel);
-    std::optional<QString> referrer = channel.httpReferrer();
+    M3U::ChannelHeaders headers = M3U::channelHeaders(channel);
+    std::optional<QString> userAgent = std::move(headers.userAgent);
+    std::optional<QString> referrer = std::move(headers.referrer);
     platform::ErrorHandle::perform(tr("The channel could not be sent to the TV"), platform::ErrorPolicy::alert(),
                                    [=]() { return send(client, channel, playlist, userAgent, referrer); });
 }

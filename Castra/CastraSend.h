@@ -19,8 +19,7 @@ class ViewController;
 // What the channel screens do to play a channel on the TV, and the record our player keeps of
 // what it plays.
 
-// The user agent a channel is played with: its own "http-user-agent", else the one stored in
-// the settings (a stored empty text counts), else none.
+// The user agent a channel is played with (M3U::channelHeaders).
 std::optional<QString> castraUserAgent(const M3U::Channel& channel);
 
 // A channel as the companion is told of it; its logo only when "tvg-logo" reads as a URL.

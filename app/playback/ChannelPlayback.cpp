@@ -15,6 +15,16 @@ namespace M3U {
 
 namespace keys = platform::settings::keys;
 
+ChannelHeaders channelHeaders(const Channel& channel, const platform::settings::UserDefaults& settings)
+{
+    ChannelHeaders headers;
+    headers.userAgent = channel.httpUserAgent();
+    if (!headers.userAgent)
+        headers.userAgent = platform::settings::readString(keys::mpvUserAgent, settings);
+    headers.referrer = channel.httpReferrer();
+    return headers;
+}
+
 ChannelPlayback channelPlayback(const Channel& channel, const std::optional<Playlist>& playlist,
                                 const platform::settings::UserDefaults& settings)
 {
@@ -33,10 +43,9 @@ ChannelPlayback channelPlayback(const Channel& channel, const std::optional<Play
         meta.artwork = orvane::QVPlayerItem::placeholderArtwork();
         playback.items.push_back(std::make_shared<orvane::QVPlayerItem>(std::move(meta), artworkURL));
     }
-    playback.userAgent = channel.httpUserAgent();
-    if (!playback.userAgent)
-        playback.userAgent = platform::settings::readString(keys::mpvUserAgent, settings);
-    playback.referrer = channel.httpReferrer();
+    ChannelHeaders headers = channelHeaders(channel, settings);
+    playback.userAgent = std::move(headers.userAgent);
+    playback.referrer = std::move(headers.referrer);
     playback.deinterlace = platform::settings::readBool(keys::mpvDeinterlace, settings);
     return playback;
 }

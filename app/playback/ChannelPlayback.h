@@ -17,15 +17,24 @@ class QVPlayer;
 
 namespace M3U {
 
+// The request headers a channel's streams are opened with, wherever it plays (our player, the TV).
+struct ChannelHeaders {
+    // The channel's "http-user-agent", else the user's user-agent setting (even an empty one),
+    // else none: the engine's own.
+    std::optional<QString> userAgent;
+    std::optional<QString> referrer; // the channel's "http-referrer"
+};
+
+ChannelHeaders channelHeaders(const Channel& channel,
+                              const platform::settings::UserDefaults& settings = platform::settings::UserDefaults::standard());
+
 // What the player is given to play one channel: an item per link of the channel, in link order,
 // and the values the engine applies to those items' streams. Made by channelPlayback() only, so
 // every screen that plays a channel sends the same headers.
 struct ChannelPlayback {
     std::vector<orvane::QVPlayerItemRef> items;
-    // The channel's "http-user-agent", else the user's user-agent setting (even an empty one),
-    // else none: the engine's own.
-    std::optional<QString> userAgent;
-    std::optional<QString> referrer;  // the channel's "http-referrer"
+    std::optional<QString> userAgent; // as channelHeaders()
+    std::optional<QString> referrer;
     std::optional<bool> deinterlace;  // the user's setting; none when never set
 
     // The per-file engine options that carry the headers with each item's load.
