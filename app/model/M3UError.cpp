@@ -59,6 +59,11 @@ M3UError M3UError::decodeDataTooLarge(qint64 limitBytes)
                     tr("Playlist is larger than %1 MB and cannot be read.").arg(limitBytes / (1024 * 1024)));
 }
 
+M3UError M3UError::localSourceNotAFile()
+{
+    return M3UError(Kind::localSourceNotAFileError, tr("Only a regular file can be read as a playlist."));
+}
+
 M3UHTTPResponseError::M3UHTTPResponseError(Kind kind, QString message)
     : std::runtime_error(message.toStdString()), kind_(kind), message_(std::move(message))
 {

@@ -23,6 +23,9 @@ public:
         subscribePlaylistAlreadyExistError,
         // The body is larger than the playlist size limit, so it is not read at all.
         decodeDataTooLargeError,
+        // A local source that is not a regular file (a device, a pipe, a folder): it has no
+        // size to check and may never end, so it is not read.
+        localSourceNotAFileError,
     };
 
     static M3UError decodeWithEmptyChannels(const QUrl& url);
@@ -32,6 +35,7 @@ public:
     static M3UError decodeDataFoundHTML();
     static M3UError subscribePlaylistAlreadyExist();
     static M3UError decodeDataTooLarge(qint64 limitBytes);
+    static M3UError localSourceNotAFile();
 
     Kind kind() const { return kind_; }
     // The localised message shown to the user.

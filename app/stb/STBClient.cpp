@@ -6,6 +6,7 @@
 #include "app/stb/STBToken.h"
 
 #include "platform/net/QueryEncoder.h"
+#include "platform/net/RequestDeadline.h"
 
 #include <QTimer>
 
@@ -52,6 +53,7 @@ std::shared_ptr<Client> Client::create(Portal portal)
 Client::Client(Portal portal)
     : portal_(std::move(portal))
 {
+    platform::net::rememberCredentials({portal_.mac});
 }
 
 std::optional<Session> Client::session() const
@@ -87,6 +89,7 @@ platform::net::HttpRequest Client::urlRequest(Parameters parameters, const QStri
     platform::net::HttpRequest request;
     request.url = url;
     request.timeout = timeout_;
+    request.deadline = platform::net::requestDeadline(platform::net::ClientKind::portal);
     request.headers.append({QByteArray(Protocol::Header::cookie), Protocol::Header::macCookiePrefix + portal_.mac.toUtf8()});
     request.headers.append({QByteArray(Protocol::Header::userAgent), QByteArray(Protocol::Header::userAgentValue)});
     if (session) {
@@ -114,6 +117,7 @@ QCoro::Task<Session> Client::handshake() const
     // A token is echoed into a header: one that could break out of it yields no session.
     if (hasControlCharacter(tokenBytes))
         throw STBError(STBError::Kind::invalidSession);
+    platform::net::rememberCredentials({token.token});
     co_return Session{Protocol::Header::bearerPrefix + tokenBytes};
 }
 

@@ -1,5 +1,7 @@
 #include "app/xtream/XTCClient.h"
 
+#include "platform/net/RequestDeadline.h"
+
 using platform::net::HttpClient;
 using platform::net::HttpRequest;
 using platform::net::HttpResponse;
@@ -10,6 +12,8 @@ namespace XTC {
 Client::Client(Credential credential, HttpClient http)
     : credential_(std::move(credential)), http_(std::move(http))
 {
+    // Stream addresses carry both as path segments: every log of this process hides them.
+    platform::net::rememberCredentials({credential_.username, credential_.password});
 }
 
 QUrl Client::url(const Parameters& parameters) const
@@ -33,6 +37,7 @@ QCoro::Task<HttpResponse> Client::fetch(HttpClient http, QUrl address, std::chro
     HttpRequest request;
     request.url = std::move(address);
     request.timeout = timeout;
+    request.deadline = platform::net::requestDeadline(platform::net::ClientKind::xtream);
     request.maxBodyBytes = maxReplyBytes;
     auto sending = http.send(std::move(request));
     HttpResponse response = co_await sending;

@@ -6,11 +6,33 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThreadStorage>
-#include <QUrlQuery>
+#include <QTimer>
 
 #include <memory>
 
 namespace platform::net {
+
+namespace {
+
+// What Qt may hold of a body before we read it. Reading is synchronous with the sink, so a sink
+// that lags (hashing, writing a file) holds the server back instead of filling memory.
+constexpr qint64 readBufferBytes = 4 * 1024 * 1024;
+
+// Qt reports a status of 400 or more as a reply error of its own; those are the caller's to
+// judge. Any other error of a reply that has a status (a body that failed to decompress, a
+// connection lost mid-body) means the body is not what the server sent.
+bool isStatusOnlyError(QNetworkReply::NetworkError error, int status)
+{
+    if (status < 400)
+        return false;
+    return (error > QNetworkReply::UnknownProxyError && error <= QNetworkReply::UnknownContentError
+            && error != QNetworkReply::ContentReSendError)
+        || error == QNetworkReply::ProtocolInvalidOperationError
+        || error == QNetworkReply::ProxyAuthenticationRequiredError
+        || (error > QNetworkReply::ProtocolFailure && error <= QNetworkReply::UnknownServerError);
+}
+
+} // namespace
 
 QByteArray HttpResponse::header(QByteArrayView name) const
 {
@@ -71,19 +93,40 @@ QCoro::Task<HttpResponse> HttpClient::run(HttpRequest request, Sink sink) const
     for (const auto& [name, value] : request.headers)
         netRequest.setRawHeader(name, value);
 
+    // Without a body the request starts at once, and the read buffer below reaches Qt's
+    // transfer thread; with an outgoing body the start is deferred and a bounded read buffer
+    // can stall the reply for good (Qt 6.4), so only body-less requests get one. Requests with a
+    // body are API calls with small answers, still held to maxBodyBytes.
+    const bool hasBody = !request.body.isEmpty();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        manager_->sendCustomRequest(netRequest, request.method, request.body),
+        hasBody ? manager_->sendCustomRequest(netRequest, request.method, request.body)
+                : manager_->sendCustomRequest(netRequest, request.method),
         [](QNetworkReply* r) { r->deleteLater(); });
 
     // Read as bytes arrive so the cap holds before the whole body is in memory.
-    struct Progress { HttpResponse response; bool tooLarge = false; bool sinkStopped = false; };
+    struct Progress {
+        HttpResponse response;
+        bool tooLarge = false;
+        bool sinkStopped = false;
+        bool pastDeadline = false;
+        bool stopping() const { return tooLarge || sinkStopped || pastDeadline; }
+    };
     auto progress = std::make_shared<Progress>();
     QNetworkReply* raw = reply.get();
+    if (!hasBody)
+        raw->setReadBufferSize(readBufferBytes);
     // Aborting from inside readyRead would emit finished, and so resume the coroutine, in the
     // middle of this handler: the abort is queued instead and later chunks are ignored.
     auto stop = [raw] { QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection); };
+    // The timer goes with the reply.
+    QTimer::singleShot(request.deadline, raw, [progress, stop] {
+        if (progress->stopping())
+            return;
+        progress->pastDeadline = true;
+        stop();
+    });
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, progress, sink, stop, cap = request.maxBodyBytes] {
-        if (progress->tooLarge || progress->sinkStopped) {
+        if (progress->stopping()) {
             raw->readAll();
             return;
         }
@@ -109,9 +152,13 @@ QCoro::Task<HttpResponse> HttpClient::run(HttpRequest request, Sink sink) const
         auto finished = qCoro(raw, &QNetworkReply::finished);
         co_await finished;
     }
-    if (!progress->tooLarge && !progress->sinkStopped && raw->bytesAvailable() > 0)
+    if (!progress->stopping() && raw->bytesAvailable() > 0)
         Q_EMIT raw->readyRead();
 
+    if (progress->pastDeadline)
+        throw HttpError(HttpError::Kind::Timeout, QStringLiteral("The request to %1 took longer than %2 seconds")
+                                                      .arg(shown)
+                                                      .arg(QString::number(request.deadline.count() / 1000.0)));
     if (progress->tooLarge)
         throw HttpError(HttpError::Kind::TooLarge,
                         QStringLiteral("The answer from %1 is larger than %2 bytes").arg(shown).arg(request.maxBodyBytes));
@@ -132,27 +179,13 @@ QCoro::Task<HttpResponse> HttpClient::run(HttpRequest request, Sink sink) const
     }
     if (raw->error() == QNetworkReply::TimeoutError || raw->error() == QNetworkReply::OperationCanceledError)
         throw HttpError(HttpError::Kind::Timeout, QStringLiteral("The request to %1 timed out").arg(shown));
-    if (raw->error() != QNetworkReply::NoError && raw->error() < QNetworkReply::ContentAccessDenied)
+    if (raw->error() != QNetworkReply::NoError && !isStatusOnlyError(raw->error(), status.toInt()))
         throw HttpError(HttpError::Kind::Network,
-                        QStringLiteral("The request to %1 failed (network error %2)").arg(shown).arg(int(raw->error())));
+                        QStringLiteral("The transfer from %1 failed (network error %2)").arg(shown).arg(int(raw->error())));
     response.status = status.toInt();
     response.headers = raw->rawHeaderPairs();
     response.finalUrl = raw->url();
     co_return response;
-}
-
-QString redactedUrl(const QUrl& url)
-{
-    QUrl shown = url.adjusted(QUrl::RemoveUserInfo);
-    if (shown.hasQuery()) {
-        QUrlQuery query(shown);
-        auto items = query.queryItems(QUrl::FullyEncoded);
-        for (auto& item : items)
-            item.second = QStringLiteral("***");
-        query.setQueryItems(items);
-        shown.setQuery(query);
-    }
-    return shown.toString(QUrl::FullyEncoded);
 }
 
 } // namespace platform::net

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/RedactedText.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
@@ -22,6 +24,9 @@ struct HttpRequest {
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     std::chrono::milliseconds timeout{30000}; // transfer time-out: no byte for this long fails
+    // The whole request, first byte to last, ends here with a Timeout: a server that sends a
+    // byte now and then never holds a download open for good. See requestDeadline().
+    std::chrono::milliseconds deadline{std::chrono::minutes(10)};
     qint64 maxBodyBytes = 64LL * 1024 * 1024;  // a longer body fails with TooLarge
     bool followRedirects = true;
     // Only http and https unless the caller opts in (a picked local file is read as a file).
@@ -74,9 +79,5 @@ private:
     QCoro::Task<HttpResponse> run(HttpRequest request, Sink sink) const;
     QPointer<QNetworkAccessManager> manager_;
 };
-
-// A URL that is safe to log, show or put in a notification: no user info, and the value of
-// every query item replaced by "***" (portal URLs carry user names, passwords and MACs there).
-QString redactedUrl(const QUrl& url);
 
 } // namespace platform::net

@@ -1,6 +1,12 @@
 #include "platform/net/HttpClient.h"
+#include "platform/net/RequestDeadline.h"
+#include "platform/settings/AppDefaults.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Tasks.h"
+#include "tests/support/TempHome.h"
+
+#include <QByteArray>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +15,23 @@ using platform::net::HttpError;
 using platform::net::HttpRequest;
 using testsupport::LoopbackServer;
 using testsupport::runTask;
+
+namespace {
+// The error a request ends with; fails the test when it succeeds.
+HttpError failureOf(const HttpRequest& request, HttpClient::Sink sink = nullptr)
+{
+    try {
+        if (sink)
+            runTask(HttpClient().stream(request, std::move(sink)));
+        else
+            runTask(HttpClient().send(request));
+    } catch (const HttpError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "the request succeeded";
+    return HttpError(HttpError::Kind::Network, {});
+}
+} // namespace
 
 TEST(HttpClient, ReturnsStatusHeadersAndBodyWithoutJudgingTheStatus)
 {
@@ -81,4 +104,112 @@ TEST(HttpClient, RedactedUrlHidesUserInfoAndQueryValues)
     const QUrl url(QStringLiteral("http://bob:pw@host.test/get.php?username=bob&password=p%2Bw&type=m3u"));
     EXPECT_EQ(platform::net::redactedUrl(url),
               QStringLiteral("http://host.test/get.php?username=***&password=***&type=***"));
+}
+
+TEST(HttpClient, RedactedUrlHidesAnAccountsCredentialsInThePath)
+{
+    using platform::net::redactedUrl;
+    const QUrl account(QStringLiteral("http://host.test/get.php?username=vera&password=p%2Fw+x&type=m3u"));
+    EXPECT_EQ(platform::net::credentialsIn(account), (QStringList{"vera", "p/w+x", "p/w x"}));
+    const QStringList secrets = platform::net::credentialsIn(account);
+    const struct {
+        const char* address;
+        const char* shown;
+    } cases[] = {
+        {"http://host.test/live/vera/p%2Fw%20x/17.ts", "http://host.test/live/***/***/17.ts"},
+        {"http://host.test/movie/vera/p%2Fw%20x/9.mkv?t=1", "http://host.test/movie/***/***/9.mkv?t=***"},
+        {"http://host.test/live/verax/other/17.ts", "http://host.test/live/verax/other/17.ts"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(redactedUrl(QUrl(QString::fromUtf8(c.address)), secrets), QString::fromUtf8(c.shown)) << c.address;
+    EXPECT_EQ(platform::net::redactedUrlsInText(QStringLiteral("at http://host.test/live/vera/p%2Fw%20x/1.ts now"), secrets),
+              QStringLiteral("at http://host.test/live/***/***/1.ts now"));
+
+    // Once an account's client remembers them, every redaction of the process hides them.
+    const QUrl stream(QStringLiteral("http://host.test/live/mira/zq81/5.ts"));
+    EXPECT_EQ(redactedUrl(stream), stream.toString());
+    platform::net::rememberCredentials({"mira", "zq81", ""});
+    EXPECT_EQ(redactedUrl(stream), QStringLiteral("http://host.test/live/***/***/5.ts"));
+}
+
+TEST(HttpClient, ServesTextBodiesWholeAndUncompressed)
+{
+    LoopbackServer server;
+    std::string text;
+    for (int line = 0; text.size() < 3'000'000; ++line)
+        text += "#EXTINF:-1," + std::to_string(line) + "\nhttp://127.0.0.1/" + std::to_string(line) + "\n";
+    server.serve("/list.m3u", text, "text/plain");
+    HttpRequest request{.url = server.url("/list.m3u")};
+    request.headers.append({QByteArray("Accept-Encoding"), QByteArray("gzip, deflate")});
+    const auto response = runTask(HttpClient().send(request));
+    EXPECT_EQ(response.header("content-encoding"), QByteArray());
+    EXPECT_EQ(response.body.size(), qsizetype(text.size()));
+    EXPECT_TRUE(response.body == QByteArray::fromStdString(text));
+}
+
+TEST(HttpClient, ABrokenContentEncodingFailsInsteadOfPassingForTheBody)
+{
+    LoopbackServer server;
+    LoopbackServer::Reply reply;
+    reply.body = std::string(4096, 'x'); // not gzip
+    reply.headers.insert({"Content-Encoding", "gzip"});
+    server.serve("/list.m3u", reply);
+    const HttpError error = failureOf({.url = server.url("/list.m3u?password=hunter2")});
+    EXPECT_EQ(error.kind(), HttpError::Kind::Network);
+    EXPECT_FALSE(error.message().contains("hunter2"));
+}
+
+TEST(HttpClient, AnEndlessBodyEndsAtTheCapWhileTheSinkLags)
+{
+    LoopbackServer server;
+    LoopbackServer::Reply reply;
+    reply.body = std::string(64 * 1024, 'x');
+    reply.endless = true;
+    server.serve("/endless", reply);
+
+    HttpRequest request{.url = server.url("/endless?password=hunter2")};
+    request.maxBodyBytes = 32 * 1024 * 1024;
+    qint64 sunk = 0;
+    const HttpError error = failureOf(request, [&](QByteArrayView chunk) {
+        sunk += chunk.size();
+        QThread::usleep(200); // a sink slower than loopback
+        return true;
+    });
+    EXPECT_EQ(error.kind(), HttpError::Kind::TooLarge);
+    EXPECT_LE(sunk, request.maxBodyBytes);
+    EXPECT_FALSE(error.message().contains("hunter2"));
+}
+
+TEST(HttpClient, ATricklingBodyEndsAtTheWholeRequestDeadline)
+{
+    LoopbackServer server;
+    LoopbackServer::Reply reply;
+    reply.body = std::string(1000, 'x');
+    reply.trickleMs = 50; // always a byte before the transfer time-out
+    server.serve("/trickle", reply);
+
+    HttpRequest request{.url = server.url("/trickle?username=alice")};
+    request.timeout = std::chrono::seconds(5);
+    request.deadline = std::chrono::milliseconds(600);
+    const HttpError error = failureOf(request);
+    EXPECT_EQ(error.kind(), HttpError::Kind::Timeout);
+    EXPECT_TRUE(error.message().contains("took longer than 0.6 seconds")) << error.message().toStdString();
+    EXPECT_FALSE(error.message().contains("alice"));
+}
+
+TEST(HttpClient, DeadlinesFollowTheClientKindAndItsSetting)
+{
+    using platform::net::ClientKind;
+    using platform::net::requestDeadline;
+    using namespace std::chrono_literals;
+    testsupport::TempHome home;
+    EXPECT_EQ(requestDeadline(ClientKind::guide), 10min);
+    EXPECT_EQ(requestDeadline(ClientKind::playlist), 10min);
+    EXPECT_EQ(requestDeadline(ClientKind::xtream), 60s);
+    EXPECT_EQ(requestDeadline(ClientKind::portal), 60s);
+    platform::settings::AppDefaults<qint64>::setValueForKey(1500, platform::net::RequestDeadlineKey::portal);
+    platform::settings::AppDefaults<qint64>::setValueForKey(-1, platform::net::RequestDeadlineKey::guide);
+    EXPECT_EQ(requestDeadline(ClientKind::portal), 1500ms);
+    EXPECT_EQ(requestDeadline(ClientKind::guide), 10min);
+    EXPECT_EQ(requestDeadline(ClientKind::xtream), 60s);
 }

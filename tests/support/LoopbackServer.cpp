@@ -118,6 +118,10 @@ void LoopbackServer::dispatch(const httplib::Request& req, httplib::Response& re
     logged.headers.insert(req.headers.begin(), req.headers.end());
     logged.body = req.body;
 
+    // httplib compresses a text body for a client that accepts it; a test serves its bytes as
+    // given. The request is httplib's own non-const object, lent to us as const.
+    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+
     Handler handler;
     {
         std::lock_guard lock(mutex_);
@@ -148,6 +152,25 @@ void LoopbackServer::dispatch(const httplib::Request& req, httplib::Response& re
                     return false; // the rest never comes: the connection closes mid-body
                 sink.write(body->data(), body->size() / 2);
                 return true;
+            });
+        return;
+    }
+    if (reply.trickleMs > 0 || reply.endless) {
+        auto body = std::make_shared<std::string>(std::move(reply.body));
+        res.set_chunked_content_provider(reply.contentType,
+            [this, body, trickleMs = reply.trickleMs, endless = reply.endless](size_t offset, httplib::DataSink& sink) {
+                if (!server_.is_running() || body->empty())
+                    return false;
+                const size_t at = offset % body->size();
+                if (!endless && offset >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                if (trickleMs > 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(trickleMs));
+                    return sink.write(body->data() + at, 1);
+                }
+                return sink.write(body->data() + at, body->size() - at);
             });
         return;
     }

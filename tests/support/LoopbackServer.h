@@ -17,7 +17,8 @@ namespace testsupport {
 
 // A scripted HTTP server on 127.0.0.1 with an ephemeral port, running on its own thread for
 // the life of the object. Routes are exact paths; anything else answers 404. Every request is
-// logged so a test can check what a client sent.
+// logged so a test can check what a client sent. Bodies go out as given, never compressed, so
+// a test reads exactly the bytes it served.
 class LoopbackServer {
 public:
     struct Reply {
@@ -27,6 +28,10 @@ public:
         std::multimap<std::string, std::string> headers;
         int delayMs = 0;          // wait before answering
         bool dropMidBody = false; // send half the body, then close the connection
+        // Chunked: the body one byte at a time, this long apart (a server that trickles).
+        int trickleMs = 0;
+        // Chunked: the body again and again until the client goes away.
+        bool endless = false;
     };
     struct Request {
         std::string method;

@@ -106,6 +106,7 @@ QCoro::Task<EPGDownloader::Result> EPGDownloader::WorkingDirectory::download(std
 {
     platform::net::HttpRequest request{.url = tvgURL};
     request.timeout = options.timeout;
+    request.deadline = options.deadline;
     // The raw body can never usefully be larger than what it may unpack to.
     request.maxBodyBytes = options.limits.maxOutputBytes;
     if (etag) {

@@ -21,6 +21,7 @@ public:
         QString cachesFolder;
         EPG::GuideUnpacker::Limits limits;
         std::chrono::milliseconds timeout{60000};
+        std::chrono::milliseconds deadline{std::chrono::minutes(10)}; // the whole download
     };
 
     struct Result {

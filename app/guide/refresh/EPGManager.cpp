@@ -8,6 +8,7 @@
 #include "app/guide/xmltv/XMLTVParser.h"
 
 #include "platform/net/HttpClient.h"
+#include "platform/net/RequestDeadline.h"
 #include "platform/settings/AppDefaults.h"
 #include "platform/sql/DatabasePool.h"
 #include "platform/storage/AppDataStorable.h"
@@ -213,6 +214,7 @@ EPGDownloader::Options EPGManager::downloaderOptions() const
     options.limits.maxOutputBytes = options_.maxUnpackedBytes.value_or(
         platform::settings::AppDefaults<qint64>::valueForKey(EPG::SettingsKey::maxUnpackedBytes, EPG::defaultMaxUnpackedBytes));
     options.timeout = options_.timeout;
+    options.deadline = platform::net::requestDeadline(platform::net::ClientKind::guide);
     return options;
 }
 

@@ -7,12 +7,18 @@
 #include "app/model/formats/M3UPlaylistDecoder.h"
 #include "app/model/formats/TXTPlaylistDecoder.h"
 
+#include "platform/net/RequestDeadline.h"
+
 #include <QCoroFuture>
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::net::HttpRequest;
 using platform::net::HttpResponse;
@@ -55,6 +61,7 @@ HttpRequest playlistRequest(const QUrl& address)
     HttpRequest request;
     request.url = address;
     request.timeout = M3UDecoder::downloadTimeout;
+    request.deadline = platform::net::requestDeadline(platform::net::ClientKind::playlist);
     request.maxBodyBytes = model::DecodeOptions::fromSettings().maxBytes;
     return request;
 }
@@ -94,6 +101,8 @@ std::optional<QUrl> M3UDecoder::kordalConvertURL(const QUrl& playlistURL, const 
 
 QCoro::Task<PlaylistDecodeResult> M3UDecoder::decode(QUrl url) const
 {
+    // A playlist of an account names its streams with the account's user name and password.
+    platform::net::rememberCredentials(platform::net::credentialsIn(url));
     M3U::Playlist playlist;
     playlist.url = std::move(url);
     return withRetry(Attempt::byUrl, std::move(playlist));
@@ -101,6 +110,7 @@ QCoro::Task<PlaylistDecodeResult> M3UDecoder::decode(QUrl url) const
 
 QCoro::Task<PlaylistDecodeResult> M3UDecoder::decode(M3U::Playlist playlist) const
 {
+    platform::net::rememberCredentials(platform::net::credentialsIn(playlist.url));
     return withRetry(Attempt::conditional, std::move(playlist));
 }
 
@@ -211,22 +221,39 @@ QCoro::Task<PlaylistDecodeResult> M3UDecoder::readLocalFile(QUrl url) const
         QByteArray bytes;
         bool ok = false;
         bool tooLarge = false;
+        bool notAFile = false;
     };
     auto work = [path, limit]() {
         Read read;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // Opened without blocking, then checked on the open descriptor: a FIFO without a writer
+        // would hold the worker for good, and a device has no size and no end.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
             return read;
-        if (file.size() > limit) {
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(fd);
+            read.notAFile = true;
+            return read;
+        }
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return read;
+        }
+        if (status.st_size > limit) {
             read.tooLarge = true;
             return read;
         }
-        read.bytes = file.readAll();
-        read.ok = true;
+        // What the file held when checked: one that grows meanwhile is still bounded.
+        read.bytes = file.read(status.st_size);
+        read.ok = read.bytes.size() == status.st_size;
         return read;
     };
     QFuture<Read> future = QtConcurrent::run(std::move(work));
     Read read = co_await future;
+    if (read.notAFile)
+        throw M3UError::localSourceNotAFile();
     if (read.tooLarge)
         throw M3UError::decodeDataTooLarge(limit);
     if (!read.ok)

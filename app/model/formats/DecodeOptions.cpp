@@ -2,14 +2,17 @@
 
 #include "platform/settings/AppDefaults.h"
 
-#include <cstdio>
+#include <QLoggingCategory>
 
 namespace model {
 
-void writeDiagnosticToStandardOutput(const QString& line)
+namespace {
+Q_LOGGING_CATEGORY(lcPlaylistReader, "corp.velquin.zuml.PlaylistReader", QtInfoMsg)
+}
+
+void writeDiagnosticToLog(const QString& line)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    qCDebug(lcPlaylistReader).noquote() << line;
 }
 
 DecodeOptions DecodeOptions::fromSettings()
@@ -17,6 +20,8 @@ DecodeOptions DecodeOptions::fromSettings()
     DecodeOptions options;
     const qint64 limit = platform::settings::AppDefaults<qint64>::valueForKey(playlistSizeLimitKey, defaultPlaylistSizeLimit);
     options.maxBytes = limit > 0 ? limit : defaultPlaylistSizeLimit;
+    if (!lcPlaylistReader().isDebugEnabled())
+        options.diagnostics = nullptr;
     return options;
 }
 

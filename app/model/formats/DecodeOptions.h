@@ -13,14 +13,17 @@ inline constexpr qint64 defaultPlaylistSizeLimit = 512LL * 1024 * 1024;
 // Where the readers' notes on lines they could not use go. Each note is one finished line of text.
 using DiagnosticSink = std::function<void(const QString& line)>;
 
-// Writes a note to the standard output, as the playlist readers always have.
-void writeDiagnosticToStandardOutput(const QString& line);
+// Writes a note to the debug level of the "corp.velquin.zuml.PlaylistReader" log category, which
+// is off unless the logging rules turn it on: a playlist line can name a stream with its
+// account's credentials in the path.
+void writeDiagnosticToLog(const QString& line);
 
 struct DecodeOptions {
     qint64 maxBytes = defaultPlaylistSizeLimit;
-    DiagnosticSink diagnostics = writeDiagnosticToStandardOutput;
+    DiagnosticSink diagnostics = writeDiagnosticToLog;
 
-    // The limit from the settings store; the standard-output sink.
+    // The limit from the settings store; the log sink when its debug level is on, else none
+    // (no note is even built).
     static DecodeOptions fromSettings();
 };
 

@@ -11,6 +11,8 @@
 #include "app/model/formats/TextBlock.h"
 #include "app/model/formats/Utf8Text.h"
 
+#include "platform/net/RedactedText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -93,7 +95,8 @@ std::optional<EXTM3U> readHeader(std::string_view line)
 // `scratch_`, which only the next entry line rewrites, and that line replaces the entry anyway.
 class M3UReader {
 public:
-    M3UReader(const model::DecodeOptions& options, std::string_view text) : options_(options), interner_(text)
+    M3UReader(const model::DecodeOptions& options, std::string_view text, QStringList secrets)
+        : options_(options), secrets_(std::move(secrets)), interner_(text)
     {
         channels_.reserve(model::countOccurrences(text, Tag::entry));
     }
@@ -137,7 +140,7 @@ private:
     void diagnose(QStringView prefix, qsizetype lineNumber, std::string_view line) const
     {
         if (options_.diagnostics)
-            options_.diagnostics(model::playlistDiagnostic(u"[m3u]", model::lineMessage(prefix, lineNumber, line)));
+            options_.diagnostics(model::playlistDiagnostic(u"[m3u]", model::lineMessage(prefix, lineNumber, line), secrets_));
     }
 
     void setAttribute(std::string_view key, std::string_view value)
@@ -389,6 +392,7 @@ private:
     }
 
     const model::DecodeOptions& options_;
+    const QStringList secrets_; // of the playlist's own account, hidden in the notes
     std::optional<EXTM3U> header_;
     bool hasEntry_ = false;
     std::string_view title_;
@@ -412,7 +416,7 @@ PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUr
     if (utf8::startsWith(text, Tag::html))
         throw M3UError::decodeDataFoundHTML();
 
-    M3UReader reader(options_, text);
+    M3UReader reader(options_, text, options_.diagnostics ? platform::net::credentialsIn(url) : QStringList());
     qsizetype lineNumber = 0;
     std::size_t at = 0;
     const std::size_t n = text.size();

@@ -30,13 +30,29 @@ static QString debugQuoted(QStringView text)
     return out;
 }
 
-QString playlistDiagnostic(QStringView tag, const QString& message)
+QString playlistDiagnostic(QStringView tag, const QString& message, const QStringList& secrets)
 {
-    return debugQuoted(tag) + u' ' + debugQuoted(platform::net::redactedUrlsInText(message));
+    // Cut after redaction: a cut address could keep part of a credential that redaction no
+    // longer recognises.
+    QString shown = platform::net::redactedUrlsInText(message, secrets);
+    if (shown.size() > maxDiagnosticMessage) {
+        qsizetype end = maxDiagnosticMessage - 1;
+        if (shown[end].isLowSurrogate())
+            --end;
+        shown = shown.left(end) + u'\u2026';
+    }
+    return debugQuoted(tag) + u' ' + debugQuoted(shown);
 }
 
 QString lineMessage(QStringView prefix, qsizetype lineNumber, std::string_view line)
 {
+    constexpr std::size_t maxLineBytes = 64 * 1024;
+    if (line.size() > maxLineBytes) {
+        std::size_t end = maxLineBytes;
+        while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+            --end; // not inside a character
+        line = line.substr(0, end);
+    }
     return prefix.toString() + QString::number(lineNumber) + QStringLiteral(": ") + utf8::toQString(line);
 }
 

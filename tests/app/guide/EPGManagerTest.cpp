@@ -2,6 +2,7 @@
 #include "app/guide/refresh/EPGManager.h"
 #include "app/guide/refresh/GuideSettings.h"
 
+#include "platform/net/RequestDeadline.h"
 #include "platform/settings/AppDefaults.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/DatabasePool.h"
@@ -177,6 +178,45 @@ TEST_F(EPGManagerTest, FailuresLeaveNoFreshMarksAndFreeTheURL)
     EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "guide" WHERE "dateUpdated" IS NOT NULL)"), 0);
     EXPECT_TRUE(manager->tvgURLInUpdates().isEmpty());
     EXPECT_TRUE(notifications.isEmpty());
+}
+
+TEST_F(EPGManagerTest, AHostileServerEndsTheRefreshAndLeavesTheStoredGuideAndTheURLFree)
+{
+    const QUrl url = server.url("/guide.xml.gz");
+    server.serve("/guide.xml.gz", guideReply(guidetest::gzip(guidetest::smallGuide())));
+    runTask(manager->update(url, true));
+    const qint64 programmes = count(R"(SELECT COUNT(*) FROM "programInfo")");
+    ASSERT_GT(programmes, 0);
+
+    platform::settings::AppDefaults<qint64>::setValueForKey(500, platform::net::RequestDeadlineKey::guide);
+    platform::settings::AppDefaults<qint64>::setValueForKey(4 * 1024 * 1024, EPG::SettingsKey::maxUnpackedBytes);
+    LoopbackServer::Reply trickle = guideReply(guidetest::gzip(guidetest::smallGuide()));
+    trickle.trickleMs = 50;
+    LoopbackServer::Reply endless = guideReply(QByteArray(64 * 1024, 'x'));
+    endless.endless = true;
+    LoopbackServer::Reply brokenEncoding = guideReply(QByteArray(4096, 'x'));
+    brokenEncoding.headers.insert({"Content-Encoding", "gzip"});
+    using Kind = platform::net::HttpError::Kind;
+    const struct {
+        const char* name;
+        LoopbackServer::Reply reply;
+        Kind kind;
+    } cases[] = {
+        {"one byte now and then", trickle, Kind::Timeout},
+        {"a body without end", endless, Kind::TooLarge},
+        {"a content encoding that does not decode", brokenEncoding, Kind::Network},
+    };
+    for (const auto& c : cases) {
+        server.serve("/guide.xml.gz", c.reply);
+        try {
+            runTask(manager->update(url, true));
+            ADD_FAILURE() << c.name << ": the refresh succeeded";
+        } catch (const platform::net::HttpError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.name;
+        }
+        EXPECT_TRUE(manager->tvgURLInUpdates().isEmpty()) << c.name;
+        EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), programmes) << c.name;
+    }
 }
 
 // Six thousand programmes make several batches, which a writer behind its parser joins into fewer

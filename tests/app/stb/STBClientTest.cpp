@@ -10,6 +10,10 @@
 
 #include "platform/json/DecodingError.h"
 #include "platform/net/QueryEncoder.h"
+#include "platform/net/RequestDeadline.h"
+#include "platform/settings/AppDefaults.h"
+
+#include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +273,27 @@ TEST_F(STBClientTest, EveryRequestHasATransferTimeOut)
         EXPECT_FALSE(error.message().contains(QLatin1String("1A:79")));
     }
     EXPECT_FALSE(client->session());
+}
+
+TEST_F(STBClientTest, ATricklingPortalEndsAtTheDeadlineAndItsMacAndTokenStayHidden)
+{
+    portal.setJson("get_genres", kGenres);
+    testsupport::runTask(client->genres(STBType::itv)); // the handshake gives the token
+    const QUrl link(QStringLiteral("http://tv.example/play/00:1A:79:aB:cD:eF/5A1E0C6F9B/1.ts"));
+    EXPECT_EQ(platform::net::redactedUrl(link), QStringLiteral("http://tv.example/play/***/***/1.ts"));
+
+    testsupport::TempHome home;
+    platform::settings::AppDefaults<qint64>::setValueForKey(500, platform::net::RequestDeadlineKey::portal);
+    auto trickle = FakePortal::json(R"({"js":[)" + std::string(1000, ' ') + "]}");
+    trickle.trickleMs = 50;
+    portal.setReply("get_genres", trickle);
+    try {
+        testsupport::runTask(client->genres(STBType::itv));
+        ADD_FAILURE() << "a trickling portal must end at the deadline";
+    } catch (const platform::net::HttpError& error) {
+        EXPECT_EQ(error.kind(), platform::net::HttpError::Kind::Timeout);
+        EXPECT_FALSE(error.message().contains(QLatin1String("1A:79")));
+    }
 }
 
 } // namespace

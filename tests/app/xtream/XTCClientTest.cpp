@@ -1,6 +1,10 @@
 #include "app/xtream/XTCClient.h"
 #include "tests/app/xtream/FakePortal.h"
 #include "tests/support/Tasks.h"
+#include "tests/support/TempHome.h"
+
+#include "platform/net/RequestDeadline.h"
+#include "platform/settings/AppDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +208,27 @@ TEST(XTCClient, TimesOutWithoutShowingTheAccount)
         EXPECT_FALSE(error.message().contains(QStringLiteral("alice")));
         EXPECT_FALSE(error.message().contains(QStringLiteral("s3cret")));
     }
+}
+
+TEST(XTCClient, ATricklingPortalEndsAtTheDeadlineAndTheAccountStaysHidden)
+{
+    testsupport::TempHome home;
+    platform::settings::AppDefaults<qint64>::setValueForKey(500, platform::net::RequestDeadlineKey::xtream);
+    FakePortal portal;
+    testsupport::LoopbackServer::Reply trickle;
+    trickle.body = "[" + std::string(1000, ' ') + "]";
+    trickle.trickleMs = 50;
+    portal.answer("get_live_categories", trickle);
+    XTC::Client client(portal.account(QStringLiteral("alice7"), QStringLiteral("s3cret7")));
+    try {
+        runTask(client.request(XTC::GetLiveCategories{}));
+        FAIL() << "a trickling portal must end at the deadline";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.kind(), HttpError::Kind::Timeout);
+        EXPECT_FALSE(error.message().contains(QStringLiteral("alice7")));
+        EXPECT_FALSE(error.message().contains(QStringLiteral("s3cret7")));
+    }
+    // The account's streams name it in their paths: once its client exists, no log shows it.
+    EXPECT_EQ(platform::net::redactedUrl(QUrl(QStringLiteral("http://tv.example/live/alice7/s3cret7/3.ts"))),
+              QStringLiteral("http://tv.example/live/***/***/3.ts"));
 }

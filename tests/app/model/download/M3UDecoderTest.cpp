@@ -6,6 +6,13 @@
 #include "tests/support/TempHome.h"
 
 #include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +242,93 @@ TEST_F(M3UDecoderTest, LocalFilesAreReadHereAndNeverSentToTheService)
 
     failureOf<M3UError>(withService().decode(QUrl::fromLocalFile(home.path() + QStringLiteral("/missing.m3u"))));
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(M3UDecoderTest, LocalSourcesThatAreNotRegularFilesFailAtOnce)
+{
+    const QString fifo = home.path() + QStringLiteral("/pipe.m3u");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A FIFO that nobody writes would block a plain open; a device would be read without end.
+    for (const QString& path : {QStringLiteral("/dev/zero"), fifo, home.path()}) {
+        const auto error = failureOf<M3UError>(withService().decode(QUrl::fromLocalFile(path)));
+        EXPECT_EQ(error.kind(), M3UError::Kind::localSourceNotAFileError) << path.toStdString();
+        EXPECT_EQ(error.message(), "Only a regular file can be read as a playlist.");
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+namespace {
+// Every log message and everything written to the standard output while it lives.
+class CapturedOutput {
+public:
+    CapturedOutput()
+    {
+        lines() = {};
+        previousHandler_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            lines().append(QString::fromLatin1(context.category) + QStringLiteral(": ") + text);
+        });
+        std::fflush(stdout);
+        savedStdout_ = ::dup(STDOUT_FILENO);
+        file_.open();
+        ::dup2(file_.handle(), STDOUT_FILENO);
+    }
+    ~CapturedOutput() { finish(); }
+    QStringList finish()
+    {
+        if (savedStdout_ >= 0) {
+            std::fflush(stdout);
+            ::dup2(savedStdout_, STDOUT_FILENO);
+            ::close(savedStdout_);
+            savedStdout_ = -1;
+            qInstallMessageHandler(previousHandler_);
+            file_.seek(0);
+            for (const QByteArray& line : file_.readAll().split('\n'))
+                if (!line.isEmpty())
+                    lines().append(QStringLiteral("stdout: ") + QString::fromUtf8(line));
+        }
+        return lines();
+    }
+
+private:
+    static QStringList& lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+    QtMessageHandler previousHandler_ = nullptr;
+    int savedStdout_ = -1;
+    QTemporaryFile file_;
+};
+} // namespace
+
+TEST_F(M3UDecoderTest, PlaylistNotesAreDebugLinesWithoutTheAccountsCredentials)
+{
+    const std::string body = "#EXTM3U\n#EXTXBAD " + std::string(5000, 'x') + "\n"
+                             "http://127.0.0.1/live/acct7/s3cret9/1.ts\n"
+                             "#EXTINF:-1,One\nhttp://127.0.0.1/live/acct7/s3cret9/2.ts\n";
+    server.serve("/get.php", body, "audio/x-mpegurl");
+    const QUrl account = server.url(QStringLiteral("/get.php?username=acct7&password=s3cret9&type=m3u"));
+
+    CapturedOutput quiet;
+    EXPECT_EQ(runTask(M3UDecoder().decode(account)).channels.size(), 1);
+    for (const QString& line : quiet.finish())
+        EXPECT_FALSE(line.contains("PlaylistReader") || line.contains("s3cret9")) << line.toStdString();
+
+    QLoggingCategory::setFilterRules(QStringLiteral("corp.velquin.zuml.*.debug=true"));
+    CapturedOutput debug;
+    EXPECT_EQ(runTask(M3UDecoder().decode(account)).channels.size(), 1);
+    const QStringList lines = debug.finish();
+    QLoggingCategory::setFilterRules(QString());
+    QStringList notes;
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains("s3cret9") || line.contains("acct7")) << line.toStdString();
+        if (line.startsWith("corp.velquin.zuml.PlaylistReader: "))
+            notes << line;
+    }
+    ASSERT_EQ(notes.size(), 2) << notes.join('\n').toStdString();
+    EXPECT_LT(notes[0].size(), 400);
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("xxx\u2026\""))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[1].contains("http://127.0.0.1/live/***/***/1.ts")) << notes[1].toStdString();
 }
 
 TEST_F(M3UDecoderTest, BytesWithoutChannelsFailAtOnceNamingTheURL)

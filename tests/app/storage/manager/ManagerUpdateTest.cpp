@@ -4,6 +4,9 @@
 #include "app/model/download/M3UDecoder.h"
 #include "app/stb/STBError.h"
 
+#include "platform/net/RequestDeadline.h"
+#include "platform/settings/AppDefaults.h"
+
 using testsupport::runTask;
 
 namespace {
@@ -149,6 +152,42 @@ TEST_F(ManagerUpdateTest, AFailedUpdateWritesNothingAndLeavesTheUpdatingList)
     portal.type = M3U::PlaylistType::stb; // no "mac" item: no account
     EXPECT_THROW(runTask(manager->update(portal, false)), STBError);
     EXPECT_TRUE(manager->playlistsInUpdating().isEmpty());
+}
+
+TEST_F(ManagerUpdateTest, ATransferFailureFailsTheUpdateAndKeepsTheStoredChannels)
+{
+    const M3U::Playlist stored = storedWithMarks();
+    const QList<M3U::Channel> before = channelsOf(*stored.id);
+    platform::settings::AppDefaults<qint64>::setValueForKey(500, platform::net::RequestDeadlineKey::playlist);
+    std::string fresh = m3u({{"X", "http://s/x", "N"}});
+    while (fresh.size() < 4096)
+        fresh += m3u({{"X", "http://s/x", "N"}});
+    Reply brokenGzip = reply(200, fresh, {{"Content-Encoding", "gzip"}});
+    Reply cut = reply(200, fresh);
+    cut.dropMidBody = true;
+    Reply trickle = reply(200, fresh);
+    trickle.trickleMs = 50;
+    const struct {
+        const char* name;
+        Reply reply;
+        platform::net::HttpError::Kind kind;
+    } cases[] = {
+        {"a content encoding that does not decode", brokenGzip, platform::net::HttpError::Kind::Network},
+        {"a connection closed mid-body", cut, platform::net::HttpError::Kind::Network},
+        {"a body that trickles past the deadline", trickle, platform::net::HttpError::Kind::Timeout},
+    };
+    makeManager();
+    for (const auto& c : cases) {
+        server.serve("/list.m3u", c.reply);
+        try {
+            runTask(manager->update(stored, true));
+            ADD_FAILURE() << c.name << ": the update succeeded";
+        } catch (const platform::net::HttpError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.name;
+        }
+        EXPECT_EQ(channelsOf(*stored.id), before) << c.name;
+        EXPECT_TRUE(manager->playlistsInUpdating().isEmpty()) << c.name;
+    }
 }
 
 TEST_F(ManagerUpdateTest, ASecondUpdateJoinsTheRunningOneAndAFavouriteSetMeanwhileSurvives)
