@@ -99,6 +99,9 @@ bool MPV::initialize()
         setOption(mpvname::alang, *settings_.alang);
     if (settings_.slang)
         setOption(mpvname::slang, *settings_.slang);
+    // Addresses come from playlists: an address that fails to open must never make libmpv run
+    // an external downloader (its hook starts yt-dlp with the address wherever one is installed).
+    setOption(mpvname::ytdl, mpvname::no);
     return true;
 }
 

@@ -5,15 +5,19 @@
 #include "Orvane/model/EngineLists.h"
 #include "Orvane/model/MPVPlaylistItem.h"
 
+#include "platform/net/RedactedText.h"
 #include "platform/settings/AppDefaults.h"
 #include "platform/settings/SettingsKeys.h"
 
 #include "tests/Orvane/OrvaneTestSupport.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -146,6 +150,41 @@ TEST_F(EngineHandleTest, EngineLogIsWrittenOnlyWhenAskedAndPrivate)
     EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
 }
 
+TEST_F(EngineHandleTest, AnAddressThatFailsToOpenNeverRunsAnExternalDownloader)
+{
+    // Stub downloaders first on PATH leave a mark if the engine ever starts one.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString mark = bin.filePath("ran");
+    for (const QString name : {"yt-dlp", "youtube-dl"}) {
+        QFile stub(bin.filePath(name));
+        ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+        stub.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\nexit 1\n").arg(mark).toUtf8());
+        stub.close();
+        stub.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+
+    testsupport::LoopbackServer server;
+    server.serve("/watch", "<html><body>not a stream</body></html>", "text/html");
+    // Scripts load as they would for a user (the downloader hook is one); only output is off.
+    auto engine = MPV::create();
+    ASSERT_TRUE(engine->initialize());
+    engine->startUp({{"vo", "null"}, {"ao", "null"}, {"config", "no"}});
+    delegate = std::make_shared<RecordingDelegate>();
+    engine->setDelegate(delegate);
+    engine->installWakeupCallback();
+    EXPECT_EQ(engine->getString("ytdl"), "no");
+
+    engine->async([&](MPV& e) { e.load({server.url("/watch")}); });
+    const bool ended = waitUntil([&] { return delegate->find("end").has_value(); }, 10000);
+    qputenv("PATH", path);
+    ASSERT_TRUE(ended);
+    EXPECT_GE(server.requestCount("/watch"), 1u);
+    EXPECT_FALSE(QFileInfo::exists(mark)) << "a downloader ran";
+}
+
 TEST_F(EngineHandleTest, PauseReachesTheDelegateAsAFlagOnTheEngineQueue)
 {
     auto engine = startEngine();
@@ -221,9 +260,14 @@ TEST_F(EngineHandleTest, CommandLogsArgumentsAndRedactsCredentials)
     EXPECT_EQ(engine->getInt("no-such-property"), 0);
     EXPECT_EQ(engine->load({QUrl("http://user:secret@127.0.0.1:9/live.ts?password=hunter2"),
                             QUrl("lavfi://sine"), QUrl("av://v4l2:/dev/video0"), QUrl("edl://x")}), 1);
+    // An account's stream address names its user and password in the path.
+    platform::net::rememberCredentials({"acct7", "s3cret9"});
+    EXPECT_EQ(engine->load({QUrl("http://127.0.0.1:9/live/acct7/s3cret9/17.ts")}), 1);
+    EXPECT_TRUE(logs.contains("http://127.0.0.1:9/live/***/***/17.ts"));
     for (const QString& line : logs.lines()) {
         EXPECT_FALSE(line.contains("secret")) << line.toStdString();
         EXPECT_FALSE(line.contains("hunter2")) << line.toStdString();
+        EXPECT_FALSE(line.contains("acct7")) << line.toStdString();
     }
 }
 
