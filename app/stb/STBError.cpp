@@ -16,6 +16,8 @@ const char* STBError::messageFor(Kind kind)
         return "Broken Endpoint";
     case Kind::invalidMac:
         return "Invalid MAC address";
+    case Kind::tooManyPages:
+        return "The portal's list goes on past 10,000 pages or 1,000,000 items";
     }
     return "Invalid server";
 }

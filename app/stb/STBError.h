@@ -12,6 +12,7 @@ public:
         invalidSession, // no usable bearer session after a handshake
         brokenEndpoint, // the portal address gives no request URL
         invalidMac,     // a MAC that cannot travel in a header (control characters)
+        tooManyPages,   // a list that goes on past the page or item ceiling
     };
 
     explicit STBError(Kind kind);

@@ -1,5 +1,7 @@
 #include "app/stb/STBPaging.h"
 
+#include "app/stb/STBError.h"
+
 #include <cmath>
 #include <limits>
 
@@ -23,7 +25,12 @@ bool Paging::acceptPage(qint64 askedPage, qint64 itemCount, qint64 totalItems, q
         firstPageCount_ = count;
     if (itemCount == 0 || curPage != askedPage || maxPageItems <= 0)
         return false;
-    return curPage < count && curPage < *firstPageCount_;
+    ++pagesSeen_;
+    itemsSeen_ += itemCount;
+    const bool more = curPage < count && curPage < *firstPageCount_;
+    if (more && (pagesSeen_ >= maxPages || itemsSeen_ >= maxItems))
+        throw STBError(STBError::Kind::tooManyPages);
+    return more;
 }
 
 } // namespace STB

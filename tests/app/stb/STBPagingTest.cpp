@@ -1,4 +1,5 @@
 #include "app/stb/STBCommand.h"
+#include "app/stb/STBError.h"
 #include "app/stb/STBPaging.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,37 @@ TEST(STBPaging, StopsOnTheLastPageAnEmptyPageAWrongPageOrPastTheFirstCount)
             EXPECT_EQ(paging.acceptPage(page.asked, page.items, page.total, page.perPage, page.current), page.more)
                 << c.name << ", page " << page.asked;
     }
+}
+
+TEST(STBPaging, StopsAtThePageOrItemCeilingWithAnErrorThatSaysSo)
+{
+    constexpr qint64 claimed = 1'000'000'000'000'000'000; // what a hostile portal may promise
+    const struct {
+        const char* name;
+        qint64 perPage;
+        qint64 lastPage; // the page whose reply passes the ceiling
+    } cases[] = {
+        {"one item a page", 1, STB::Paging::maxPages},
+        {"a thousand items a page", 1000, STB::Paging::maxItems / 1000},
+    };
+    for (const auto& c : cases) {
+        STB::Paging paging;
+        qint64 page = 1;
+        try {
+            while (paging.acceptPage(page, c.perPage, claimed, c.perPage, page))
+                ++page;
+            ADD_FAILURE() << c.name << ": the pages ended on their own at " << page;
+        } catch (const STBError& error) {
+            EXPECT_EQ(error.kind(), STBError::Kind::tooManyPages) << c.name;
+            EXPECT_EQ(page, c.lastPage) << c.name;
+            EXPECT_EQ(error.message(), "The portal's list goes on past 10,000 pages or 1,000,000 items");
+        }
+    }
+    // A list that ends on the ceiling's last page is whole, not an error.
+    STB::Paging exact;
+    for (qint64 page = 1; page < STB::Paging::maxPages; ++page)
+        ASSERT_TRUE(exact.acceptPage(page, 1, STB::Paging::maxPages, 1, page));
+    EXPECT_FALSE(exact.acceptPage(STB::Paging::maxPages, 1, STB::Paging::maxPages, 1, STB::Paging::maxPages));
 }
 
 TEST(STBCommand, TakesTheAddressAfterTheLastBlank)
