@@ -3,11 +3,22 @@
 #include "app/stb/STBCommand.h"
 #include "app/stb/STBLink.h"
 
+#include "app/model/PlayableAddress.h"
+
 #include <algorithm>
 
 namespace STB {
 
 namespace {
+
+// The address a created link gives, when the player may open it.
+std::optional<QUrl> playableLink(const Link& link, const Client& client)
+{
+    const std::optional<QUrl> url = urlFromCmd(link.cmd);
+    if (url && !model::isPlayableAddress(*url, client.portal().addressURL))
+        return std::nullopt;
+    return url;
+}
 
 // Natural order: runs of digits compare by their value ("2" before "10"), other runs without
 // regard to case. ICU-free, so it holds whatever collation the system offers.
@@ -68,14 +79,14 @@ QCoro::Task<std::optional<QUrl>> filmLink(std::shared_ptr<Client> client, Stream
 {
     auto requesting = client->request(CreateLink(STBType::vod, film.cmdURLString()));
     const Link link = co_await requesting;
-    co_return urlFromCmd(link.cmd);
+    co_return playableLink(link, *client);
 }
 
 QCoro::Task<std::optional<QUrl>> episodeLink(std::shared_ptr<Client> client, Stream season, qint64 episode)
 {
     auto requesting = client->request(Series::CreateLink(season.id.stringValue(), episode));
     const Link link = co_await requesting;
-    co_return urlFromCmd(link.cmd);
+    co_return playableLink(link, *client);
 }
 
 } // namespace STB

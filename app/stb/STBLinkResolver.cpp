@@ -4,6 +4,8 @@
 #include "app/stb/STBCommand.h"
 #include "app/stb/STBLink.h"
 
+#include "app/model/PlayableAddress.h"
+
 namespace STB {
 
 QCoro::Task<M3U::Channel> resolveStreamURL(M3U::Channel channel, M3U::Playlist playlist,
@@ -25,7 +27,7 @@ QCoro::Task<M3U::Channel> resolveStreamURL(M3U::Channel channel, M3U::Playlist p
     client->setRequestTimeout(requestTimeout);
     auto requesting = client->request(CreateLink(STBType::itv, channel.urlString));
     const Link link = co_await requesting;
-    if (const auto url = urlFromCmd(link.cmd))
+    if (const auto url = urlFromCmd(link.cmd); url && model::isPlayableAddress(*url, playlist.url))
         channel.urlString = url->toString(QUrl::FullyEncoded);
     co_return channel;
 }

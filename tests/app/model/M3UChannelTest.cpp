@@ -1,5 +1,6 @@
 #include "app/model/M3UChannel.h"
 #include "app/model/M3UChannelLink.h"
+#include "app/model/PlayableAddress.h"
 #include "app/model/RowCoding.h"
 
 #include <gtest/gtest.h>
@@ -178,3 +179,25 @@ TEST(M3UChannelLinkTest, ReadsLinksOfAUrlString)
     EXPECT_FALSE(Channel::Link::fromString(""));
     EXPECT_FALSE(Channel::Link::fromString("desc@"));
 }
+
+TEST(PlayableAddress, LocalFilesOnlyFromAPlaylistReadFromALocalFile)
+{
+    const QUrl picked = QUrl::fromLocalFile(QStringLiteral("/home/user/list.m3u"));
+    const QUrl fetched(QStringLiteral("http://lists.example/list.m3u"));
+    const struct {
+        const char* address;
+        QUrl playlist;
+        bool playable;
+    } cases[] = {
+        {"file:///home/user/film.mkv", picked, true},
+        {"file:///home/user/film.mkv", fetched, false},
+        {"FILE:///etc/passwd", fetched, false},
+        {"http://s.example/live/1.ts", fetched, true},
+        {"http://s.example/live/1.ts", picked, true},
+        {"rtsp://s.example/cam", fetched, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(model::isPlayableAddress(QUrl(QString::fromUtf8(c.address)), c.playlist), c.playable)
+            << c.address << " from " << c.playlist.toString().toStdString();
+}
+

@@ -169,6 +169,18 @@ TEST_F(STBLinkResolverTest, EverythingElseComesBackUnchangedWithoutARequest)
     EXPECT_THROW(testsupport::runTask(STB::resolveStreamURL(placeholder, playlist())), platform::json::DecodingError);
 }
 
+TEST_F(STBLinkResolverTest, ALinkToALocalFileNeverReachesThePlayer)
+{
+    portal.setJson("create_link", R"({"js":{"id":"9","cmd":"ffmpeg file:///home/user/.ssh/id_rsa"}})");
+    const M3U::Channel placeholder = channel("http://localhost/ch/1_");
+    EXPECT_EQ(testsupport::runTask(STB::resolveStreamURL(placeholder, playlist())), placeholder);
+
+    auto client = STB::Client::create(portal.portal());
+    STB::Stream film;
+    film.cmd = QStringLiteral("ffmpeg /media/film.mpg");
+    EXPECT_FALSE(testsupport::runTask(STB::filmLink(client, film)));
+}
+
 TEST(STBCatalogue, SeasonsComeInNaturalOrderAndLinksFromTheirCommands)
 {
     FakePortal portal;
