@@ -85,6 +85,40 @@ void resetPeakResident()
 
 } // namespace
 
+// Ends at a 2 GiB cap; the figure that matters is peak_MiB, the process's peak memory while the
+// body streamed. It runs first: memory that an earlier run freed may stay resident.
+static void EndlessBodyIntoASlowSink(benchmark::State& state)
+{
+    const platform::net::HttpClient client;
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        resetPeakResident();
+        QFile file(dir.filePath("guide.download"));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QCryptographicHash hash(QCryptographicHash::Md5);
+        platform::net::HttpRequest request{.url = server().url("/endless")};
+        request.maxBodyBytes = 2LL << 30;
+        bool capped = false;
+        try {
+            testsupport::runTask(client.stream(request, [&](QByteArrayView chunk) {
+                hash.addData(chunk);
+                hash.addData(chunk); // twice: a sink slower than loopback
+                file.write(chunk.data(), chunk.size());
+                if (file.pos() > (256 << 20))
+                    file.seek(0); // keep the disk out of it
+                return true;
+            }));
+        } catch (const platform::net::HttpError& error) {
+            capped = error.kind() == platform::net::HttpError::Kind::TooLarge;
+        }
+        if (!capped)
+            state.SkipWithError("the endless body did not end at the cap");
+        state.counters["peak_MiB"] = peakResidentMiB();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * (2LL << 30));
+}
+BENCHMARK(EndlessBodyIntoASlowSink)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 static void BareNetworkAccessManager(benchmark::State& state)
 {
     QNetworkAccessManager manager;
@@ -122,40 +156,6 @@ static void HttpClientStream(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bodyBytes));
 }
 BENCHMARK(HttpClientStream)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// Ends at a 2 GiB cap; the figure that matters is peak_MiB, the process's peak memory while the
-// body streamed.
-static void EndlessBodyIntoASlowSink(benchmark::State& state)
-{
-    const platform::net::HttpClient client;
-    QTemporaryDir dir;
-    for (auto _ : state) {
-        resetPeakResident();
-        QFile file(dir.filePath("guide.download"));
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QCryptographicHash hash(QCryptographicHash::Md5);
-        platform::net::HttpRequest request{.url = server().url("/endless")};
-        request.maxBodyBytes = 2LL << 30;
-        bool capped = false;
-        try {
-            testsupport::runTask(client.stream(request, [&](QByteArrayView chunk) {
-                hash.addData(chunk);
-                hash.addData(chunk); // twice: a sink slower than loopback
-                file.write(chunk.data(), chunk.size());
-                if (file.pos() > (256 << 20))
-                    file.seek(0); // keep the disk out of it
-                return true;
-            }));
-        } catch (const platform::net::HttpError& error) {
-            capped = error.kind() == platform::net::HttpError::Kind::TooLarge;
-        }
-        if (!capped)
-            state.SkipWithError("the endless body did not end at the cap");
-        state.counters["peak_MiB"] = peakResidentMiB();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * (2LL << 30));
-}
-BENCHMARK(EndlessBodyIntoASlowSink)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv)
 {
