@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/indexing/M3UIndexingThumbInfo.h"
+#include "app/model/M3UChannel.h"
+#include "app/model/M3UPlaylist.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QWidget>
+
+#include <optional>
+
+class M3UChannelPosterView;
+class M3UIndexingStore;
+class M3UChannelFooter;
+
+namespace ui {
+class ImageLoader;
+}
+
+// The channel tile of the channel collection: the poster above a footer with the title, the number,
+// the probe's indicator, the programme on now and a star for favourites. One widget serves item
+// after item (configure); it follows the playlist's thumbnail store and repaints only for changes
+// that concern its own links.
+class M3UChannelGridItem : public QWidget {
+    Q_OBJECT
+public:
+    explicit M3UChannelGridItem(M3UIndexingStore* store, QWidget* parent = nullptr, ui::ImageLoader* loader = nullptr);
+    ~M3UChannelGridItem() override;
+
+    void configure(const M3U::Channel& channel, const M3U::Playlist& playlist);
+    const M3U::Channel& channel() const { return channel_; }
+
+    M3UChannelPosterView& poster() const { return *poster_; }
+    bool showsThumbStatus() const;
+    const std::optional<M3UIndexingThumbInfo>& thumbInfo() const;
+    // "No Program" until the guide names the programme on now.
+    QString programText() const;
+
+    // The footer's pieces, as it shows them.
+    static QString numberText(int index);
+    // The indicator's fill; none draws the dotted outline.
+    static std::optional<QColor> thumbStatusColor(const std::optional<M3UIndexingThumbInfo>& info);
+    static bool showsStar(int pIndex) { return pIndex >= 1; }
+
+signals:
+    // The guide lookup of the current channel answered (with or without a programme).
+    void programLookedUp();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void refresh(bool reloadPicture);
+    void onIndexingMapChanged(const QStringList& keys);
+    void lookUpProgram();
+
+    QPointer<M3UIndexingStore> store_;
+    M3UChannelPosterView* poster_;
+    M3UChannelFooter* footer_;
+    M3U::Channel channel_;
+    bool showThumbnail_ = true;
+    QList<QUrl> links_;
+    QSet<QString> linkKeys_;
+    bool process_ = false;
+    std::optional<QUrl> thumbnailURL_;
+    quint64 lookupGeneration_ = 0;
+};

@@ -1,0 +1,118 @@
+// The channel tile and its poster: the footer's rules as tables, and a tile following a real store.
+#include "app/browser/M3UChannelGridItem.h"
+#include "app/browser/M3UChannelPosterView.h"
+
+#include "tests/app/browser/BrowserTestSupport.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace browsertest;
+using Status = M3UIndexingScreenshotStatus;
+
+TEST(M3UChannelPosterViewTest, PlaceholderIsTheLongestWordFirstAmongEquals)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"Morning News Extra", "Morning"}, {"Alpha Bravo One", "Alpha"}, {"Single", "Single"}, {"   ", ""}, {"", ""},
+        {"A  Bb", "Bb"},
+    };
+    for (const auto& [title, word] : cases)
+        EXPECT_EQ(M3UChannelPosterView::placeholderTitle(title), word) << title.toStdString();
+}
+
+TEST(M3UChannelGridItemTest, NumberPillAndStarFollowTheirTables)
+{
+    const std::pair<int, QString> numbers[] = {{0, "001"}, {41, "042"}, {999, "1000"}};
+    for (const auto& [index, text] : numbers)
+        EXPECT_EQ(M3UChannelGridItem::numberText(index), text);
+
+    const auto info = [](Status status, uint64_t ms) { return M3UIndexingThumbInfo{QUrl("http://127.0.0.1:1/a"), ms, status, {}, 0}; };
+    const QColor green = QColor::fromRgb(0x34C759);
+    QColor faded = green;
+    faded.setAlphaF(0.6);
+    const std::pair<std::optional<M3UIndexingThumbInfo>, std::optional<QColor>> pills[] = {
+        {info(Status::success, 2000), green},
+        {info(Status::success, 2001), faded},
+        {info(Status::success, 4000), faded},
+        {info(Status::success, 4001), QColor::fromRgb(0xFF9500)},
+        {info(Status::openFileFailed, 500), QColor::fromRgb(0xFF3B30)},
+        {std::nullopt, std::nullopt}, // dotted outline
+    };
+    for (const auto& [thumbInfo, color] : pills)
+        EXPECT_EQ(M3UChannelGridItem::thumbStatusColor(thumbInfo), color);
+
+    EXPECT_TRUE(M3UChannelGridItem::showsStar(1));
+    EXPECT_TRUE(M3UChannelGridItem::showsStar(7));
+    EXPECT_FALSE(M3UChannelGridItem::showsStar(0));
+    EXPECT_FALSE(M3UChannelGridItem::showsStar(-1));
+}
+
+namespace {
+bool waitUntilHas(const M3UChannelGridItem& tile)
+{
+    return orvanetest::waitUntil([&] { return tile.poster().hasThumbnailImage() && tile.thumbInfo().has_value(); }, 10000);
+}
+} // namespace
+
+class M3UChannelGridItemStoreTest : public BrowserFixture {};
+
+TEST_F(M3UChannelGridItemStoreTest, ATileFollowsItsOwnLinksInTheStore)
+{
+    server.serve("/logo.png", png({64, 64}, Qt::blue), "image/png");
+    const QUrl a = server.url("/a.ts"), b = server.url("/b.ts");
+    const M3U::Channel news = channel(0, "Morning News", a.toString() + "#" + b.toString(),
+                                      {{"tvg-logo", server.url("/logo.png").toString()}});
+    M3U::PlaylistInfo info(playlist(), {news}, {});
+    M3UIndexingStore store(info);
+    M3UChannelGridItem tile(&store);
+    tile.resize(240, 220);
+    tile.configure(news, info.playlist());
+    EXPECT_FALSE(tile.poster().thumbnailURL());
+    EXPECT_FALSE(tile.thumbInfo());
+    EXPECT_EQ(tile.poster().logoURL(), server.url("/logo.png"));
+
+    // A picture of the second link: it beats the logo.
+    QSignalSpy settled(&tile.poster(), &M3UChannelPosterView::imageSettled);
+    thumbnail(store, b, Qt::darkGreen, 3000);
+    ASSERT_TRUE(tile.poster().thumbnailURL());
+    EXPECT_EQ(tile.poster().thumbnailURL()->fileName(), M3UIndexingThumbInfo::key(b) + ".png");
+    ASSERT_TRUE(settled.wait(10000));
+    EXPECT_TRUE(waitUntilHas(tile));
+    EXPECT_EQ(tile.thumbInfo()->loadingTime, 3000u);
+
+    // A result for another channel's link leaves this tile alone.
+    const int before = int(settled.size());
+    store.didIndex({server.url("/other.ts"), 1, Status::success, {}, 0});
+    EXPECT_EQ(int(settled.size()), before);
+
+    // The thumbnail setting off: no picture, no indicator, the result is still known.
+    M3U::Playlist plain = info.playlist();
+    plain.configuration.shouldShowChannelThumbnail = false;
+    tile.configure(news, plain);
+    EXPECT_FALSE(tile.poster().thumbnailURL());
+    EXPECT_FALSE(tile.showsThumbStatus());
+    EXPECT_TRUE(tile.thumbInfo());
+}
+
+TEST_F(M3UChannelGridItemStoreTest, BusyWhileALinkIsProbedAndNoProgramWithoutAGuide)
+{
+    testsupport::LoopbackServer::Reply slow;
+    slow.delayMs = 3000;
+    server.serve("/slow.ts", slow);
+    const QUrl a = server.url("/a.ts"), slowLink = server.url("/slow.ts");
+    const M3U::Channel tv = channel(3, "Two Links", a.toString() + "#" + slowLink.toString(), {{"tvg-name", "Nobody"}});
+    M3U::PlaylistInfo info(playlist(), {tv}, {});
+    M3UIndexingStore store(info);
+    M3UChannelGridItem tile(&store);
+    QSignalSpy looked(&tile, &M3UChannelGridItem::programLookedUp);
+    tile.configure(tv, info.playlist());
+    tile.show();
+    ASSERT_TRUE(looked.wait(10000));
+    EXPECT_EQ(tile.programText(), "No Program");
+
+    QSignalSpy indexing(&store, &M3UIndexingStore::currentIndexingURLsChanged);
+    store.regenerateThumbnail(tv);
+    ASSERT_TRUE(indexing.wait(10000));
+    EXPECT_TRUE(tile.poster().process());
+}
