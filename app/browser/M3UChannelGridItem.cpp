@@ -249,6 +249,13 @@ void M3UChannelGridItem::showEvent(QShowEvent* event)
         lookUpProgram();
 }
 
+void M3UChannelGridItem::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The poster keeps its 16:9 box across the tile's width, whatever the cell's layout offers.
+    poster_->setFixedHeight(poster_->heightForWidth(width()));
+}
+
 void M3UChannelGridItem::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
