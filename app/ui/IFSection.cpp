@@ -14,8 +14,6 @@ class SectionCard : public QWidget {
 public:
     explicit SectionCard(bool drawn, QWidget* parent) : QWidget(parent), drawn_(drawn)
     {
-        if (drawn_)
-            setFocusPolicy(Qt::TabFocus);
         connect(&ui::Theme::shared(), &ui::Theme::changed, this, qOverload<>(&QWidget::update));
     }
 
@@ -36,11 +34,7 @@ protected:
                                      {QColor(0, 0, 0, 84), 0.3, QPointF(0, 0), std::nullopt});
             p.fillPath(shape, QColor(255, 255, 255, 250));
         }
-        if (hasFocus())
-            ui::Shapes::strokeInside(p, card, IFSection::cornerRadius, ui::Theme::shared().accentColor(), 2);
     }
-    void focusInEvent(QFocusEvent* e) override { QWidget::focusInEvent(e), update(); }
-    void focusOutEvent(QFocusEvent* e) override { QWidget::focusOutEvent(e), update(); }
 
 private:
     bool drawn_;

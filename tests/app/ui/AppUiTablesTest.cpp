@@ -283,3 +283,68 @@ TEST(MusicIndicatorTest, PlayingBarsRunWhileShownAndStopWhenHiddenOrStopped)
     EXPECT_FALSE(bars.isAnimating());
     ui::Animation::setEnabled(wasOn);
 }
+
+#include "app/ui/CardActionButton.h"
+#include "app/ui/FullTextView.h"
+#include "app/ui/SlideTransition.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+TEST(TransitionsTest, OneAnimatorPerTransitionAndNoneWithoutAFromController)
+{
+    QWidget container;
+    container.resize(390, 844);
+    auto* from = new ui::ViewController(&container);
+    from->setGeometry(container.rect());
+    auto* to = new ui::ViewController(&container);
+    bool completed = false;
+    ui::TransitionContext context({&container, from, to, from, to, container.rect(), container.rect(), [&](bool) { completed = true; }});
+    SlideTransition present(SlideTransition::Direction::Present, &TransitioningFromLeftToRightDelegate::offscreen);
+    EXPECT_EQ(present.transitionDurationMs(context), 350);
+    ui::PropertyAnimator* first = present.interruptibleAnimator(context);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(present.interruptibleAnimator(context), first);
+    EXPECT_EQ(to->geometry(), QRect(-195, 0, 390, 844));
+    EXPECT_EQ(first->durationMs(), 350);
+    EXPECT_EQ(first->curve(), ui::Animation::Curve::EaseInOut);
+    ui::AnimationsDisabled still;
+    present.animateTransition(context); // uses the same animator
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(to->geometry(), container.rect());
+
+    bool ended = false;
+    ui::TransitionContext orphan({&container, nullptr, to, nullptr, to, {}, container.rect(), [&](bool) { ended = true; }});
+    SlideTransition alone(SlideTransition::Direction::Present, &TransitioningFromTopToBottomDelegate::offscreen);
+    EXPECT_EQ(alone.interruptibleAnimator(orphan), nullptr);
+    alone.animateTransition(orphan);
+    EXPECT_TRUE(ended); // unanimated, at once
+}
+
+TEST(SmallViewsTest, FullTextScrollsAndTheCardButtonSquishesWithoutFading)
+{
+    const QString longText = QString("A line of the overview.\n").repeated(200);
+    FullTextView sheet("Overview", longText);
+    sheet.resize(390, 300);
+    sheet.show();
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.textLabel()->text(), longText);
+    auto* scroll = sheet.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0); // the end of the text can be reached
+    EXPECT_EQ(sheet.sheetDetents().size(), 2);
+
+    int taps = 0;
+    CardActionButton button("More", "ellipsis", [&] { ++taps; });
+    button.show();
+    EXPECT_EQ(button.currentScale(), 1.0);
+    QTest::mousePress(&button, Qt::LeftButton);
+    EXPECT_EQ(button.currentScale(), 0.95);
+    EXPECT_EQ(button.currentOpacity(), 1.0);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(button.size(), QSize(34, 34));
+    EXPECT_EQ(SquishableButtonStyle{true}.opacity(true), 0.75);
+    EXPECT_EQ(CapsuleButtonStyle::opacity(true), 0.8);
+}
