@@ -2,6 +2,9 @@
 
 #include "Castra/CastraError.h"
 #include "Castra/MultipartForm.h"
+#include "platform/net/RequestDeadline.h"
+
+#include <algorithm>
 
 std::optional<QUrl> CastraClient::url(Castra::Path path) const
 {
@@ -17,6 +20,7 @@ platform::net::HttpRequest CastraClient::request(QUrl url, QByteArray method) co
     request.url = std::move(url);
     request.method = std::move(method);
     request.timeout = options_.timeout;
+    request.deadline = options_.deadline;
     request.maxBodyBytes = options_.maxReplyBytes;
     request.followRedirects = false; // the companion's answer is the companion's, never another host's
     return request;
@@ -33,6 +37,9 @@ QCoro::Task<std::optional<platform::net::HttpResponse>> CastraClient::postForm(C
     if (data)
         form.addField(QStringLiteral("data"), data);
     platform::net::HttpRequest post = request(*target, "POST");
+    // A playlist file may be large and the network slow: it gets a playlist transfer's time.
+    if (data)
+        post.deadline = std::max(post.deadline, platform::net::requestDeadline(platform::net::ClientKind::playlist));
     post.headers.append({"Content-Type", form.contentType()});
     post.body = form.body();
     try {

@@ -12,7 +12,8 @@
 #include <optional>
 
 struct CastraClientOptions {
-    std::chrono::milliseconds timeout{60000};
+    std::chrono::milliseconds timeout{60000};  // no byte for this long ends an exchange
+    std::chrono::milliseconds deadline{60000}; // nor does one last longer (a posted file: see postForm)
     // A companion answers a post with nothing and a query with one small record.
     qint64 maxReplyBytes = 1024 * 1024;
 };

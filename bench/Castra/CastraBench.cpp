@@ -87,7 +87,7 @@ void BM_PlayOnTV_NothingPlaying(benchmark::State& state)
 
 void BM_Subscribe50MB_ClientMemory(benchmark::State& state)
 {
-    const CastraClient client(Address{"127.0.0.1", companionPort}, CastraClientOptions{std::chrono::minutes(2)});
+    const CastraClient client(Address{"127.0.0.1", companionPort}, CastraClientOptions{std::chrono::minutes(2), std::chrono::minutes(2)});
     QTemporaryDir folder;
     QFile file(folder.filePath("big.m3u"));
     file.open(QIODevice::WriteOnly);

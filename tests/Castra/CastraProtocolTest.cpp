@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -235,11 +236,35 @@ TEST(CastraClientPeers, RefusedSilentAndUnusablePeersEndCleanly)
 
     QTcpServer silent; // accepts and never answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    const CastraClient quiet(Address{"127.0.0.1", silent.serverPort()}, CastraClientOptions{std::chrono::milliseconds(300)});
+    const CastraClient quiet(Address{"127.0.0.1", silent.serverPort()}, CastraClientOptions{std::chrono::milliseconds(300), std::chrono::milliseconds(300)});
     EXPECT_EQ(runTask(quiet.post(Castra::Path::castra, playlist)), std::nullopt);
     try {
         runTask(quiet.get<CastraPlayback>(Castra::Path::playback));
         ADD_FAILURE() << "a silent peer answered";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.kind(), HttpError::Kind::Timeout);
+    }
+
+    // A peer that answers a byte at a time, never going quiet for long, ends at the deadline.
+    QTcpServer trickling;
+    ASSERT_TRUE(trickling.listen(QHostAddress::LocalHost));
+    QTimer drip;
+    QList<QTcpSocket*> sockets;
+    QObject::connect(&trickling, &QTcpServer::newConnection, &trickling, [&] {
+        QTcpSocket* socket = trickling.nextPendingConnection();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+        sockets.append(socket);
+    });
+    QObject::connect(&drip, &QTimer::timeout, [&] {
+        for (QTcpSocket* socket : sockets)
+            socket->write(" ");
+    });
+    drip.start(50);
+    const CastraClient slow(Address{"127.0.0.1", trickling.serverPort()},
+                            CastraClientOptions{std::chrono::seconds(5), std::chrono::milliseconds(500)});
+    try {
+        runTask(slow.get<CastraPlayback>(Castra::Path::playback));
+        ADD_FAILURE() << "a trickling peer held the request to its end";
     } catch (const HttpError& error) {
         EXPECT_EQ(error.kind(), HttpError::Kind::Timeout);
     }
