@@ -1,6 +1,7 @@
 #include "Orvane/nowplaying/MprisAdaptors.h"
 
 #include "Orvane/nowplaying/MprisService.h"
+#include "Orvane/player/AdjustHelper.h"
 
 namespace orvane {
 
@@ -13,6 +14,8 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, MprisService& service)
 QString MprisPlayerAdaptor::playbackStatus() const { return service_.playbackStatus(); }
 double MprisPlayerAdaptor::rate() const { return service_.rate(); }
 QVariantMap MprisPlayerAdaptor::metadata() const { return service_.metadata(); }
+double MprisPlayerAdaptor::volume() const { return AdjustHelper::shared().volume(); }
+void MprisPlayerAdaptor::setVolume(double volume) { AdjustHelper::shared().setVolume(volume); }
 qlonglong MprisPlayerAdaptor::position() const { return service_.positionMicroseconds(); }
 bool MprisPlayerAdaptor::canGoNext() const { return service_.can(NowPlayableCommand::nextTrack); }
 bool MprisPlayerAdaptor::canGoPrevious() const { return service_.can(NowPlayableCommand::previousTrack); }

@@ -57,8 +57,9 @@ public:
     double rate() const;
     void setRate(double rate);
     QVariantMap metadata() const;
-    double volume() const { return 1.0; }
-    void setVolume(double) {}
+    // The player's own volume: the desktop's media keys and mixers reach it here.
+    double volume() const;
+    void setVolume(double volume);
     qlonglong position() const;
     double minimumRate() const { return 0.25; }
     double maximumRate() const { return 4.0; }

@@ -1,6 +1,7 @@
 #include "Orvane/nowplaying/MprisService.h"
 
 #include "Orvane/nowplaying/MprisAdaptors.h"
+#include "Orvane/player/AdjustHelper.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -26,6 +27,8 @@ MprisService::MprisService()
     new MprisRootAdaptor(this);
     new MprisPlayerAdaptor(this, *this);
     sincePosition_.start();
+    connect(&AdjustHelper::shared(), &AdjustHelper::volumeChanged, this,
+            [this] { notifyPlayerProperties({QStringLiteral("Volume")}); });
 }
 
 QString MprisService::serviceName() const
@@ -159,6 +162,8 @@ void MprisService::notifyPlayerProperties(const QStringList& names)
             changed.insert(name, metadata());
         else if (name == QLatin1String("PlaybackStatus"))
             changed.insert(name, playbackStatus());
+        else if (name == QLatin1String("Volume"))
+            changed.insert(name, AdjustHelper::shared().volume());
         else if (name == QLatin1String("Rate"))
             changed.insert(name, rate_);
         else if (name == QLatin1String("CanGoNext"))

@@ -4,6 +4,7 @@
 #include "Orvane/model/EngineLists.h"
 #include "Orvane/nowplaying/NowPlayableBehavior.h"
 #include "Orvane/nowplaying/ScreenSaverInhibitor.h"
+#include "Orvane/player/AdjustHelper.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -182,6 +183,14 @@ MPVPlayer::MPVPlayer(std::shared_ptr<MPV> engine, QObject* parent)
     mpv_->setDelegate(events_);
     syncUITimer_.setTimerType(Qt::CoarseTimer);
     connect(&syncUITimer_, &QTimer::timeout, this, &MPVPlayer::syncUITime);
+    // The sliders act on whatever plays; an engine that has loaded nothing gets them with its
+    // first load.
+    const auto adjust = [this] {
+        if (!playerItems_.empty())
+            applyAdjustments();
+    };
+    connect(&AdjustHelper::shared(), &AdjustHelper::brightnessChanged, this, adjust);
+    connect(&AdjustHelper::shared(), &AdjustHelper::volumeChanged, this, adjust);
 }
 
 MPVPlayer::~MPVPlayer()
@@ -222,6 +231,15 @@ const std::vector<NowPlayableCommand>& MPVPlayer::liveCommands()
 
 void MPVPlayer::onEngine(std::function<void(MPV&)> work) { mpv_->async(std::move(work)); }
 
+void MPVPlayer::applyAdjustments()
+{
+    const AdjustHelper& helper = AdjustHelper::shared();
+    onEngine([brightness = helper.engineBrightness(), volume = helper.engineVolume()](MPV& engine) {
+        engine.setProperty(QString::fromLatin1(mpvname::brightness), brightness);
+        engine.setProperty(QString::fromLatin1(mpvname::volume), volume);
+    });
+}
+
 void MPVPlayer::changeState(PlaybackState state)
 {
     if (!info_)
@@ -257,6 +275,7 @@ void MPVPlayer::play(const std::vector<NowPlayableStaticMetadata>& items, int st
     std::vector<QUrl> urls;
     for (const auto& item : items)
         urls.push_back(item.assetURL);
+    applyAdjustments();
     onEngine([urls, startIndex, perFileOptions, events = std::weak_ptr<EngineEvents>(events_)](MPV& engine) {
         engine.load(urls, perFileOptions);
         engine.setProperty(QString::fromLatin1(mpvname::playlistPos), int64_t(startIndex));
@@ -447,6 +466,7 @@ void MPVPlayer::syncUITime()
         bool network = false;
         bool pausedForCache = false;
         int64_t cacheUsed = 0, cacheSpeed = 0, cacheTime = 0, bufferingState = 0;
+        int64_t videoBitrate = 0, audioBitrate = 0;
     };
     const bool network = info_->isNetworkResource();
     onEngine([network, events = std::weak_ptr<EngineEvents>(events_)](MPV& engine) {
@@ -454,6 +474,8 @@ void MPVPlayer::syncUITime()
         s.network = network;
         s.eof = engine.getFlag(mpvname::eofReached).value_or(false);
         s.position = engine.getDouble(mpvname::timePos).value_or(0);
+        s.videoBitrate = engine.getInt(mpvname::videoBitrate).value_or(0);
+        s.audioBitrate = engine.getInt(mpvname::audioBitrate).value_or(0);
         if (network) {
             s.pausedForCache = engine.getFlag(mpvname::pausedForCache).value_or(false);
             if (auto state = engine.getNode(mpvname::demuxerCacheState); state && state->map()) {
@@ -468,6 +490,8 @@ void MPVPlayer::syncUITime()
         if (auto e = events.lock())
             e->post([s](MPVPlayer& p) {
                 p.pollInFlight_ = false;
+                p.videoBitrate_ = s.videoBitrate;
+                p.audioBitrate_ = s.audioBitrate;
                 PlaybackInfo* info = p.info();
                 if (s.eof && info->videoDuration())
                     info->setVideoPosition(VideoTime(info->videoDuration()->seconds));

@@ -67,6 +67,9 @@ public:
     void setIdleTimerDisabled(bool disabled);
     void startSyncUITimer(int intervalMs);
     bool isPolling() const { return syncUITimer_.isActive(); }
+    // Bits per second at the last poll; 0 when the engine has none (no such stream, not yet).
+    int64_t videoBitrate() const { return videoBitrate_; }
+    int64_t audioBitrate() const { return audioBitrate_; }
 
     static const std::vector<NowPlayableCommand>& defaultCommands();
     static const std::vector<NowPlayableCommand>& liveCommands();
@@ -81,6 +84,7 @@ private:
     // Runs `work` on the engine queue; `then` (if any) runs afterwards on the GUI thread.
     void onEngine(std::function<void(MPV&)> work);
     void changeState(PlaybackState state);
+    void applyAdjustments();
     void resumeSteps();
     void syncUITime();
     void updateNowPlayingItem(const QString& path, const QString& title, NowPlayableArtworkRef artwork);
@@ -96,6 +100,8 @@ private:
     ScreenSaverInhibitor* inhibitor_ = nullptr;
     QTimer syncUITimer_;
     bool pollInFlight_ = false;
+    int64_t videoBitrate_ = 0;
+    int64_t audioBitrate_ = 0;
     std::vector<NowPlayableStaticMetadata> playerItems_;
     PlayerState playerState_ = PlayerState::stopped;
     bool preventsDisplaySleep_ = true;

@@ -1,45 +1,127 @@
 #include "Orvane/player/PlayctrlInfo.h"
 
+#include "Orvane/engine/MPVValue.h"
+#include "Orvane/player/MPVPlayer.h"
+#include "Orvane/util/NumberText.h"
+
 namespace orvane {
 
-void PlayctrlInfoObserved::setPause(bool value)
+const Logger& PlayctrlInfoObserved::log() const
 {
-    if (pause_ == value)
-        return;
-    pause_ = value;
-    emit pauseChanged(value);
+    static const Logger logger(QStringLiteral("player.ctrl"));
+    return logger;
 }
 
-void PlayctrlInfoObserved::setVideoProgress(double value)
+#define MIRELO_TWIN_SETTER(Type, field, Setter)                                                       \
+    void PlayctrlInfoObserved::Setter(Type value)                                                     \
+    {                                                                                                 \
+        field##_ = std::move(value);                                                                  \
+        emit field##Changed(field##_);                                                                \
+    }
+
+MIRELO_TWIN_SETTER(bool, isLocked, setIsLocked)
+MIRELO_TWIN_SETTER(bool, isLandsacpe, setIsLandsacpe)
+MIRELO_TWIN_SETTER(bool, showOSD, setShowOSD)
+MIRELO_TWIN_SETTER(bool, showPlaylist, setShowPlaylist)
+MIRELO_TWIN_SETTER(bool, showPlayback, setShowPlayback)
+MIRELO_TWIN_SETTER(bool, showPrograme, setShowPrograme)
+MIRELO_TWIN_SETTER(bool, pause, setPause)
+MIRELO_TWIN_SETTER(double, videoProgress, setVideoProgress)
+MIRELO_TWIN_SETTER(QSizeF, videoAspect, setVideoAspect)
+MIRELO_TWIN_SETTER(MPVTrackRef, videoTrack, setVideoTrack)
+MIRELO_TWIN_SETTER(MPVTrackRef, audioTrack, setAudioTrack)
+MIRELO_TWIN_SETTER(MPVTrackRef, subTrack, setSubTrack)
+MIRELO_TWIN_SETTER(MPVTrackRef, secondSubTrack, setSecondSubTrack)
+#undef MIRELO_TWIN_SETTER
+
+namespace {
+QString describe(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString describe(double value) { return shortestDecimal(value); }
+QString describe(QSizeF value) { return QStringLiteral("(%1, %2)").arg(shortestDecimal(value.width()), shortestDecimal(value.height())); }
+QString describe(const MPVTrackRef& track) { return track ? track->numberedLabel() : QStringLiteral("nil"); }
+} // namespace
+
+// The value is taken now, so a quick run of assignments reaches the twin as the same run.
+template <typename T>
+void PlayctrlInfo::mirror(const char* name, T value, void (PlayctrlInfoObserved::*set)(T))
 {
-    if (videoProgress_ == value)
-        return;
-    videoProgress_ = value;
-    emit videoProgressChanged(value);
+    QMetaObject::invokeMethod(
+        observed_, [twin = observed_, name, value = std::move(value), set]() mutable {
+            const QString text = describe(value);
+            (twin->*set)(std::move(value));
+            twin->log().debug(QStringLiteral("Set %1: %2").arg(QLatin1String(name), text));
+        },
+        Qt::QueuedConnection);
 }
 
-void PlayctrlInfoObserved::setVideoAspect(QSizeF value)
+#define MIRELO_MIRRORED_SETTER(Type, field, Setter)                                                   \
+    void PlayctrlInfo::Setter(Type value)                                                             \
+    {                                                                                                 \
+        field##_ = std::move(value);                                                                  \
+        emit field##Changed(field##_);                                                                \
+        mirror<Type>("\\PlayctrlInfo.Observed." #field, field##_, &PlayctrlInfoObserved::Setter);     \
+    }
+
+MIRELO_MIRRORED_SETTER(bool, pause, setPause)
+MIRELO_MIRRORED_SETTER(double, videoProgress, setVideoProgress)
+MIRELO_MIRRORED_SETTER(QSizeF, videoAspect, setVideoAspect)
+MIRELO_MIRRORED_SETTER(MPVTrackRef, videoTrack, setVideoTrack)
+MIRELO_MIRRORED_SETTER(MPVTrackRef, audioTrack, setAudioTrack)
+MIRELO_MIRRORED_SETTER(MPVTrackRef, subTrack, setSubTrack)
+MIRELO_MIRRORED_SETTER(MPVTrackRef, secondSubTrack, setSecondSubTrack)
+MIRELO_MIRRORED_SETTER(bool, showPlaylist, setShowPlaylist)
+MIRELO_MIRRORED_SETTER(bool, showPlayback, setShowPlayback)
+MIRELO_MIRRORED_SETTER(bool, showPrograme, setShowPrograme)
+MIRELO_MIRRORED_SETTER(bool, isLocked, setIsLocked)
+MIRELO_MIRRORED_SETTER(bool, isLandsacpe, setIsLandsacpe)
+MIRELO_MIRRORED_SETTER(bool, showOSD, setShowOSD)
+#undef MIRELO_MIRRORED_SETTER
+
+void PlayctrlInfo::setIsVolumeViewActive(bool value)
 {
-    if (videoAspect_ == value)
-        return;
-    videoAspect_ = value;
-    emit videoAspectChanged(value);
+    isVolumeViewActive_ = value;
+    emit isVolumeViewActiveChanged(value);
 }
 
-void PlayctrlInfoObserved::setAudioTrack(MPVTrackRef value)
+void PlayctrlInfo::setIsBrightnessViewActive(bool value)
 {
-    if (audioTrack_ == value)
-        return;
-    audioTrack_ = std::move(value);
-    emit audioTrackChanged(audioTrack_);
+    isBrightnessViewActive_ = value;
+    emit isBrightnessViewActiveChanged(value);
 }
 
-void PlayctrlInfoObserved::setSubTrack(MPVTrackRef value)
+bool PlayctrlInfo::showVolumeView() const
 {
-    if (subTrack_ == value)
-        return;
-    subTrack_ = std::move(value);
-    emit subTrackChanged(subTrack_);
+    return !showPlaylist_ && !isLocked_ && !isBrightnessViewActive_ && isLandsacpe_;
+}
+
+bool PlayctrlInfo::showBrightnessView() const
+{
+    return !showPlaylist_ && !isLocked_ && !isVolumeViewActive_ && isLandsacpe_;
+}
+
+bool PlayctrlInfo::showScreenLockToggle() const
+{
+    return !showPlaylist_ && !isBrightnessViewActive_ && !isVolumeViewActive_ && isLandsacpe_;
+}
+
+QString PlayctrlInfo::bitrateText(int64_t bitsPerSecond)
+{
+    using F = FloatingPointByteCountFormatter;
+    return F::string(bitsPerSecond, F::PrefixFactor::none, 2, false) + QStringLiteral("bps");
+}
+
+std::optional<QString> PlayctrlInfo::videoBitrateText() const
+{
+    if (!player)
+        return std::nullopt;
+    return bitrateText(player->videoBitrate());
+}
+
+std::optional<QString> PlayctrlInfo::audioBitrateText() const
+{
+    if (!player)
+        return std::nullopt;
+    return bitrateText(player->audioBitrate());
 }
 
 } // namespace orvane

@@ -3,10 +3,28 @@
 #include "Orvane/player/AdjustHelper.h"
 #include "Orvane/player/MPVPlayer.h"
 
+#include "platform/ui/services/Haptic.h"
+
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <mutex>
+
 namespace orvane {
+
+namespace {
+// The speed-up badge turning on is felt as well as seen, whichever gesture turns it on.
+void tapWhenSpeedingUp()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QObject::connect(&AdjustHelper::shared(), &AdjustHelper::showSpeedUpHUDChanged, [](bool show) {
+            if (show)
+                ui::Haptic::impact(ui::Haptic::Style::Rigid);
+        });
+    });
+}
+} // namespace
 
 GesturesCoordinator::GesturesCoordinator(MPVPlayer* player, QWidget* view, QObject* parent)
     : QObject(parent), player_(player), view_(view)
@@ -19,27 +37,30 @@ GesturesCoordinator::GesturesCoordinator(MPVPlayer* player, QWidget* view, QObje
     });
     if (view)
         view->installEventFilter(this);
+    tapWhenSpeedingUp();
 }
 
 void GesturesCoordinator::longPress(GestureState state)
 {
     if (!player_ || player_->info()->seekable() != true)
         return;
+    double speed = 1.0;
     switch (state) {
     case GestureState::began:
         AdjustHelper::shared().setShowSpeedUpHUD(true);
-        if (player_->playerState() != MPVPlayer::PlayerState::stopped)
-            player_->setSpeed(2.0);
+        speed = 2.0;
         break;
     case GestureState::ended:
     case GestureState::cancelled:
     case GestureState::failed:
         AdjustHelper::shared().setShowSpeedUpHUD(false);
-        player_->setSpeed(1.0);
         break;
     case GestureState::changed:
-        break;
+        return;
     }
+    // A stopped player keeps its speed; the badge still follows the finger.
+    if (player_->playerState() != MPVPlayer::PlayerState::stopped)
+        player_->setSpeed(speed);
 }
 
 bool GesturesCoordinator::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 // and colours travel as integers through settings and records.
 #include "platform/color/Color.h"
 #include "platform/text/Collections.h"
+#include "platform/text/DurationText.h"
 #include "platform/text/Optionals.h"
 #include "platform/text/RelativeTime.h"
 #include "platform/text/SharedText.h"
@@ -95,4 +96,14 @@ TEST(RelativeTime, Table)
     };
     for (const auto& c : cases)
         EXPECT_EQ(relativeText(reference.addMSecs(c.offsetMs), reference, zone), QString(c.text)) << c.offsetMs;
+}
+
+TEST(DurationText, WholeMinutesAtLeastOne)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, "1m"}, {59.9, "1m"}, {119, "1m"}, {120, "2m"}, {3599, "59m"}, {3600, "1h"},
+        {3661, "1h1m"}, {5400, "1h30m"}, {-7200, "1m"}, // a span that runs backwards counts as none
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(durationText(seconds), QString::fromLatin1(text)) << seconds;
 }
