@@ -199,6 +199,10 @@ void M3UChannelGridItem::configure(const M3U::Channel& channel, const M3U::Playl
 
 void M3UChannelGridItem::onIndexingMapChanged(const QStringList& keys)
 {
+    if (keys.isEmpty()) {
+        refresh(false);
+        return;
+    }
     for (const QString& key : keys)
         if (linkKeys_.contains(key)) {
             refresh(true); // a new probe may have rewritten the picture

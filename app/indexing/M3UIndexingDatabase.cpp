@@ -86,6 +86,11 @@ std::vector<M3UIndexingThumbInfo> M3UIndexingDatabase::fetchAll(Database& db)
                                              [](const platform::sql::Row& row) { return M3UIndexingThumbInfo::fromRow(row); });
 }
 
+std::vector<M3UIndexingThumbInfo> M3UIndexingDatabase::readAll() const
+{
+    return pool_->read(&fetchRows);
+}
+
 QCoro::Task<std::vector<M3UIndexingThumbInfo>> M3UIndexingDatabase::asyncFetchAll() const
 {
     auto pool = pool_;

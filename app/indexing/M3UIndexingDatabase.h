@@ -41,6 +41,8 @@ public:
     // Every row, in table order, on a reader thread. Throws DatabaseError, also when one row
     // does not decode.
     QCoro::Task<std::vector<M3UIndexingThumbInfo>> asyncFetchAll() const;
+    // The same on the calling thread (never the GUI thread).
+    std::vector<M3UIndexingThumbInfo> readAll() const;
     static std::vector<M3UIndexingThumbInfo> fetchAll(platform::sql::Database& db);
 
     const std::shared_ptr<platform::sql::DatabasePool>& dbWriter() const { return pool_; }

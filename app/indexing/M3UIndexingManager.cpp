@@ -122,10 +122,17 @@ QCoro::Task<> M3UIndexingManager::index(std::vector<QUrl> urls, std::vector<Thum
 QCoro::Task<> M3UIndexingManager::update(std::vector<QUrl> urls, std::vector<QUrl> previous)
 {
     auto self = shared_from_this();
-    Difference changes = difference(urls, previous);
+    auto applying = self->apply(difference(urls, previous));
+    co_await applying;
+}
+
+QCoro::Task<> M3UIndexingManager::apply(Difference changes)
+{
+    auto self = shared_from_this();
     auto deleting = self->deleteRecords(std::move(changes.removed));
     co_await deleting;
-    if (self->isClosed())
+    // Nothing new: no probing engines are made for an empty pass.
+    if (self->isClosed() || changes.inserted.empty())
         co_return;
     if (auto* full = self->queue())
         full->start(changes.inserted);

@@ -62,6 +62,8 @@ public:
     // row. `urls` holds no duplicates. Resumes on the caller's thread.
     QCoro::Task<> index(std::vector<QUrl> urls, std::vector<ThumbInfo> existing);
     QCoro::Task<> update(std::vector<QUrl> urls, std::vector<QUrl> previous);
+    // The same with the difference already computed (off the GUI thread, by the store's start).
+    QCoro::Task<> apply(Difference changes);
     QCoro::Task<> deleteRecords(std::vector<QUrl> urls);
 
     // Stops the full pass's queue when it exists (the store's end); the re-indexing queue goes on.

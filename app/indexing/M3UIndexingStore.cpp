@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
 
 #include <mutex>
 
@@ -76,7 +78,7 @@ void M3UIndexingStore::close()
     manager_->close();
 }
 
-std::vector<QUrl> M3UIndexingStore::uniqueLinks(const QList<M3U::Channel>& channels) const
+std::vector<QUrl> M3UIndexingStore::uniqueLinks(const QList<M3U::Channel>& channels)
 {
     std::vector<QUrl> urls;
     QSet<QUrl> seen;
@@ -89,64 +91,104 @@ std::vector<QUrl> M3UIndexingStore::uniqueLinks(const QList<M3U::Channel>& chann
     return urls;
 }
 
-QCoro::Task<> M3UIndexingStore::startIndexing()
-{
-    QPointer<M3UIndexingStore> self(this);
-    if (!playlistInfo_ || playlistInfo_->playlist().type != M3U::PlaylistType::m3u)
-        co_return;
-    std::vector<QUrl> urls = uniqueLinks(playlistInfo_->channels());
-    std::shared_ptr<M3UIndexingManager> manager = manager_;
+// What a start computes off the GUI thread: the links, the stored results and what changed.
+struct M3UIndexingStore::Preparation {
+    QSet<QString> keys; // of the links
+    std::vector<std::pair<QString, ThumbInfo>> rows;
+    // The rows as the store keeps them, and how many of the links have one.
+    QHash<QString, ThumbInfo> map;
+    QSet<QUrl> screenshots;
+    int indexedCurrent = 0;
+    M3UIndexingManager::Difference changes;
+};
 
+M3UIndexingStore::Preparation M3UIndexingStore::prepare(std::shared_ptr<M3UIndexingManager> manager, QList<M3U::Channel> channels)
+{
+    Preparation preparation;
+    const std::vector<QUrl> urls = uniqueLinks(channels);
+    preparation.keys.reserve(int(urls.size()));
+    for (const QUrl& url : urls)
+        preparation.keys.insert(ThumbInfo::key(url));
     std::vector<ThumbInfo> rows;
     if (auto database = manager->db()) {
         try {
-            auto reading = database->asyncFetchAll();
-            rows = co_await reading;
+            rows = database->readAll();
         } catch (const std::exception& error) {
             // Unreadable results count as none: every link is probed again and its row replaced.
             qCWarning(database->log().category()) << "The stored thumbnail results could not be read:" << error.what();
         }
     }
+    std::vector<QUrl> previous;
+    previous.reserve(rows.size());
+    preparation.rows.reserve(rows.size());
+    for (ThumbInfo& row : rows) {
+        previous.push_back(row.videoURL);
+        QString key = ThumbInfo::key(row.videoURL);
+        preparation.rows.emplace_back(std::move(key), std::move(row));
+    }
+    preparation.changes = M3UIndexingManager::difference(urls, previous);
+    preparation.map.reserve(int(preparation.rows.size()));
+    for (const auto& [key, info] : preparation.rows) {
+        preparation.map.insert(key, info);
+        if (info.screenshotStatus == M3UIndexingScreenshotStatus::success)
+            preparation.screenshots.insert(info.videoURL);
+    }
+    for (const QString& key : std::as_const(preparation.keys))
+        preparation.indexedCurrent += preparation.map.contains(key) ? 1 : 0;
+    return preparation;
+}
+
+QCoro::Task<> M3UIndexingStore::startIndexing()
+{
+    QPointer<M3UIndexingStore> self(this);
+    if (!playlistInfo_ || playlistInfo_->playlist().type != M3U::PlaylistType::m3u)
+        co_return;
+    std::shared_ptr<M3UIndexingManager> manager = manager_;
+    // Opening the file, reading every row, parsing the links and their digests: all off the GUI thread.
+    QFuture<Preparation> preparing = QtConcurrent::run(&M3UIndexingStore::prepare, manager, playlistInfo_->channels());
+    Preparation preparation = co_await preparing;
     if (!self || manager->isClosed())
         co_return;
 
-    QStringList changedKeys;
+    const bool firstResults = indexingMap_.isEmpty() && screenshotVideoURLs_.isEmpty();
     bool screenshotsChanged = false;
-    for (const ThumbInfo& info : rows)
-        record(info, changedKeys, screenshotsChanged);
-    if (!changedKeys.isEmpty())
-        emit indexingMapChanged(changedKeys);
+    if (firstResults) {
+        // The usual first start: the maps built off the GUI thread are taken whole.
+        indexingMap_ = std::move(preparation.map);
+        screenshotVideoURLs_ = std::move(preparation.screenshots);
+        screenshotsChanged = !screenshotVideoURLs_.isEmpty();
+    } else {
+        for (const auto& [key, info] : preparation.rows)
+            record(key, info, screenshotsChanged);
+    }
+    if (!preparation.rows.empty())
+        emit indexingMapChanged({});
     if (screenshotsChanged)
         emit screenshotVideoURLsChanged();
 
-    const bool hasLinks = !urls.empty();
-    QSet<QString> keys;
-    if (hasLinks) {
-        keys.reserve(int(urls.size()));
-        for (const QUrl& url : urls)
-            keys.insert(ThumbInfo::key(url));
-    }
     // Deletes the rows of links that left, then starts the probes; the GUI thread goes on meanwhile.
-    auto indexing = manager->index(std::move(urls), std::move(rows));
-    if (hasLinks) {
-        totalCount_ = int(keys.size());
-        currentKeys_ = std::move(keys);
-        indexedCurrent_ = 0;
-        for (const QString& key : std::as_const(currentKeys_))
-            indexedCurrent_ += indexingMap_.contains(key) ? 1 : 0;
+    auto indexing = manager->apply(std::move(preparation.changes));
+    if (!preparation.keys.isEmpty()) {
+        totalCount_ = int(preparation.keys.size());
+        currentKeys_ = std::move(preparation.keys);
+        if (firstResults) {
+            indexedCurrent_ = preparation.indexedCurrent;
+        } else {
+            indexedCurrent_ = 0;
+            for (const QString& key : std::as_const(currentKeys_))
+                indexedCurrent_ += indexingMap_.contains(key) ? 1 : 0;
+        }
         updateProgress();
     }
     co_await indexing;
 }
 
-void M3UIndexingStore::record(const ThumbInfo& info, QStringList& changedKeys, bool& screenshotsChanged)
+void M3UIndexingStore::record(const QString& key, const ThumbInfo& info, bool& screenshotsChanged)
 {
-    const QString key = ThumbInfo::key(info.videoURL);
     const auto previous = indexingMap_.constFind(key);
     if (previous == indexingMap_.cend() && currentKeys_.contains(key))
         ++indexedCurrent_;
     indexingMap_.insert(key, info);
-    changedKeys << key;
     if (info.screenshotStatus == M3UIndexingScreenshotStatus::success && !screenshotVideoURLs_.contains(info.videoURL)) {
         screenshotVideoURLs_.insert(info.videoURL);
         screenshotsChanged = true;
@@ -155,10 +197,10 @@ void M3UIndexingStore::record(const ThumbInfo& info, QStringList& changedKeys, b
 
 void M3UIndexingStore::didIndex(const ThumbInfo& info)
 {
-    QStringList changedKeys;
+    const QString key = ThumbInfo::key(info.videoURL);
     bool screenshotsChanged = false;
-    record(info, changedKeys, screenshotsChanged);
-    emit indexingMapChanged(changedKeys);
+    record(key, info, screenshotsChanged);
+    emit indexingMapChanged({key});
     if (screenshotsChanged)
         emit screenshotVideoURLsChanged();
 }

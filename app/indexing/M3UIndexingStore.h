@@ -71,7 +71,8 @@ public:
 
 signals:
     void currentIndexingURLsChanged();
-    // The digests of the links whose result changed.
+    // The digests of the links whose result changed; empty when many changed at once (the
+    // stored results at a start).
     void indexingMapChanged(const QStringList& keys);
     void screenshotVideoURLsChanged();
     void progressChanged();
@@ -82,10 +83,12 @@ private:
     class Relay;
     void indexingDidStart(const QUrl& url);
     void indexingDidFinish(const ThumbInfo& info, bool countsTowardsProgress);
-    void record(const ThumbInfo& info, QStringList& changedKeys, bool& screenshotsChanged);
+    struct Preparation;
+    static Preparation prepare(std::shared_ptr<M3UIndexingManager> manager, QList<M3U::Channel> channels);
+    void record(const QString& key, const ThumbInfo& info, bool& screenshotsChanged);
     void setProgress(float progress);
     void updateProgress();
-    std::vector<QUrl> uniqueLinks(const QList<M3U::Channel>& channels) const;
+    static std::vector<QUrl> uniqueLinks(const QList<M3U::Channel>& channels);
 
     QList<QUrl> currentIndexingURLs_;
     QHash<QString, ThumbInfo> indexingMap_;
