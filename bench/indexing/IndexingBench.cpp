@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -87,16 +88,20 @@ T finish(QCoro::Task<T>&& task)
         loop.exec();
 }
 
-bool spinUntil(const std::function<bool()>& done, int timeoutMs)
+// Runs the event loop (blocking in it, not spinning) until `done` holds or the time runs out.
+bool runUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
 M3U::Channel channel(int index, const QUrl& url)
@@ -171,7 +176,7 @@ void BM_ProbeMixedSet_TwoTasks(benchmark::State& state)
         manager->db();
         timeline->clock.start();
         finish(manager->update(urls, {}));
-        spinUntil([&] { return timeline->count() >= urls.size(); }, 600000);
+        runUntil([&] { return timeline->count() >= urls.size(); }, 600000);
         const double seconds = timeline->clock.elapsed() / 1000.0;
         state.SetIterationTime(seconds);
         // Address i went to task i mod 2.
@@ -179,11 +184,17 @@ void BM_ProbeMixedSet_TwoTasks(benchmark::State& state)
         for (size_t i = 0; i < urls.size(); ++i)
             task[urls[i]] = int(i % 2);
         qint64 last[2] = {0, 0}, gap = 0;
+        std::map<QString, std::pair<double, int>> perKind; // seconds a probe took, by kind
         for (const auto& [at, url] : timeline->finished) {
             const int t = task[url];
             gap = std::max(gap, at - last[t]);
+            auto& [total, count] = perKind[url.path().section('/', 1).remove(QRegularExpression("[0-9].*"))];
+            total += (at - last[t]) / 1000.0;
+            ++count;
             last[t] = at;
         }
+        for (const auto& [kind, figures] : perKind)
+            state.counters["mean_s_" + kind.toStdString()] = figures.first / figures.second;
         state.counters["links"] = double(timeline->count());
         state.counters["links_per_minute"] = double(timeline->count()) / seconds * 60.0;
         state.counters["max_task_gap_s"] = gap / 1000.0;
@@ -203,6 +214,7 @@ void BM_EventLoopWhileIndexing10k(benchmark::State& state)
     for (auto _ : state) {
         M3UIndexingStore store(info);
         std::vector<double> late;
+        std::vector<double> at;
         QElapsedTimer clock;
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
@@ -211,18 +223,21 @@ void BM_EventLoopWhileIndexing10k(benchmark::State& state)
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
             late.push_back(std::max(0.0, (now - previous) / 1e6 - 4.0));
+            at.push_back(now / 1e9);
             previous = now;
         });
         clock.start();
         ticker.start();
         store.startIndexing();
-        spinUntil([&] { return clock.elapsed() > 20000; }, 30000);
+        runUntil([&] { return clock.elapsed() > 20000; }, 30000);
         ticker.stop();
         state.SetIterationTime(clock.elapsed() / 1000.0);
         const double over16 = double(std::count_if(late.begin(), late.end(), [](double l) { return l > 16; }));
         state.counters["turns"] = double(late.size());
         state.counters["late_over_16ms_percent"] = late.empty() ? 0 : over16 * 100.0 / double(late.size());
-        state.counters["max_late_ms"] = late.empty() ? 0 : *std::max_element(late.begin(), late.end());
+        const auto worst = std::max_element(late.begin(), late.end());
+        state.counters["max_late_ms"] = late.empty() ? 0 : *worst;
+        state.counters["max_late_at_s"] = late.empty() ? 0 : at[size_t(worst - late.begin())];
         state.counters["results"] = double(store.indexingMap().size());
         store.close();
     }
