@@ -1,5 +1,6 @@
 #include "app/guide/database/EPGChannelRequest.h"
 #include "app/guide/database/EPGDatabase.h"
+#include "app/guide/database/EPGPlayingProgramRequest.h"
 #include "app/guide/records/EPGProgram.h"
 #include "app/guide/records/EPGTVG.h"
 #include "app/guide/refresh/GuideWriter.h"
@@ -7,6 +8,7 @@
 #include "platform/sql/Database.h"
 #include "platform/sql/DatabasePool.h"
 #include "platform/sql/Migrator.h"
+#include "tests/support/Tasks.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestClock.h"
 
@@ -431,6 +433,32 @@ TEST_F(EPGDatabaseTest, MatchingPrefersTheNameAndTheLatestStop)
         return 0;
     });
     pool->write([](Database& db) { db.execute(R"(INSERT INTO "programInfo_ft"("programInfo_ft") VALUES('integrity-check'))"); });
+}
+
+TEST_F(EPGDatabaseTest, TheProgrammeOnNowOfAPlaylistChannel)
+{
+    clock->set(utc(2026, 12, 15, 10, 30));
+    writeGuide({EPG::Channel{std::nullopt, std::nullopt, "news.id", "News", std::nullopt}},
+               {programme("news.id", utc(2026, 12, 15, 9), utc(2026, 12, 15, 10), "Earlier"),
+                programme("news.id", utc(2026, 12, 15, 10), utc(2026, 12, 15, 11), "Now On")});
+    struct Case {
+        const char* name;
+        M3U::TextMap attributes;
+        std::optional<QString> title;
+    };
+    const Case cases[] = {
+        {"by name", {{"tvg-name", "News"}}, "Now On"},
+        {"a name that finds nothing blocks the id", {{"tvg-name", "Nobody"}, {"tvg-id", "news.id"}}, std::nullopt},
+        {"by id without a name", {{"tvg-id", "news.id"}}, "Now On"},
+        {"neither", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        M3U::Channel playlistChannel;
+        playlistChannel.attributes = c.attributes;
+        const auto program = testsupport::runTask(EPGPlayingProgramRequest{playlistChannel}.fetchAsync(pool));
+        EXPECT_EQ(program ? std::optional<QString>(program->title) : std::nullopt, c.title);
+    }
 }
 
 } // namespace
