@@ -3,6 +3,7 @@
 #include "Orvane/player/QVPlayer.h"
 #include "app/model/AttributeKeys.h"
 #include "app/model/M3UChannelLink.h"
+#include "app/model/PlayableAddress.h"
 #include "app/model/UrlText.h"
 #include "platform/errors/Logger.h"
 #include "platform/net/HttpClient.h"
@@ -32,7 +33,10 @@ ChannelPlayback channelPlayback(const Channel& channel, const std::optional<Play
     std::optional<QUrl> artworkURL;
     if (const auto logo = channel.attributes.find(AttributeKey::tvgLogo))
         artworkURL = model::urlFromText(*logo);
+    const QUrl playlistURL = playlist ? playlist->url : QUrl();
     for (const Channel::Link& link : Channel::Link::links(channel.urlString)) {
+        if (!model::isPlayableAddress(link.url, playlistURL))
+            continue;
         orvane::NowPlayableStaticMetadata meta;
         meta.assetURL = link.url;
         meta.mediaType = orvane::NowPlayingMediaType::none;

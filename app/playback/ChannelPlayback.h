@@ -28,8 +28,8 @@ struct ChannelHeaders {
 ChannelHeaders channelHeaders(const Channel& channel,
                               const platform::settings::UserDefaults& settings = platform::settings::UserDefaults::standard());
 
-// What the player is given to play one channel: an item per link of the channel, in link order,
-// and the values the engine applies to those items' streams. Made by channelPlayback() only, so
+// What the player is given to play one channel: an item per link of the channel, in link order
+// (a local file only from a playlist read from a local file), and the values the engine applies to those items' streams. Made by channelPlayback() only, so
 // every screen that plays a channel sends the same headers.
 struct ChannelPlayback {
     std::vector<orvane::QVPlayerItemRef> items;

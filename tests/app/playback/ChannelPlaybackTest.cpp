@@ -57,6 +57,18 @@ TEST_F(ChannelPlaybackTest, EveryLinkBecomesAnItemOfTheSameChannel)
     EXPECT_TRUE(M3U::channelPlayback(channel(QString()), playlist(), settings).items.empty());
 }
 
+TEST_F(ChannelPlaybackTest, LocalFilesPlayOnlyFromAPlaylistReadFromALocalFile)
+{
+    const M3U::Channel c = channel(QStringLiteral("file:///home/user/film.mkv#http://a/1.ts"));
+    M3U::Playlist picked = playlist();
+    picked.url = QUrl::fromLocalFile(QStringLiteral("/home/user/list.m3u"));
+    EXPECT_EQ(M3U::channelPlayback(c, picked, settings).items.size(), 2u);
+    const auto fetched = M3U::channelPlayback(c, playlist(), settings);
+    ASSERT_EQ(fetched.items.size(), 1u);
+    EXPECT_EQ(fetched.items[0]->meta.assetURL, QUrl("http://a/1.ts"));
+    EXPECT_EQ(M3U::channelPlayback(c, std::nullopt, settings).items.size(), 1u);
+}
+
 TEST_F(ChannelPlaybackTest, TheChannelsHeadersWinOverTheSettingWhichWinsOverTheEngine)
 {
     struct Case {
