@@ -33,7 +33,10 @@ ChannelPlayback channelPlayback(const Channel& channel, const std::optional<Play
     std::optional<QUrl> artworkURL;
     if (const auto logo = channel.attributes.find(AttributeKey::tvgLogo))
         artworkURL = model::urlFromText(*logo);
+    // The player logs these addresses, and an account's streams name its user and password in
+    // their paths: redaction learns them from the playlist's address.
     const QUrl playlistURL = playlist ? playlist->url : QUrl();
+    platform::net::rememberCredentials(platform::net::credentialsIn(playlistURL));
     for (const Channel::Link& link : Channel::Link::links(channel.urlString)) {
         if (!model::isPlayableAddress(link.url, playlistURL))
             continue;

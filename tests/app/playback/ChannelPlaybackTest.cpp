@@ -116,6 +116,14 @@ TEST_F(ChannelPlaybackTest, ReferrerComesFromTheChannelAndDeinterlaceFromTheSett
     EXPECT_EQ(playback.deinterlace, true);
 }
 
+TEST_F(ChannelPlaybackTest, TheLogDescriptionHidesTheAccountsCredentialsInStreamPaths)
+{
+    M3U::Playlist account = playlist();
+    account.url = QUrl(QStringLiteral("http://tv.example/get.php?username=acct7&password=pw9x&type=m3u_plus"));
+    const auto playback = M3U::channelPlayback(channel(QStringLiteral("http://tv.example/live/acct7/pw9x/17.ts")), account, settings);
+    EXPECT_EQ(playback.logDescription(), QStringLiteral("http://tv.example/live/***/***/17.ts"));
+}
+
 TEST_F(ChannelPlaybackTest, TheLogDescriptionHidesCredentials)
 {
     const auto playback = M3U::channelPlayback(
