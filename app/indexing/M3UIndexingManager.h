@@ -41,6 +41,7 @@ public:
     static std::optional<QString> directory(const QUrl& playlistURL);
     const std::optional<QString>& directoryURL() const { return directoryURL_; }
     int count() const { return count_; }
+    const platform::Logger& log() const { return log_; }
 
     void setDelegate(std::weak_ptr<M3UIndexingManagerDelegate> delegate);
 

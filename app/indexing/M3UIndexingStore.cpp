@@ -68,6 +68,7 @@ M3UIndexingStore::M3UIndexingStore(M3U::PlaylistInfo& playlistInfo, QObject* par
 
 M3UIndexingStore::~M3UIndexingStore()
 {
+    qCDebug(manager_->log().category()).nospace() << "#deinit " << this;
     relay_->detach();
     manager_->stopQueue();
 }
