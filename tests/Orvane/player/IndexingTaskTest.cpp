@@ -103,7 +103,7 @@ TEST(MPVIndexingTaskQueueTest, AStalledAddressEndsAtTheTimeOutAndTheTaskGoesOn)
 {
     testsupport::LoopbackServer server;
     testsupport::LoopbackServer::Reply slow;
-    slow.delayMs = 2500;
+    slow.delayMs = 6000;
     slow.body = "never in time";
     server.serve("/slow.ts", slow);
     server.serve("/a.mp4", readAll(clip("probe-a.mp4", "320x240", 25)), "video/mp4");
@@ -115,15 +115,17 @@ TEST(MPVIndexingTaskQueueTest, AStalledAddressEndsAtTheTimeOutAndTheTaskGoesOn)
     old.close();
 
     auto collector = std::make_shared<Collector>();
-    MPVIndexingTaskQueue queue(1, shots.path(), QSizeF(240, 135), std::chrono::milliseconds(1500));
+    // The time-out leaves a loaded machine room to probe the good clip within it too; the slow
+    // address answers well after it, so its result can only come from the time-out.
+    MPVIndexingTaskQueue queue(1, shots.path(), QSizeF(240, 135), std::chrono::milliseconds(4000));
     queue.setDelegate(collector);
     QElapsedTimer timer;
     timer.start();
     queue.start({server.url("/slow.ts"), server.url("/a.mp4")});
-    ASSERT_TRUE(waitUntil([&] { return collector->results().size() >= 1; }, 5000));
-    EXPECT_LT(timer.elapsed(), 3000);
-    EXPECT_GE(timer.elapsed(), 1400);
-    ASSERT_TRUE(waitUntil([&] { return collector->results().size() >= 2; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return collector->results().size() >= 1; }, 10000));
+    EXPECT_LT(timer.elapsed(), 5900);
+    EXPECT_GE(timer.elapsed(), 3900);
+    ASSERT_TRUE(waitUntil([&] { return collector->results().size() >= 2; }, 10000));
     const auto results = collector->results();
     EXPECT_EQ(results[0].url.path(), "/slow.ts");
     EXPECT_FALSE(results[0].screenshot.has_value());
