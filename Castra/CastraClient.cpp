@@ -4,7 +4,15 @@
 #include "Castra/MultipartForm.h"
 #include "platform/net/RequestDeadline.h"
 
+#include <QTemporaryFile>
+
 #include <algorithm>
+
+namespace {
+
+constexpr qint64 largeFormBytes = 10'000'000;
+
+} // namespace
 
 std::optional<QUrl> CastraClient::url(Castra::Path path) const
 {
@@ -41,7 +49,16 @@ QCoro::Task<std::optional<platform::net::HttpResponse>> CastraClient::postForm(C
     if (data)
         post.deadline = std::max(post.deadline, platform::net::requestDeadline(platform::net::ClientKind::playlist));
     post.headers.append({"Content-Type", form.contentType()});
-    post.body = form.body();
+    // A large form goes through a private file, read as it is sent, so a playlist never sits
+    // whole in memory; the file goes when the post ends.
+    if (form.size() > largeFormBytes) {
+        auto file = std::make_shared<QTemporaryFile>();
+        if (!file->open() || !form.write(*file) || !file->flush() || !file->seek(0))
+            co_return std::nullopt;
+        post.bodyDevice = std::move(file);
+    } else {
+        post.body = form.body();
+    }
     try {
         QCoro::Task<platform::net::HttpResponse> send = platform::net::HttpClient().send(std::move(post));
         co_return co_await send;

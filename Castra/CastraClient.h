@@ -30,8 +30,9 @@ public:
 
     // Posts a form: "body" with the record's JSON, then "data" with the device's bytes when one
     // is given. The companion's answer whatever its status, or none when no answer came (no
-    // route, refused, timed out, an address that makes no URL, an answer over the cap). Never
-    // throws. A redirect is returned as it is, never followed.
+    // route, refused, timed out, an address that makes no URL, an answer over the cap, a large
+    // form that could not be put in a temporary file). Never throws. A redirect is returned as
+    // it is, never followed.
     template <typename T>
     QCoro::Task<std::optional<platform::net::HttpResponse>> post(Castra::Path path, const T& record,
                                                                  QIODevice* data = nullptr) const

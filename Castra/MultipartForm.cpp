@@ -1,5 +1,6 @@
 #include "Castra/MultipartForm.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QRandomGenerator>
 
@@ -25,29 +26,56 @@ QByteArray MultipartForm::contentType() const
     return "multipart/form-data; boundary=" + boundary_;
 }
 
+QByteArray MultipartForm::partHead(const Field& field) const
+{
+    QByteArray quotedName = field.name.toUtf8();
+    quotedName.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return "--" + boundary_ + "\r\nContent-Disposition: form-data; name=\"" + quotedName + "\"\r\n\r\n";
+}
+
+QByteArray MultipartForm::closing() const
+{
+    return "--" + boundary_ + "--\r\n";
+}
+
+qint64 MultipartForm::size() const
+{
+    qint64 size = closing().size();
+    for (const Field& field : fields_)
+        size += partHead(field).size() + (field.device ? field.device->bytesAvailable() : field.bytes.size()) + 2;
+    return size;
+}
+
 QByteArray MultipartForm::body() const
 {
     // One buffer of the final size: a device's bytes are never held twice.
-    qsizetype size = boundary_.size() + 8;
-    for (const Field& field : fields_)
-        size += (field.device ? field.device->bytesAvailable() : field.bytes.size()) + field.name.size() * 3
-              + boundary_.size() + 64;
     QByteArray body;
-    body.reserve(size);
+    body.reserve(size());
+    QBuffer buffer(&body);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    return body;
+}
+
+bool MultipartForm::write(QIODevice& out) const
+{
+    const auto put = [&out](const QByteArray& bytes) { return out.write(bytes) == bytes.size(); };
     for (const Field& field : fields_) {
-        body += "--" + boundary_ + "\r\n";
-        QByteArray quotedName = field.name.toUtf8();
-        quotedName.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
-        body += "Content-Disposition: form-data; name=\"" + quotedName + "\"\r\n\r\n";
+        if (!put(partHead(field)))
+            return false;
         if (field.device) {
             char chunk[64 * 1024];
-            for (qint64 n; (n = field.device->read(chunk, sizeof chunk)) > 0;)
-                body.append(chunk, qsizetype(n));
-        } else {
-            body += field.bytes;
+            qint64 n;
+            while ((n = field.device->read(chunk, sizeof chunk)) > 0)
+                if (out.write(chunk, n) != n)
+                    return false;
+            if (n < 0)
+                return false;
+        } else if (!put(field.bytes)) {
+            return false;
         }
-        body += "\r\n";
+        if (!put("\r\n"))
+            return false;
     }
-    body += "--" + boundary_ + "--\r\n";
-    return body;
+    return put(closing());
 }

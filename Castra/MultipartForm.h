@@ -18,7 +18,12 @@ public:
 
     QByteArray contentType() const; // "multipart/form-data; boundary=…"
     const QByteArray& boundary() const { return boundary_; }
+    // The body's length in bytes, counting a device's bytes still to read.
+    qint64 size() const;
     QByteArray body() const;
+    // Writes the body to `out` a chunk at a time; false when a device could not be read or `out`
+    // could not take every byte.
+    bool write(QIODevice& out) const;
 
 private:
     struct Field {
@@ -26,6 +31,9 @@ private:
         QByteArray bytes;
         QIODevice* device = nullptr;
     };
+    QByteArray partHead(const Field& field) const;
+    QByteArray closing() const;
+
     QByteArray boundary_;
     QList<Field> fields_;
 };

@@ -97,10 +97,11 @@ QCoro::Task<HttpResponse> HttpClient::run(HttpRequest request, Sink sink) const
     // transfer thread; with an outgoing body the start is deferred and a bounded read buffer
     // can stall the reply for good (Qt 6.4), so only body-less requests get one. Requests with a
     // body are API calls with small answers, still held to maxBodyBytes.
-    const bool hasBody = !request.body.isEmpty();
+    const bool hasBody = request.bodyDevice || !request.body.isEmpty();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        hasBody ? manager_->sendCustomRequest(netRequest, request.method, request.body)
-                : manager_->sendCustomRequest(netRequest, request.method),
+        request.bodyDevice ? manager_->sendCustomRequest(netRequest, request.method, request.bodyDevice.get())
+        : hasBody          ? manager_->sendCustomRequest(netRequest, request.method, request.body)
+                           : manager_->sendCustomRequest(netRequest, request.method),
         [](QNetworkReply* r) { r->deleteLater(); });
 
     // Read as bytes arrive so the cap holds before the whole body is in memory.

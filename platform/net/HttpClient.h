@@ -12,8 +12,10 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
+class QIODevice;
 class QNetworkAccessManager;
 
 namespace platform::net {
@@ -23,6 +25,10 @@ struct HttpRequest {
     QByteArray method = "GET";
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // Read as the request goes out, in place of `body`; kept alive until the request ends. It
+    // must be open for reading at the first byte to send and not sequential (Qt would buffer a
+    // sequential one whole).
+    std::shared_ptr<QIODevice> bodyDevice;
     std::chrono::milliseconds timeout{30000}; // transfer time-out: no byte for this long fails
     // The whole request, first byte to last, ends here with a Timeout: a server that sends a
     // byte now and then never holds a download open for good. See requestDeadline().

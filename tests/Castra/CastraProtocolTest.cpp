@@ -6,6 +6,9 @@
 #include "tests/support/Tasks.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -98,6 +101,49 @@ TEST_F(CastraProtocolTest, SubscribeCarriesTheFileBytesOnlyWhenGiven)
     ASSERT_TRUE(answer.has_value());
     auto with = std::get<CastraMessage<CastraPlaylist>>(subscribed.only());
     EXPECT_EQ(with.data, file);
+}
+
+TEST_F(CastraProtocolTest, LargeFileArrivesWholeThroughAPrivateFileThatGoesAfterwards)
+{
+    QTemporaryDir source;
+    QFile file(source.filePath("big.m3u"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QList<quint32> words(20 * 1024 * 1024 / sizeof(quint32));
+    QRandomGenerator(36).fillRange(words.data(), words.size());
+    const QByteArray bytes(reinterpret_cast<const char*>(words.constData()), words.size() * qsizetype(sizeof(quint32)));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    // Temporary files of this process go to a folder of the test's own while it posts.
+    QTemporaryDir spool;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", spool.path().toUtf8());
+    std::mutex mutex;
+    QFileInfoList spooled;
+    server->handlePost<CastraPlaylist>(Castra::Path::subscribe, [&](auto result) {
+        {
+            std::lock_guard lock(mutex);
+            spooled = QDir(spool.path()).entryInfoList(QDir::Files | QDir::Hidden);
+        }
+        subscribed.add(std::move(result));
+    });
+    QFile device(file.fileName());
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    auto answer = runTask(client().post(Castra::Path::subscribe, playlist, &device));
+    oldTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTemp);
+
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->status, 200);
+    auto message = std::get<CastraMessage<CastraPlaylist>>(subscribed.only());
+    EXPECT_EQ(message.body, playlist);
+    ASSERT_TRUE(message.data.has_value());
+    EXPECT_EQ(message.data->size(), bytes.size());
+    EXPECT_TRUE(*message.data == bytes);
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(spooled.size(), 1);
+    EXPECT_EQ(spooled.front().permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::Permissions());
+    EXPECT_TRUE(QDir(spool.path()).isEmpty(QDir::Files | QDir::Hidden));
 }
 
 TEST_F(CastraProtocolTest, ClientFormHasNamedPartsBodyFirst)
