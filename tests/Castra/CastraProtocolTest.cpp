@@ -56,6 +56,17 @@ bool holds(const std::exception_ptr& error)
     }
 }
 
+// The files this process holds open under `folder`, named or not (an unnamed temporary file
+// shows only through its descriptor).
+QFileInfoList openFilesUnder(const QString& folder)
+{
+    QFileInfoList open;
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System))
+        if (QFileInfo(fd.symLinkTarget()).path() == folder)
+            open.append(fd);
+    return open;
+}
+
 class CastraProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -123,7 +134,7 @@ TEST_F(CastraProtocolTest, LargeFileArrivesWholeThroughAPrivateFileThatGoesAfter
     server->handlePost<CastraPlaylist>(Castra::Path::subscribe, [&](auto result) {
         {
             std::lock_guard lock(mutex);
-            spooled = QDir(spool.path()).entryInfoList(QDir::Files | QDir::Hidden);
+            spooled = openFilesUnder(spool.path());
         }
         subscribed.add(std::move(result));
     });
@@ -143,6 +154,7 @@ TEST_F(CastraProtocolTest, LargeFileArrivesWholeThroughAPrivateFileThatGoesAfter
     ASSERT_EQ(spooled.size(), 1);
     EXPECT_EQ(spooled.front().permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               QFile::Permissions());
+    EXPECT_TRUE(openFilesUnder(spool.path()).isEmpty());
     EXPECT_TRUE(QDir(spool.path()).isEmpty(QDir::Files | QDir::Hidden));
 }
 
