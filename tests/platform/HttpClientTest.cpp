@@ -5,6 +5,7 @@
 #include "tests/support/Tasks.h"
 #include "tests/support/TempHome.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QThread>
 
@@ -195,6 +196,34 @@ TEST(HttpClient, ATricklingBodyEndsAtTheWholeRequestDeadline)
     EXPECT_EQ(error.kind(), HttpError::Kind::Timeout);
     EXPECT_TRUE(error.message().contains("took longer than 0.6 seconds")) << error.message().toStdString();
     EXPECT_FALSE(error.message().contains("alice"));
+}
+
+TEST(HttpClient, ADeviceBodyGoesOutFromWhereItStandsAndKeepsTheDeadline)
+{
+    LoopbackServer server;
+    server.serve("/in", std::string("ok"));
+    const QByteArray bytes = QByteArray(300000, 'a') + QByteArray(300000, 'b');
+    auto device = std::make_shared<QBuffer>();
+    device->setData("skipped" + bytes);
+    ASSERT_TRUE(device->open(QIODevice::ReadOnly));
+    device->seek(7);
+    HttpRequest post{.url = server.url("/in"), .method = "POST"};
+    post.bodyDevice = device;
+    const auto response = runTask(HttpClient().send(post));
+    EXPECT_EQ(response.body, "ok");
+    ASSERT_EQ(server.requests("/in").size(), 1u);
+    EXPECT_TRUE(QByteArray::fromStdString(server.requests("/in").front().body) == bytes);
+
+    LoopbackServer::Reply reply;
+    reply.body = std::string(1000, 'x');
+    reply.trickleMs = 50;
+    server.serve("/trickle", reply);
+    HttpRequest slow{.url = server.url("/trickle"), .method = "POST"};
+    slow.bodyDevice = std::make_shared<QBuffer>();
+    slow.bodyDevice->open(QIODevice::ReadOnly);
+    slow.timeout = std::chrono::seconds(5);
+    slow.deadline = std::chrono::milliseconds(600);
+    EXPECT_EQ(failureOf(slow).kind(), HttpError::Kind::Timeout);
 }
 
 TEST(HttpClient, DeadlinesFollowTheClientKindAndItsSetting)
