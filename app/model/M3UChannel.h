@@ -3,15 +3,12 @@
 #include "app/model/TextMap.h"
 
 #include <QDateTime>
-#include <QStringList>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <optional>
 
 namespace M3U {
 
-// One playable entry of a playlist, and one row of the "channel" table.
+// One playable entry of a playlist, and one row of the "channel" table (M3URows codes it).
 struct Channel {
     std::optional<qint64> id;       // row id; absent until stored
     int index = 0;                  // position in the playlist, from 0
@@ -32,14 +29,6 @@ struct Channel {
     std::optional<QString> httpUserAgent() const;
 
     bool operator==(const Channel& other) const = default;
-
-    // Row coding. The table name and the column names, in field order.
-    static const QString& tableName();
-    static const QStringList& columnNames();
-    // Values in columnNames() order; an absent optional is an invalid QVariant (NULL).
-    QVariantList rowValues() const;
-    // Throws model::RowDecodingError when a required column is missing or does not convert.
-    static Channel fromRow(const QVariantMap& row);
 };
 
 // Hashing feeds only the identity: id, urlString and playlistId. Equal channels hash alike, and a

@@ -8,15 +8,13 @@
 #include <QList>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <optional>
 #include <utility>
 
 namespace M3U {
 
-// One source of the user as stored, and one row of the "playlist" table. An Xtream source keeps
+// One source of the user as stored, and one row of the "playlist" table (M3URows codes it). An Xtream source keeps
 // "username" and "password", a set-top-box source "mac", as query items of its url.
 struct Playlist {
     std::optional<qint64> id;         // row id; absent until stored
@@ -48,13 +46,6 @@ struct Playlist {
     std::optional<std::pair<QString, QString>> xtcCredentials() const;
 
     bool operator==(const Playlist& other) const = default;
-
-    static const QString& tableName();
-    static const QStringList& columnNames();
-    QVariantList rowValues() const;
-    // Throws model::RowDecodingError, also when the type, the configuration JSON or its refresh
-    // frequency does not decode.
-    static Playlist fromRow(const QVariantMap& row);
 };
 
 size_t qHash(const Playlist& playlist, size_t seed = 0) noexcept;

@@ -1,10 +1,8 @@
 #include "app/model/TextMap.h"
 
-#include "app/model/JsonText.h"
+#include "platform/sql/StoredJson.h"
 
 #include <QHashFunctions>
-#include <QJsonDocument>
-#include <QJsonParseError>
 
 #include <algorithm>
 
@@ -108,31 +106,27 @@ std::optional<TextMap> TextMap::fromJsonObject(const QJsonObject& object)
     return map;
 }
 
+QByteArray TextMap::toJsonUtf8() const
+{
+    return platform::sql::StoredJson::formatTextMap(entries_);
+}
+
 QString TextMap::toJsonText() const
 {
-    QString out;
-    out.reserve(2 + entries_.size() * 32);
-    out += u'{';
-    bool first = true;
-    for (const auto& [key, value] : entries_) {
-        if (!first)
-            out += u',';
-        first = false;
-        model::appendJsonString(out, key);
-        out += u':';
-        model::appendJsonString(out, value);
-    }
-    out += u'}';
-    return out;
+    return QString::fromUtf8(toJsonUtf8());
+}
+
+std::optional<TextMap> TextMap::fromJsonUtf8(QByteArrayView text)
+{
+    auto entries = platform::sql::StoredJson::parseTextMap(text);
+    if (!entries)
+        return std::nullopt;
+    return fromSortedDistinctEntries(std::move(*entries));
 }
 
 std::optional<TextMap> TextMap::fromJsonText(const QString& text)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return fromJsonObject(document.object());
+    return fromJsonUtf8(text.toUtf8());
 }
 
 size_t qHash(const TextMap& map, size_t seed) noexcept

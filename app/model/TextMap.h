@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -49,9 +51,12 @@ public:
     QJsonObject toJsonObject() const;
     // Nothing when a value is not a text.
     static std::optional<TextMap> fromJsonObject(const QJsonObject& object);
-    // The stored form of a map column: a JSON object with sorted keys, "/" written as "\/".
+    // The stored form of a map column (StoredJson's): a JSON object with sorted keys, "/"
+    // written as "\/".
+    QByteArray toJsonUtf8() const;
     QString toJsonText() const;
     // Nothing when the text is not a JSON object of texts.
+    static std::optional<TextMap> fromJsonUtf8(QByteArrayView text);
     static std::optional<TextMap> fromJsonText(const QString& text);
 
 private:

@@ -2,9 +2,6 @@
 
 #include "platform/sql/Value.h"
 
-#include <QDateTime>
-#include <QJsonObject>
-#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -18,28 +15,9 @@ class Database;
 // One column of a record row: its name and its coded value.
 using Column = std::pair<QString, Value>;
 
-// The stored forms of record fields, shared by every database of the application, and the
-// generic save of a record row. Stored files depend on these forms: change none of them.
+// The generic save of a record row, shared by every database of the application. The stored
+// forms of its fields are StoredDate's and StoredJson's.
 namespace RecordCoding {
-
-// "yyyy-MM-dd HH:mm:ss.SSS" in UTC, whatever the zone of `date`.
-QString encodeDate(const QDateTime& date);
-// The date forms SQLite itself writes ("yyyy-MM-dd", "yyyy-MM-dd HH:mm[:ss[.SSS]]", with a space
-// or "T"), read as UTC; nothing for any other text.
-std::optional<QDateTime> decodeDate(const QString& text);
-QDateTime dateFromUnixSeconds(double seconds);
-
-// A date nested inside a JSON column: milliseconds since 1970.
-double encodeJsonDate(const QDateTime& date);
-
-// Compact JSON with sorted keys and "/" written as "\/", the form stored map and configuration
-// columns have always had. Non-finite numbers cannot be written: the caller must not pass them.
-QString encodeJson(const QJsonObject& object);
-QString encodeStringMap(const QMap<QString, QString>& map);
-
-// Throw DatabaseError::decoding when the text is no JSON object (of texts, for the map).
-QJsonObject decodeJsonObject(const QString& text, const QString& column = {});
-QMap<QString, QString> decodeStringMap(const QString& text, const QString& column = {});
 
 // "name" with inner quotes doubled: every statement quotes table and column names, since some
 // of ours ("order", "index", "group") are keywords.

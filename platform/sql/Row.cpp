@@ -1,7 +1,7 @@
 #include "platform/sql/Row.h"
 
 #include "platform/sql/DatabaseError.h"
-#include "platform/sql/RecordCoding.h"
+#include "platform/sql/StoredDate.h"
 
 #include <sqlite3.h>
 
@@ -95,23 +95,6 @@ Value Row::valueAt(int index) const
     case SQLITE_BLOB: return Value(blobAt(index));
     default: return Value();
     }
-}
-
-QVariantMap Row::toVariantMap() const
-{
-    QVariantMap map;
-    for (int i = 0; i < columnCount(); ++i) {
-        QVariant value;
-        switch (type(begin_ + i)) {
-        case SQLITE_INTEGER: value = int64At(i); break;
-        case SQLITE_FLOAT: value = doubleAt(i); break;
-        case SQLITE_TEXT: value = textAt(i); break;
-        case SQLITE_BLOB: value = blobAt(i); break;
-        default: break;
-        }
-        map.insert(columnName(i), value);
-    }
-    return map;
 }
 
 int Row::required(QStringView name) const
@@ -209,9 +192,9 @@ std::optional<QDateTime> Row::optionalDate(QStringView name) const
     if (t == SQLITE_NULL)
         return std::nullopt;
     if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
-        return RecordCoding::dateFromUnixSeconds(doubleAt(index));
+        return StoredDate::fromUnixSeconds(doubleAt(index));
     if (t == SQLITE_TEXT) {
-        if (auto parsed = RecordCoding::decodeDate(textAt(index)))
+        if (auto parsed = StoredDate::parse(utf8At(index)))
             return parsed;
         throw DatabaseError::decoding(QStringLiteral("column \"%1\": not a date").arg(name));
     }

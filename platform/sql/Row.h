@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -45,8 +44,6 @@ public:
     QString textAt(int index) const;
     QByteArray blobAt(int index) const;
     Value valueAt(int index) const;
-    // Column name to value (NULL as an invalid QVariant), for records that decode from a map.
-    QVariantMap toVariantMap() const;
 
     // By name: strict reads for record decoding.
     bool isNull(QStringView name) const;
@@ -57,7 +54,7 @@ public:
     bool boolean(QStringView name) const;
     QString text(QStringView name) const;
     std::optional<QString> optionalText(QStringView name) const;
-    QDateTime date(QStringView name) const; // the record date forms of RecordCoding
+    QDateTime date(QStringView name) const; // StoredDate's forms, or seconds since 1970
     std::optional<QDateTime> optionalDate(QStringView name) const;
 
 private:

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QVariant>
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +11,7 @@
 namespace platform::sql {
 
 // One value bound to a statement parameter: NULL, integer, real, text or blob, as SQLite
-// stores them. Booleans become 0/1. Dates and maps are coded to text first (RecordCoding.h).
+// stores them. Booleans become 0/1. Dates and maps are coded to text first (StoredDate.h, StoredJson.h).
 class Value {
 public:
     using Storage = std::variant<std::monostate, qint64, double, QString, QByteArray>;
@@ -34,10 +33,6 @@ public:
         if (v)
             *this = Value(*v);
     }
-
-    // From a record's coded row value: an invalid or null QVariant is NULL; integers, reals,
-    // texts and byte arrays keep their kind, anything else is bound as its text.
-    static Value fromVariant(const QVariant& variant);
 
     bool isNull() const { return std::holds_alternative<std::monostate>(storage_); }
     const Storage& storage() const { return storage_; }

@@ -1,7 +1,6 @@
 #include "app/guide/database/EPGChannelRequest.h"
 
 #include "app/guide/records/EPGProgramInfo.h"
-#include "app/guide/records/EPGTVG.h"
 #include "app/model/AttributeKeys.h"
 
 #include <algorithm>
@@ -37,14 +36,4 @@ std::optional<EPG::Channel> fetchEPGChannel(platform::sql::Database& db, const s
         }
     }
     return best;
-}
-
-std::vector<EPG::Channel> EPGChannelsRequest::fetch(platform::sql::Database& db) const
-{
-    if (!tvgURL)
-        return {};
-    const auto tvg = EPG::TVG::fetchOne(db, *tvgURL);
-    if (!tvg || !tvg->guideId)
-        return {};
-    return EPG::Channel::fetchAll(db, *tvg->guideId);
 }

@@ -4,7 +4,6 @@
 #include "app/model/M3UChannel.h"
 
 #include <QString>
-#include <QUrl>
 
 #include <optional>
 #include <vector>
@@ -22,11 +21,3 @@ struct EPGChannelRequest {
 // The same rule with the name and identifier given directly (name first).
 std::optional<EPG::Channel> fetchEPGChannel(platform::sql::Database& db, const std::optional<QString>& tvgName,
                                             const std::optional<QString>& tvgId);
-
-// The guide channels of one guide source URL: empty without URL, source or guide.
-struct EPGChannelsRequest {
-    std::optional<QUrl> tvgURL;
-
-    // Throws DatabaseError when the channels cannot be read.
-    std::vector<EPG::Channel> fetch(platform::sql::Database& db) const;
-};

@@ -1,6 +1,5 @@
 #include "app/guide/database/EPGDatabase.h"
 
-#include "app/guide/records/StoredDate.h"
 
 #include "platform/sql/DatabaseOpener.h"
 #include "platform/sql/DatabasePool.h"

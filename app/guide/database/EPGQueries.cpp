@@ -2,7 +2,7 @@
 #include "app/guide/database/EPGDatabase.h"
 #include "app/guide/database/EPGRows.h"
 #include "app/guide/records/EPGProgram.h"
-#include "app/guide/records/StoredDate.h"
+#include "platform/sql/StoredDate.h"
 
 #include "platform/sql/Database.h"
 #include "platform/sql/DatabaseError.h"
@@ -20,6 +20,7 @@ using platform::sql::DatabasePool;
 using platform::sql::Row;
 using platform::sql::Value;
 namespace RecordCoding = platform::sql::RecordCoding;
+namespace StoredDate = platform::sql::StoredDate;
 
 namespace {
 // A guide without id compares as "guideId" IS NULL, which no stored row matches.
@@ -149,7 +150,7 @@ std::optional<QDateTime> Guide::lastProgramStart(Database& db) const
             [](const Row& row) { return row.isNull(0) ? std::optional<QString>() : row.textAt(0); });
         if (!text || !*text)
             return std::nullopt;
-        return StoredDate::parse(text->value().toLatin1());
+        return StoredDate::parse(text->value());
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -361,8 +362,8 @@ std::optional<DateRange> ProgramInfo::dateRange(Database& db, std::optional<qint
         });
     if (!bounds || !bounds->first || !bounds->second)
         return std::nullopt;
-    const auto lower = StoredDate::parse(bounds->first->toLatin1());
-    const auto upper = StoredDate::parse(bounds->second->toLatin1());
+    const auto lower = StoredDate::parse(*bounds->first);
+    const auto upper = StoredDate::parse(*bounds->second);
     if (!lower || !upper || *lower > *upper)
         return std::nullopt;
     return DateRange{*lower, *upper};

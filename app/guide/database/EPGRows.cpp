@@ -1,18 +1,18 @@
 #include "app/guide/database/EPGRows.h"
 
-#include "app/guide/records/StoredDate.h"
-
 #include "platform/sql/DatabaseError.h"
+#include "platform/sql/StoredDate.h"
 
 namespace EPG::Rows {
 
 using platform::sql::DatabaseError;
 using platform::sql::Row;
+namespace StoredDate = platform::sql::StoredDate;
 
 namespace {
 QDateTime requiredDate(const Row& row, QStringView column)
 {
-    const auto date = StoredDate::parse(row.text(column).toLatin1());
+    const auto date = StoredDate::parse(row.text(column));
     if (!date)
         throw DatabaseError::decoding(QStringLiteral("\"%1\" is no date").arg(column));
     return *date;
@@ -23,7 +23,7 @@ std::optional<QDateTime> optionalDate(const Row& row, QStringView column)
     const auto text = row.optionalText(column);
     if (!text)
         return std::nullopt;
-    const auto date = StoredDate::parse(text->toLatin1());
+    const auto date = StoredDate::parse(*text);
     if (!date)
         throw DatabaseError::decoding(QStringLiteral("\"%1\" is no date").arg(column));
     return date;
@@ -53,7 +53,7 @@ T requiredJson(const Row& row, QStringView column, std::optional<T> (*decode)(QB
 
 platform::sql::Value date(const QDateTime& value)
 {
-    return QString::fromLatin1(StoredDate::format(value));
+    return StoredDate::text(value);
 }
 
 platform::sql::Value date(const std::optional<QDateTime>& value)

@@ -1,7 +1,7 @@
 #include "app/guide/refresh/GuideWriter.h"
 
 #include "app/guide/database/EPGDatabase.h"
-#include "app/guide/records/StoredDate.h"
+#include "platform/sql/StoredDate.h"
 
 #include "platform/sql/Database.h"
 #include "platform/sql/FullTextBulkIndex.h"
@@ -115,7 +115,7 @@ void GuideBatch::encode()
     encodedPrograms.reserve(programs.size());
     for (size_t i = encodedPrograms.size(); i < programs.size(); ++i) {
         const ProgramInfo& info = programs[i].first;
-        encodedPrograms.push_back({StoredDate::format(info.start), StoredDate::format(info.stop), info.title.toUtf8(),
+        encodedPrograms.push_back({platform::sql::StoredDate::format(info.start), platform::sql::StoredDate::format(info.stop), info.title.toUtf8(),
                                    info.desc.toUtf8(), info.channelId.toUtf8()});
     }
 }

@@ -1,7 +1,7 @@
 #include "app/guide/xmltv/XMLTVParser.h"
 
 #include "app/guide/records/EPGError.h"
-#include "app/guide/records/StoredDate.h"
+#include "platform/sql/StoredDate.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -470,7 +470,7 @@ std::optional<Parser::Time> Parser::parseTime(std::string_view text)
     }
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;
-    const qint64 local = ((StoredDate::daysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60 + second;
+    const qint64 local = ((platform::sql::StoredDate::daysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60 + second;
     while (at < text.size() && text[at] == ' ')
         ++at;
     if (at == text.size())

@@ -1,16 +1,16 @@
 #include "app/storage/database/M3UDatabase.h"
 
 #include "app/model/AttributeKeys.h"
-#include "app/model/JsonText.h"
 #include "app/model/M3UError.h"
-#include "app/model/RowCoding.h"
 #include "app/model/UrlText.h"
 #include "app/storage/database/DatabaseFiles.h"
 #include "app/storage/database/M3URequests.h"
-#include "app/storage/database/StoredTextMap.h"
+#include "app/storage/database/M3URows.h"
 #include "platform/sql/FullTextBulkIndex.h"
 #include "platform/sql/Migrator.h"
 #include "platform/sql/RecordCoding.h"
+#include "platform/sql/StoredDate.h"
+#include "platform/sql/StoredJson.h"
 
 using platform::sql::Database;
 using platform::sql::DatabasePool;
@@ -99,15 +99,15 @@ void bindChannel(platform::sql::Statement& statement, int first, const M3U::Chan
     statement.bindText(first + 1, channel.title.toUtf8());
     statement.bindDouble(first + 2, channel.duration);
     statement.bindText(first + 3, channel.urlString.toUtf8());
-    statement.bindText(first + 4, StoredTextMap::toUtf8(channel.attributes));
+    statement.bindText(first + 4, channel.attributes.toJsonUtf8());
     if (const QString* group = channel.attributes.lookup(M3U::AttributeKey::groupTitle))
         statement.bindText(first + 5, group->toUtf8());
     else
         statement.bindNull(first + 5);
-    statement.bindText(first + 6, StoredTextMap::toUtf8(channel.httpAttributes));
+    statement.bindText(first + 6, channel.httpAttributes.toJsonUtf8());
     statement.bindInt64(first + 7, channel.pIndex);
     if (channel.datePlayed)
-        statement.bindText(first + 8, model::dateToRowText(*channel.datePlayed).toUtf8());
+        statement.bindText(first + 8, platform::sql::StoredDate::format(*channel.datePlayed));
     else
         statement.bindNull(first + 8);
     statement.bindInt64(first + 9, playlistId);
@@ -129,19 +129,9 @@ std::vector<bool> lastCopies(const QList<M3U::Channel>& channels)
     return kept;
 }
 
-// The columns of a record row, primary key left out, in the record's column order.
-std::vector<platform::sql::Column> rowColumns(const QStringList& names, const QVariantList& values)
-{
-    std::vector<platform::sql::Column> columns;
-    columns.reserve(size_t(names.size()));
-    for (qsizetype i = 1; i < names.size(); ++i)
-        columns.emplace_back(names[i], Value::fromVariant(values[i]));
-    return columns;
-}
-
 void savePlaylist(Database& db, M3U::Playlist& playlist)
 {
-    platform::sql::RecordCoding::save(db, M3U::Playlist::tableName(), rowColumns(M3U::Playlist::columnNames(), playlist.rowValues()), playlist.id);
+    platform::sql::RecordCoding::save(db, M3URows::playlistTable, M3URows::playlistRow(playlist), playlist.id);
 }
 
 bool updateColumn(Database& db, const char* table, const char* column, const Value& value, qint64 id)
@@ -229,8 +219,7 @@ void M3UDatabase::saveChannels(Database& db, const QList<M3U::Channel>& channels
             channel.group = channel.attributes.find(M3U::AttributeKey::groupTitle);
             channel.playlistId = playlistId;
             std::optional<qint64> id = channel.id;
-            platform::sql::RecordCoding::save(db, M3U::Channel::tableName(), rowColumns(M3U::Channel::columnNames(), channel.rowValues()),
-                                              id);
+            platform::sql::RecordCoding::save(db, M3URows::channelTable, M3URows::channelRow(channel), id);
         }
     };
     // New rows go in list order, several rows per statement.
@@ -283,7 +272,7 @@ bool M3UDatabase::markRecentlyDeleted(Database& db, qint64 channelId, bool delet
 
 bool M3UDatabase::setDatePlayed(Database& db, qint64 channelId, const std::optional<QDateTime>& datePlayed)
 {
-    const Value value = datePlayed ? Value(platform::sql::RecordCoding::encodeDate(*datePlayed)) : Value();
+    const Value value = datePlayed ? Value(platform::sql::StoredDate::text(*datePlayed)) : Value();
     return updateColumn(db, "channel", "datePlayed", value, channelId);
 }
 
@@ -299,7 +288,7 @@ bool M3UDatabase::setColor(Database& db, qint64 playlistId, qint64 color)
 
 bool M3UDatabase::setConfiguration(Database& db, qint64 playlistId, const M3U::PlaylistConfiguration& configuration)
 {
-    return updateColumn(db, "playlist", "configuration", model::jsonText(configuration.toJson()), playlistId);
+    return updateColumn(db, "playlist", "configuration", platform::sql::StoredJson::text(configuration.toJson()), playlistId);
 }
 
 platform::sql::ObservationHandle M3UDatabase::observeRecents(qint64 playlistId, platform::sql::ObservationScheduling scheduling,

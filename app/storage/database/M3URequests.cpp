@@ -28,7 +28,7 @@ QList<M3U::Recent> fetchRecents(Database& db, const QString& condition, const QS
     // Rows of one playlist carry the same playlist columns within this read: decode each once
     // (a configuration with its groups costs far more to decode than a channel).
     std::unordered_map<qint64, M3U::Playlist> playlists;
-    const int channelCount = int(M3U::Channel::columnNames().size());
+    const int channelCount = M3URows::channelColumnCount();
     const auto rows = db.fetchAll<M3U::Recent>(sql, values, [&](const Row& row) {
         const qint64 playlistId = row.int64At(channelCount);
         auto it = playlists.find(playlistId);

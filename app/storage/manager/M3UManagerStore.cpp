@@ -7,7 +7,7 @@
 #include "app/storage/database/M3URequests.h"
 #include "app/storage/database/M3URows.h"
 #include "platform/sql/Database.h"
-#include "platform/sql/RecordCoding.h"
+#include "platform/sql/StoredDate.h"
 
 namespace M3UManagerStore {
 
@@ -29,7 +29,7 @@ int playlistCount(Database& db)
 bool touchUpdated(Database& db, qint64 playlistId, const QDateTime& updated)
 {
     db.execute(QStringLiteral("UPDATE \"playlist\" SET \"updated\" = ? WHERE \"id\" = ?"),
-               {Value(platform::sql::RecordCoding::encodeDate(updated)), playlistId});
+               {Value(platform::sql::StoredDate::text(updated)), playlistId});
     return db.changes() > 0;
 }
 

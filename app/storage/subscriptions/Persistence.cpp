@@ -1,19 +1,25 @@
 #include "app/storage/subscriptions/Persistence.h"
 
+#include "platform/sql/DatabaseError.h"
 #include "platform/sql/DatabaseOpener.h"
 #include "platform/sql/Migrator.h"
 #include "platform/sql/RecordCoding.h"
 #include "platform/sql/Row.h"
+#include "platform/sql/StoredDate.h"
+#include "platform/sql/StoredJson.h"
 #include "platform/storage/AppDataStorable.h"
 #include "platform/storage/FileManager.h"
 
 #include <QFileInfo>
+#include <QJsonObject>
 
 using platform::sql::Column;
 using platform::sql::Database;
 using platform::sql::Row;
 using platform::sql::Value;
 namespace RecordCoding = platform::sql::RecordCoding;
+namespace StoredDate = platform::sql::StoredDate;
+namespace StoredJson = platform::sql::StoredJson;
 
 namespace {
 
@@ -46,9 +52,28 @@ Value uuidValue(const std::optional<QUuid>& uuid)
     return uuid ? Value(uuid->toString(QUuid::WithoutBraces).toUpper()) : Value();
 }
 
+QJsonObject jsonObject(const QMap<QString, QString>& map)
+{
+    QJsonObject object;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
+QMap<QString, QString> stringMap(const QString& text, QStringView column)
+{
+    const auto entries = StoredJson::parseTextMap(text.toUtf8());
+    if (!entries)
+        throw platform::sql::DatabaseError::decoding(QStringLiteral("column \"%1\": not a JSON object of texts").arg(column));
+    QMap<QString, QString> map;
+    for (const auto& [key, value] : *entries)
+        map.insert(key, value);
+    return map;
+}
+
 Value dateValue(const std::optional<QDateTime>& date)
 {
-    return date ? Value(RecordCoding::encodeDate(*date)) : Value();
+    return date ? Value(StoredDate::text(*date)) : Value();
 }
 
 std::optional<QUrl> optionalUrl(const Row& row, QStringView column)
@@ -168,7 +193,7 @@ M3U8Record Persistence::decodeM3U8(const Row& row)
     r.dateAdded = row.optionalDate(u"dateAdded");
     r.deviceIdentifier = optionalUuid(row, u"deviceIdentifier");
     if (const auto attributes = row.optionalText(u"tvgAttributes"))
-        r.tvgAttributes = RecordCoding::decodeStringMap(*attributes, QStringLiteral("tvgAttributes"));
+        r.tvgAttributes = stringMap(*attributes, u"tvgAttributes");
     r.channelId = optionalUuid(row, u"channelId");
     r.playlistURL = optionalUrl(row, u"playlistURL");
     return r;
@@ -219,7 +244,7 @@ void ViewContext::save()
                 {QStringLiteral("shared"), r.shared},
                 {QStringLiteral("dateAdded"), dateValue(r.dateAdded)},
                 {QStringLiteral("deviceIdentifier"), uuidValue(r.deviceIdentifier)},
-                {QStringLiteral("tvgAttributes"), r.tvgAttributes ? Value(RecordCoding::encodeStringMap(*r.tvgAttributes)) : Value()},
+                {QStringLiteral("tvgAttributes"), r.tvgAttributes ? Value(StoredJson::text(jsonObject(*r.tvgAttributes))) : Value()},
                 {QStringLiteral("channelId"), uuidValue(r.channelId)},
                 {QStringLiteral("playlistURL"), urlValue(r.playlistURL)},
             };

@@ -1,4 +1,5 @@
 #include "app/guide/database/EPGChannelRequest.h"
+#include "app/guide/database/EPGChannelsRequest.h"
 #include "app/guide/database/EPGDatabase.h"
 #include "app/guide/database/EPGPlayingProgramRequest.h"
 #include "app/guide/records/EPGProgram.h"
@@ -175,8 +176,9 @@ TEST_F(EPGDatabaseTest, EveryProgrammeOfALargeBatchGetsItsOwnIdAndDetail)
             const auto stored = db.fetchOne<QString>(R"(SELECT "title" FROM "programInfo" WHERE "id" = ?)", {*info.id},
                                                      [](const platform::sql::Row& row) { return row.textAt(0); });
             EXPECT_EQ(stored, info.title);
-            if (detail)
+            if (detail) {
                 EXPECT_EQ(detail->programInfoId, info.id);
+            }
         }
         EXPECT_TRUE(EPG::ProgramInfo::fetchAllMatching(db, "Old").empty());
         EXPECT_EQ(EPG::ProgramInfo::fetchAllMatching(db, "Show100").size(), 1u);

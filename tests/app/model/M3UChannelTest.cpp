@@ -1,7 +1,6 @@
 #include "app/model/M3UChannel.h"
 #include "app/model/M3UChannelLink.h"
 #include "app/model/PlayableAddress.h"
-#include "app/model/RowCoding.h"
 
 #include <gtest/gtest.h>
 
@@ -82,69 +81,6 @@ TEST(M3UChannelTest, HttpAttributesReadByKey)
     channel.httpAttributes = {{"http-user-agent", "VLC/3"}, {"http-referrer", ""}};
     EXPECT_EQ(channel.httpUserAgent(), QString("VLC/3"));
     EXPECT_EQ(channel.httpReferrer(), QString(""));
-}
-
-TEST(M3UChannelTest, RowRoundTripUsesColumnNamesAndStoredForms)
-{
-    const Channel channel = sampleChannel();
-    const QStringList columns = Channel::columnNames();
-    EXPECT_EQ(columns, QStringList({"id", "index", "title", "duration", "urlString", "attributes", "group",
-                                    "httpAttributes", "pIndex", "datePlayed", "playlistId"}));
-    EXPECT_EQ(Channel::tableName(), "channel");
-    const QVariantList values = channel.rowValues();
-    ASSERT_EQ(values.size(), columns.size());
-    EXPECT_EQ(values[5].toString(),
-              QStringLiteral(R"({"group-title":"News","tvg-id":"news.de","tvg-logo":"http:\/\/logo\/x.png"})"));
-    EXPECT_EQ(values[9].toString(), "2024-05-06 07:08:09.123");
-
-    QVariantMap row;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        row.insert(columns[i], values[i]);
-    EXPECT_EQ(Channel::fromRow(row), channel);
-
-    Channel fresh;
-    fresh.title = "t";
-    const QVariantList freshValues = fresh.rowValues();
-    EXPECT_FALSE(freshValues[0].isValid());
-    EXPECT_FALSE(freshValues[6].isValid());
-    EXPECT_FALSE(freshValues[9].isValid());
-    EXPECT_FALSE(freshValues[10].isValid());
-}
-
-TEST(M3UChannelTest, RowWithBadColumnFailsTheFetch)
-{
-    const Channel channel = sampleChannel();
-    QVariantMap row;
-    for (qsizetype i = 0; i < Channel::columnNames().size(); ++i)
-        row.insert(Channel::columnNames()[i], channel.rowValues()[i]);
-
-    const struct {
-        const char* column;
-        QVariant value;
-        bool remove;
-    } cases[] = {
-        {"attributes", QVariant("[1,2]"), false},
-        {"attributes", QVariant(R"({"a":1})"), false},
-        {"httpAttributes", QVariant("not json"), false},
-        {"title", QVariant(), false},
-        {"index", QVariant("3"), false},
-        {"urlString", QVariant(), true},
-        {"datePlayed", QVariant("yesterday"), false},
-    };
-    for (const auto& c : cases) {
-        QVariantMap broken = row;
-        if (c.remove)
-            broken.remove(c.column);
-        else
-            broken.insert(c.column, c.value);
-        EXPECT_THROW(Channel::fromRow(broken), model::RowDecodingError) << c.column;
-    }
-    QVariantMap nulls = row;
-    nulls.insert("id", QVariant());
-    nulls.insert("group", QVariant());
-    nulls.insert("datePlayed", QVariant());
-    const Channel read = Channel::fromRow(nulls);
-    EXPECT_FALSE(read.id || read.group || read.datePlayed);
 }
 
 TEST(M3UChannelLinkTest, ReadsLinksOfAUrlString)

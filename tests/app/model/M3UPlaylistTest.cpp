@@ -1,8 +1,7 @@
-#include "app/model/JsonText.h"
 #include "app/model/M3UChannel.h"
 #include "app/model/M3UError.h"
 #include "app/model/M3UPlaylist.h"
-#include "app/model/RowCoding.h"
+#include "platform/sql/StoredJson.h"
 
 #include "tests/support/TestClock.h"
 
@@ -14,15 +13,6 @@
 using namespace M3U;
 
 namespace {
-
-QVariantMap rowOf(const Playlist& playlist)
-{
-    QVariantMap row;
-    const QVariantList values = playlist.rowValues();
-    for (qsizetype i = 0; i < Playlist::columnNames().size(); ++i)
-        row.insert(Playlist::columnNames()[i], values[i]);
-    return row;
-}
 
 QJsonObject parse(const char* json)
 {
@@ -51,7 +41,7 @@ TEST(M3UPlaylistTest, NewPlaylistTakesTitleFromUrlAndNewConfiguration)
     const QDateTime earlier = now.addDays(-1);
     EXPECT_EQ(Playlist::make(PlaylistType::m3u, QUrl("http://h/a"), std::nullopt, 1, earlier, 0, true).created, earlier);
 
-    const QString stored = model::jsonText(PlaylistConfiguration().toJson());
+    const QString stored = platform::sql::StoredJson::text(PlaylistConfiguration().toJson());
     EXPECT_EQ(stored, R"({"extm3uAttributes":{},"groups":[],"numOfChannels":0,"rated":0,"shouldShowChannelThumbnail":true,"size":-1})");
 }
 
@@ -66,7 +56,7 @@ TEST(M3UPlaylistTest, ConfigurationJsonRoundTripAndRequiredKeys)
     configuration.userAgent = "Agent";
     configuration.shouldShowChannelThumbnail = false;
     configuration.groups = {{"B", true}, {"A", false}};
-    const QString text = model::jsonText(configuration.toJson());
+    const QString text = platform::sql::StoredJson::text(configuration.toJson());
     EXPECT_EQ(text, R"({"etag":"W\/\"abc\"","extm3uAttributes":{"x-tvg-url":"http:\/\/epg\/a.xml"},)"
                     R"("groups":[{"enabled":true,"name":"B"},{"enabled":false,"name":"A"}],"numOfChannels":5,)"
                     R"("rated":0,"refreshFrequency":20,"shouldShowChannelThumbnail":false,"size":1234567890123,"userAgent":"Agent"})");
@@ -84,32 +74,6 @@ TEST(M3UPlaylistTest, ConfigurationJsonRoundTripAndRequiredKeys)
     };
     for (const char* json : bad)
         EXPECT_FALSE(PlaylistConfiguration::fromJson(parse(json))) << json;
-}
-
-TEST(M3UPlaylistTest, RowRoundTripAndUndecodableRows)
-{
-    Playlist playlist = Playlist::make(PlaylistType::xtc, QUrl("http://portal:8080?username=u&password=p"), QString("Portal"), 1,
-                                       QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0, 5), QTimeZone::utc()), 0x123456, true);
-    playlist.id = 9;
-    playlist.profile = {{"k", "v"}};
-    playlist.configuration.refreshFrequency = RefreshFrequency::daily;
-    EXPECT_EQ(Playlist::columnNames(), QStringList({"id", "type", "url", "title", "order", "created", "updated",
-                                                    "isShared", "color", "configuration", "profile"}));
-    const QVariantMap row = rowOf(playlist);
-    EXPECT_EQ(row["created"].toString(), "2024-01-01 00:00:00.005");
-    EXPECT_EQ(row["type"].toString(), "xtc");
-    EXPECT_EQ(row["isShared"].toLongLong(), 1);
-    EXPECT_EQ(Playlist::fromRow(row), playlist);
-
-    QVariantMap badType = row;
-    badType["type"] = "m3u8";
-    EXPECT_THROW(Playlist::fromRow(badType), model::RowDecodingError);
-    QVariantMap badFrequency = row;
-    badFrequency["configuration"] = row["configuration"].toString().replace("\"refreshFrequency\":10", "\"refreshFrequency\":15");
-    EXPECT_THROW(Playlist::fromRow(badFrequency), model::RowDecodingError);
-    QVariantMap missing = row;
-    missing.remove("color");
-    EXPECT_THROW(Playlist::fromRow(missing), model::RowDecodingError);
 }
 
 TEST(M3UPlaylistTest, EqualityAndHashCoverEveryField)

@@ -1,47 +1,12 @@
-// The stored forms of dates and maps, and the save of a record row.
+// The save of a record row and the strict row readers.
 #include "platform/sql/DatabasePool.h"
 #include "platform/sql/RecordCoding.h"
 
-#include <QJsonArray>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 using namespace platform::sql;
-
-TEST(RecordCoding, DatesAreUtcTextWithMillisecondsAndTheSqliteFormsReadBack)
-{
-    const QDateTime inBerlin(QDate(2024, 1, 31), QTime(0, 30, 5, 7), QTimeZone("Europe/Berlin"));
-    EXPECT_EQ(RecordCoding::encodeDate(inBerlin), "2024-01-30 23:30:05.007");
-    EXPECT_EQ(RecordCoding::decodeDate("2024-01-30 23:30:05.007"), inBerlin.toUTC());
-
-    const struct {
-        const char* text;
-        std::optional<QDateTime> date;
-    } cases[] = {
-        {"2024-01-30", QDateTime(QDate(2024, 1, 30), QTime(0, 0), QTimeZone::utc())},
-        {"2024-01-30 23:30", QDateTime(QDate(2024, 1, 30), QTime(23, 30), QTimeZone::utc())},
-        {"2024-01-30T23:30:05", QDateTime(QDate(2024, 1, 30), QTime(23, 30, 5), QTimeZone::utc())},
-        {"2024-01-30 23:30:05.5", QDateTime(QDate(2024, 1, 30), QTime(23, 30, 5, 500), QTimeZone::utc())},
-        {"2024-02-30 10:00:00.000", std::nullopt},
-        {"yesterday", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(RecordCoding::decodeDate(c.text), c.date) << c.text;
-}
-
-TEST(RecordCoding, JsonHasSortedKeysAndEscapedSlashesAndMapsMustHoldTexts)
-{
-    EXPECT_EQ(RecordCoding::encodeStringMap({{"tvg-logo", "http://x/y.png"}, {"group-title", "News"}}),
-              R"({"group-title":"News","tvg-logo":"http:\/\/x\/y.png"})");
-    EXPECT_EQ(RecordCoding::encodeStringMap({}), "{}");
-    EXPECT_EQ(RecordCoding::decodeStringMap(R"({"a":"http:\/\/x"})"), (QMap<QString, QString>{{"a", "http://x"}}));
-    EXPECT_THROW(RecordCoding::decodeStringMap(R"({"a":1})"), DatabaseError);
-    EXPECT_THROW(RecordCoding::decodeStringMap("[]"), DatabaseError);
-    EXPECT_THROW(RecordCoding::decodeJsonObject("not json"), DatabaseError);
-}
 
 TEST(RecordCoding, SaveUpdatesTheRowWithItsIdOrInsertsAndSetsTheId)
 {

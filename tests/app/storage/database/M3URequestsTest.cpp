@@ -1,11 +1,6 @@
 // The favourites, history and recently deleted requests: rows, orders and limits.
 #include "tests/app/storage/database/PlaylistDatabaseFixture.h"
 
-#include "app/guide/database/EPGDatabase.h"
-#include "app/storage/database/EPGChannelsRequest.h"
-
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using platform::sql::Database;
@@ -128,25 +123,4 @@ TEST_F(M3URequestsTest, RequestsCompareByTheirParameters)
     EXPECT_FALSE(M3URecentRequest{100} == M3URecentRequest{4});
     EXPECT_EQ(M3UFavoriteRequest(), M3UFavoriteRequest());
     EXPECT_FALSE(M3U::Recent::request(1) == M3U::Recent::request(2));
-}
-
-TEST(EPGChannelsRequest, AnswersEmptyWithoutAParsedGuideAndElseItsChannels)
-{
-    QTemporaryDir dir;
-    auto pool = platform::sql::DatabasePool::open(dir.filePath("guide.store"));
-    EPGDatabase::migrate(*pool);
-    pool->write([](Database& db) {
-        db.execute(R"(INSERT INTO "guide" ("id") VALUES (7), (8);
-                      INSERT INTO "TVG" ("url", "guideId", "checksums") VALUES ('http://guide/parsed.xml', 7, '[]'), ('http://guide/waiting.xml', NULL, '[]');
-                      INSERT INTO "channel" ("guideId", "channelId", "displayName") VALUES (7, 'one.uk', 'One'), (8, 'other', 'Other'))");
-    });
-    const auto fetch = [&](std::optional<QUrl> url) {
-        return pool->read([&](Database& db) { return EPGChannelsRequest{url}.fetch(db); });
-    };
-    EXPECT_TRUE(fetch(std::nullopt).empty());
-    EXPECT_TRUE(fetch(QUrl("http://guide/unknown.xml")).empty());
-    EXPECT_TRUE(fetch(QUrl("http://guide/waiting.xml")).empty());
-    const auto channels = fetch(QUrl("http://guide/parsed.xml"));
-    ASSERT_EQ(channels.size(), 1u);
-    EXPECT_EQ(channels[0].channelId, "one.uk");
 }

@@ -1,4 +1,4 @@
-#include "app/storage/database/EPGChannelsRequest.h"
+#include "app/guide/database/EPGChannelsRequest.h"
 
 #include "app/guide/records/EPGTVG.h"
 

@@ -1,14 +1,25 @@
-#include "app/storage/database/StoredTextMap.h"
+#include "platform/sql/StoredJson.h"
 
+#include "platform/sql/DatabaseError.h"
 #include "platform/text/Strings.h"
 
-#include <QList>
+#include <QJsonDocument>
+#include <QJsonParseError>
 
 #include <algorithm>
 
-namespace StoredTextMap {
+namespace platform::sql::StoredJson {
 
 namespace {
+
+QJsonDocument parseDocument(QByteArrayView utf8)
+{
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(utf8.data(), utf8.size()), &error);
+    if (error.error != QJsonParseError::NoError)
+        return {};
+    return document;
+}
 
 // Writes `text` as a JSON string at `out`, which has room for 6 bytes per UTF-16 unit plus the
 // quotes; returns the end. ASCII is written byte by byte, a run of other characters through
@@ -55,10 +66,11 @@ char* writeString(char* out, QStringView text)
     return out;
 }
 
-// Reads one JSON string at `at` (on its opening quote) into `out`; false for anything else.
-class Reader {
+// Reads the exact form formatTextMap() writes; anything else (spaces, other values) is left to
+// Qt's parser by answering false.
+class TextMapReader {
 public:
-    explicit Reader(QByteArrayView text) : at_(text.data()), end_(text.data() + text.size()) {}
+    explicit TextMapReader(QByteArrayView text) : at_(text.data()), end_(text.data() + text.size()) {}
 
     bool take(char c)
     {
@@ -165,20 +177,68 @@ private:
     const char* end_;
 };
 
+// The form formatTextMap() writes, read straight; nothing for anything else.
+std::optional<QList<TextEntry>> readStoredTextMap(QByteArrayView text)
+{
+    TextMapReader reader(text);
+    if (!reader.take('{'))
+        return std::nullopt;
+    QList<TextEntry> entries;
+    if (reader.take('}'))
+        return reader.atEnd() ? std::optional(entries) : std::nullopt;
+    for (;;) {
+        QString key;
+        QString value;
+        if (!reader.string(key) || !reader.take(':') || !reader.string(value))
+            return std::nullopt;
+        // Sorted and distinct, as written.
+        if (!entries.isEmpty() && !(entries.constLast().first < key))
+            return std::nullopt;
+        entries.emplaceBack(std::move(key), std::move(value));
+        if (reader.take('}'))
+            break;
+        if (!reader.take(','))
+            return std::nullopt;
+    }
+    if (!reader.atEnd())
+        return std::nullopt;
+    return entries;
+}
+
 } // namespace
 
-QByteArray toUtf8(const M3U::TextMap& map)
+QByteArray format(const QJsonObject& object)
 {
-    if (map.isEmpty())
+    // QJsonObject keeps its keys sorted. A "/" can only stand inside a string in compact JSON,
+    // so escaping every one cannot touch the structure.
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).replace('/', "\\/");
+}
+
+QString text(const QJsonObject& object)
+{
+    return QString::fromUtf8(format(object));
+}
+
+QJsonObject parseObject(QByteArrayView utf8, QStringView column)
+{
+    const QJsonDocument document = parseDocument(utf8);
+    if (!document.isObject())
+        throw DatabaseError::decoding(QStringLiteral("column \"%1\": not a JSON object").arg(column));
+    return document.object();
+}
+
+QByteArray formatTextMap(const QList<TextEntry>& entries)
+{
+    if (entries.isEmpty())
         return QByteArrayLiteral("{}");
     qsizetype bound = 2;
-    for (const auto& [key, value] : map)
+    for (const auto& [key, value] : entries)
         bound += 6 * (key.size() + value.size()) + 6;
     QByteArray out(bound, Qt::Uninitialized);
     char* at = out.data();
     *at++ = '{';
     bool first = true;
-    for (const auto& [key, value] : map) {
+    for (const auto& [key, value] : entries) {
         if (!first)
             *at++ = ',';
         first = false;
@@ -191,31 +251,23 @@ QByteArray toUtf8(const M3U::TextMap& map)
     return out;
 }
 
-std::optional<M3U::TextMap> fromUtf8(QByteArrayView text)
+std::optional<QList<TextEntry>> parseTextMap(QByteArrayView utf8)
 {
-    Reader reader(text);
-    if (!reader.take('{'))
+    if (auto stored = readStoredTextMap(utf8))
+        return stored;
+    const QJsonDocument document = parseDocument(utf8);
+    if (!document.isObject())
         return std::nullopt;
-    if (reader.take('}'))
-        return reader.atEnd() ? std::optional<M3U::TextMap>(M3U::TextMap()) : std::nullopt;
-    QList<M3U::TextMap::Entry> entries;
-    for (;;) {
-        QString key;
-        QString value;
-        if (!reader.string(key) || !reader.take(':') || !reader.string(value))
+    const QJsonObject object = document.object();
+    QList<TextEntry> entries;
+    entries.reserve(object.size());
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
             return std::nullopt;
-        // Sorted and distinct, as written: anything else goes to the general decoder.
-        if (!entries.isEmpty() && !(entries.constLast().first < key))
-            return std::nullopt;
-        entries.emplaceBack(std::move(key), std::move(value));
-        if (reader.take('}'))
-            break;
-        if (!reader.take(','))
-            return std::nullopt;
+        entries.emplaceBack(it.key(), it.value().toString());
     }
-    if (!reader.atEnd())
-        return std::nullopt;
-    return M3U::TextMap::fromDistinctEntries(std::move(entries));
+    std::sort(entries.begin(), entries.end(), [](const TextEntry& a, const TextEntry& b) { return a.first < b.first; });
+    return entries;
 }
 
-} // namespace StoredTextMap
+} // namespace platform::sql::StoredJson

@@ -1,12 +1,26 @@
 // The stored form of map columns, read and written straight in UTF-8: the same bytes as the
-// record's own JSON form, and nothing but that form taken on the fast path.
-#include "app/storage/database/StoredTextMap.h"
+// general JSON writer, and every other JSON form read as the general reader reads it.
+#include "app/model/TextMap.h"
+#include "platform/sql/StoredJson.h"
+
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
 using M3U::TextMap;
 
-TEST(StoredTextMapTest, WritesTheRecordsJsonFormAndReadsItBack)
+namespace {
+std::optional<TextMap> generalRead(QByteArrayView text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return TextMap::fromJsonObject(document.object());
+}
+} // namespace
+
+TEST(TextMapStoredFormTest, WritesTheRecordsJsonFormAndReadsItBack)
 {
     const TextMap maps[] = {
         {},
@@ -17,16 +31,17 @@ TEST(StoredTextMapTest, WritesTheRecordsJsonFormAndReadsItBack)
         {{"", ""}, {"nul", QString(QChar(0))}},
     };
     for (const TextMap& map : maps) {
-        const QByteArray stored = StoredTextMap::toUtf8(map);
+        const QByteArray stored = map.toJsonUtf8();
         EXPECT_EQ(stored, map.toJsonText().toUtf8());
-        EXPECT_EQ(StoredTextMap::fromUtf8(stored), map) << stored.constData();
+        EXPECT_EQ(stored, platform::sql::StoredJson::format(map.toJsonObject()));
+        EXPECT_EQ(TextMap::fromJsonUtf8(stored), map) << stored.constData();
         EXPECT_EQ(TextMap::fromJsonText(QString::fromUtf8(stored)), map);
     }
 }
 
-TEST(StoredTextMapTest, ReadsEveryEscapeAndLeavesOtherFormsToTheGeneralDecoder)
+TEST(TextMapStoredFormTest, ReadsEveryEscapeAndReadsOtherFormsAsTheGeneralReader)
 {
-    EXPECT_EQ(StoredTextMap::fromUtf8(R"({"a":"\u00e9\ud83c\udfac\/\"","b":"\u0041"})"),
+    EXPECT_EQ(TextMap::fromJsonUtf8(R"({"a":"\u00e9\ud83c\udfac\/\"","b":"\u0041"})"),
               (TextMap{{"a", QString::fromUtf8("é🎬/\"")}, {"b", "A"}}));
     const char* const others[] = {
         "",
@@ -44,5 +59,5 @@ TEST(StoredTextMapTest, ReadsEveryEscapeAndLeavesOtherFormsToTheGeneralDecoder)
         R"({"a":"1")",
     };
     for (const char* text : others)
-        EXPECT_EQ(StoredTextMap::fromUtf8(QByteArrayView(text)), std::nullopt) << text;
+        EXPECT_EQ(TextMap::fromJsonUtf8(QByteArrayView(text)), generalRead(QByteArrayView(text))) << text;
 }
