@@ -1,12 +1,13 @@
 #include "Castra/CastraJson.h"
 
-#include "app/model/JsonText.h"
+#include "platform/sql/StoredJson.h"
 
 namespace CastraJson {
 
 QByteArray encode(const QJsonObject& object)
 {
-    return model::jsonText(object).toUtf8();
+    // The same form as our stored JSON text.
+    return platform::sql::StoredJson::format(object);
 }
 
 std::optional<QUrl> url(const QString& text)
