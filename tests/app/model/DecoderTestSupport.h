@@ -3,6 +3,7 @@
 #include "app/model/M3UError.h"
 #include "app/model/formats/M3UPlaylistDecoder.h"
 #include "app/model/formats/TXTPlaylistDecoder.h"
+#include "tests/support/Thrown.h"
 
 #include <QFile>
 #include <QStringList>
@@ -44,12 +45,8 @@ inline PlaylistDecodeResult parseTXT(const QByteArray& text)
 template <typename Parse>
 std::optional<M3UError::Kind> errorOf(Parse&& parse)
 {
-    try {
-        parse();
-    } catch (const M3UError& error) {
-        return error.kind();
-    }
-    return std::nullopt;
+    const auto error = testsupport::thrown<M3UError>(std::forward<Parse>(parse));
+    return error ? std::optional(error->kind()) : std::nullopt;
 }
 
 inline QByteArray fixture(const QString& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json/Decoding.h"
+#include "tests/support/Thrown.h"
 
 #include <QByteArray>
 
@@ -30,12 +31,8 @@ T decodeReply(const QByteArray& json)
 template <typename F>
 std::optional<Kind> errorKind(F&& decodeIt)
 {
-    try {
-        decodeIt();
-    } catch (const DecodingError& error) {
-        return error.kind();
-    }
-    return std::nullopt;
+    const auto error = testsupport::thrown<DecodingError>(std::forward<F>(decodeIt));
+    return error ? std::optional(error->kind()) : std::nullopt;
 }
 
 } // namespace xtreamtest

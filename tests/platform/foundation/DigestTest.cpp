@@ -6,6 +6,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestClock.h"
+#include "tests/support/Thrown.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,13 +58,9 @@ TEST_F(ChecksumTest, FileDigestEqualsTheDigestOfItsBytes)
 
 TEST_F(ChecksumTest, FailuresAreTold)
 {
-    const auto kindOf = [](const QString& path) {
-        try {
-            checksum(ChecksumAlgorithm::md5, path);
-        } catch (const ChecksumError& e) {
-            return std::optional(e.kind());
-        }
-        return std::optional<ChecksumError::Kind>();
+    const auto kindOf = [](const QString& path) -> std::optional<ChecksumError::Kind> {
+        const auto error = testsupport::thrown<ChecksumError>([&] { checksum(ChecksumAlgorithm::md5, path); });
+        return error ? std::optional(error->kind()) : std::nullopt;
     };
     EXPECT_EQ(kindOf(home.path() + "/missing"), ChecksumError::Kind::notAFile);
     EXPECT_EQ(kindOf(home.path()), ChecksumError::Kind::notAFile);

@@ -149,14 +149,14 @@ TEST(UserNotification, OnlyTheLatestWithinHalfASecondIsShownAndReplacesTheLast)
     notifications.notify("EPG Updated", "http://127.0.0.1/guide.xml");
     QTest::qWait(100);
     EXPECT_TRUE(service.shown.empty()); // still waiting its half second
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.shown.empty(); }, 10000));
-    QTest::qWait(50);
-    ASSERT_EQ(service.shown.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.shown.empty(); }, 10000));
     EXPECT_EQ(service.shown[0].summary, "EPG Updated"); // no translation: the key itself
     EXPECT_EQ(service.shown[0].body, "http://127.0.0.1/guide.xml");
 
     notifications.notify("EPG Updated", "again");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return service.shown.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.shown.size() >= 2; }, 10000));
+    ASSERT_EQ(service.shown.size(), 2u) << "the first of the two notifications was shown too";
+    EXPECT_EQ(service.shown.back().body, "again");
     EXPECT_EQ(service.shown.back().replaces, 42u);
 
     bus.unregisterObject(system::UserNotification::objectPath);

@@ -1,4 +1,5 @@
 #include "platform/json/Decoding.h"
+#include "tests/support/Thrown.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,13 +17,12 @@ namespace {
 template <typename F>
 std::pair<Kind, QString> failure(F&& decodeIt)
 {
-    try {
-        decodeIt();
-    } catch (const DecodingError& error) {
-        return {error.kind(), error.codingPath()};
+    const auto error = testsupport::thrown<DecodingError>(std::forward<F>(decodeIt));
+    if (!error) {
+        ADD_FAILURE() << "expected a decoding error";
+        return {Kind::DataCorrupted, QStringLiteral("<none>")};
     }
-    ADD_FAILURE() << "expected a decoding error";
-    return {Kind::DataCorrupted, QStringLiteral("<none>")};
+    return {error->kind(), error->codingPath()};
 }
 
 Value rootOf(const Document& document)
@@ -127,11 +127,9 @@ TEST(JsonDocument, ErrorsCarryTheCodingPath)
     };
     EXPECT_EQ(failure(nested), std::make_pair(Kind::ValueNotFound, QStringLiteral("list[1][1].x")));
 
-    try {
-        root.toObject().decode<QString>(u"info");
-    } catch (const DecodingError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Type mismatch at info: expected a string, found an object"));
-    }
+    const auto mismatch = testsupport::thrown<DecodingError>([&] { root.toObject().decode<QString>(u"info"); });
+    ASSERT_TRUE(mismatch);
+    EXPECT_EQ(mismatch->message(), QStringLiteral("Type mismatch at info: expected a string, found an object"));
 }
 
 TEST(JsonDocument, AcceptsAnyTopLevelValueAndConvertsToQtJson)

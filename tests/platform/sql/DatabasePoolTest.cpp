@@ -2,6 +2,7 @@
 #include "platform/sql/DatabasePool.h"
 
 #include "tests/support/Tasks.h"
+#include "tests/support/Thrown.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -57,12 +58,11 @@ TEST_F(DatabasePoolTest, AFailingWriteRollsBackEverythingItDidAndRethrows)
     }), DatabaseError);
     EXPECT_EQ(pool->read(count), 0);
 
-    try {
-        pool->write([](Database& db) { db.execute(R"(INSERT INTO "item" ("name") VALUES (NULL))"); });
-    } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.code(), SQLITE_CONSTRAINT);
-        EXPECT_EQ(error.extendedCode(), SQLITE_CONSTRAINT_NOTNULL);
-    }
+    const auto error = testsupport::thrown<DatabaseError>(
+        [&] { pool->write([](Database& db) { db.execute(R"(INSERT INTO "item" ("name") VALUES (NULL))"); }); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), SQLITE_CONSTRAINT);
+    EXPECT_EQ(error->extendedCode(), SQLITE_CONSTRAINT_NOTNULL);
     pool->write([](Database& db) { db.execute(R"(INSERT INTO "item" ("name") VALUES ('after'))"); });
     EXPECT_EQ(pool->read(count), 1);
 }

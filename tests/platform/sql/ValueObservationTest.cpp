@@ -55,6 +55,22 @@ protected:
         };
     }
     bool waitForDeliveries(size_t count) { return QTest::qWaitFor([&] { return delivered.size() >= count; }, 10000); }
+
+    // Waits until an observation of its own, started before the commit, has seen `count` names:
+    // the commit has then been handled, and whatever another observation would deliver of it is
+    // delivered.
+    template <typename Commit>
+    bool commitAndWitness(Commit&& commit, size_t count)
+    {
+        size_t seen = 0;
+        auto witness = ValueObservation<size_t>([](Database& db) {
+                           return size_t(*db.fetchInt64(R"(SELECT count(*) FROM "watched")"));
+                       }).start(pool, ObservationScheduling::Immediate, nullptr, [&](const size_t& names) { seen = names; });
+        commit();
+        const bool witnessed = QTest::qWaitFor([&] { return seen == count; }, 10000);
+        QCoreApplication::processEvents();
+        return witnessed;
+    }
 };
 } // namespace
 
@@ -117,8 +133,7 @@ TEST_F(ValueObservationTest, ACancelledObservationDeliversNothingMore)
 {
     auto handle = namesObservation().start(pool, ObservationScheduling::Immediate, nullptr, record());
     handle.cancel();
-    insert("watched", "a");
-    QTest::qWait(50);
+    ASSERT_TRUE(commitAndWitness([&] { insert("watched", "a"); }, 1));
     EXPECT_EQ(delivered.size(), 1u);
 }
 
@@ -134,8 +149,7 @@ TEST_F(ValueObservationTest, AFetchErrorIsDeliveredOnceAndEndsTheObservation)
     failNext = true;
     insert("watched", "a");
     ASSERT_TRUE(QTest::qWaitFor([&] { return errors == 1; }, 10000));
-    insert("watched", "b");
-    QTest::qWait(30);
+    ASSERT_TRUE(commitAndWitness([&] { insert("watched", "b"); }, 2));
     EXPECT_EQ(errors, 1);
 }
 
@@ -154,7 +168,6 @@ TEST_F(ValueObservationTest, ASharedObservationFetchesOnceForAllAndReplaysToLate
     a.cancel();
     b.cancel();
     EXPECT_EQ(shared->subscriberCount(), 0);
-    insert("watched", "b");
-    QTest::qWait(30);
+    ASSERT_TRUE(commitAndWitness([&] { insert("watched", "b"); }, 2));
     EXPECT_EQ(fetches, 2) << "an observation without subscribers still fetched";
 }

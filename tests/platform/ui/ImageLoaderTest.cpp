@@ -88,6 +88,8 @@ TEST_F(ImageLoaderTest, ViewShowsOnlyTheLatestUrl)
     view.setUrl(server.url("/old.png"));
     view.setUrl(server.url("/new.png"));
     QTRY_VERIFY_WITH_TIMEOUT(view.hasImage(), 1000);
-    QTest::qWait(400); // the old answer arrives and is dropped
+    // Once a load of the old address completes, its first answer has arrived too, and was dropped.
+    testsupport::runTask(loader.load(server.url("/old.png")));
+    QCoreApplication::processEvents();
     EXPECT_EQ(view.image().pixelColor(4, 4), QColor(Qt::green));
 }

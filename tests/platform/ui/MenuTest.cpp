@@ -150,8 +150,7 @@ TEST(MenuTest, ContextMenuOnRightClickAndLongPress)
         m->close();
 
     QTest::mousePress(&target, Qt::LeftButton, {}, QPoint(40, 50));
-    QTest::qWait(ContextMenu::longPressMs + 100);
-    EXPECT_EQ(asked, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 2, 10000);
     EXPECT_EQ(where, QPoint(40, 50));
     QTest::mouseRelease(&target, Qt::LeftButton, {}, QPoint(40, 50));
     for (auto* m : target.findChildren<MenuView*>())

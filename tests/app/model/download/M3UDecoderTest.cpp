@@ -4,6 +4,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Tasks.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/Thrown.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -46,16 +47,12 @@ QStringList titles(const PlaylistDecodeResult& result)
 template <typename Error>
 Error failureOf(QCoro::Task<PlaylistDecodeResult>&& task)
 {
-    try {
-        runTask(std::move(task));
-    } catch (const Error& error) {
-        return error;
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << "other error: " << other.what();
-        throw;
+    auto error = testsupport::thrown<Error>([&] { runTask(std::move(task)); });
+    if (!error) {
+        ADD_FAILURE() << "no failure";
+        throw std::logic_error("no failure");
     }
-    ADD_FAILURE() << "no failure";
-    throw std::logic_error("no failure");
+    return std::move(*error);
 }
 
 class M3UDecoderTest : public testsupport::TempHomeTest {

@@ -4,6 +4,7 @@
 #include "app/model/M3UError.h"
 #include "app/model/formats/M3UPlaylistDecoder.h"
 #include "app/model/formats/TXTPlaylistDecoder.h"
+#include "tests/support/PlaylistRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,9 @@ namespace {
 M3U::Channel channel(const QString& title, std::optional<QString> groupTitle, const QString& url, double duration = -1,
                      int pIndex = 0)
 {
-    M3U::Channel c;
-    c.title = title;
-    c.urlString = url;
+    M3U::Channel c = testsupport::makeChannel(title, url, groupTitle);
     c.duration = duration;
     c.pIndex = pIndex;
-    if (groupTitle)
-        c.attributes.insert(M3U::AttributeKey::groupTitle.toString(), *groupTitle);
     return c;
 }
 

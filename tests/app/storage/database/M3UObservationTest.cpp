@@ -32,8 +32,11 @@ TEST_F(M3UObservationTest, QueryIsAbsentUntilItsFirstResultThenFollowsRelevantCo
 
     query.update(); // an equal request: nothing restarts
     pool->write([&](Database& db) { M3UDatabase::setDatePlayed(db, 1, QDateTime::currentDateTimeUtc()); });
-    QTest::qWait(50);
-    EXPECT_EQ(changed.count(), 2) << "a commit to the channel table re-ran the playlists request";
+    // Results come in commit order: once a later rename is seen, the commit before it has been
+    // handled.
+    pool->write([&](Database& db) { M3UDatabase::setTitle(db, *playlist.id, "Renamed"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query.wrappedValue()->at(0).title == "Renamed"; }, 10000));
+    EXPECT_EQ(changed.count(), 3) << "a commit to the channel table re-ran the playlists request";
 }
 
 TEST_F(M3UObservationTest, QueryKeepsItsValueUntilTheNewRequestsFirstResult)
@@ -72,8 +75,10 @@ TEST_F(M3UObservationTest, AnotherDatabaseRestartsTheObservationThere)
     query.update();
     ASSERT_TRUE(QTest::qWaitFor([&] { return query.wrappedValue()->size() == 1; }, 10000));
     insert(makePlaylist("http://example.com/a.m3u"), {}); // the first database: no longer observed
-    QTest::qWait(50);
-    EXPECT_EQ(query.wrappedValue()->size(), 1);
+    otherPool->write([&](Database& db) { M3UDatabase::insertPlaylist(db, makePlaylist("http://other/y.m3u"), {}); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query.wrappedValue()->size() == 2; }, 10000));
+    for (const M3U::Playlist& playlist : *query.wrappedValue())
+        EXPECT_TRUE(playlist.url.host() == "other") << qPrintable(playlist.url.toString());
 }
 
 TEST_F(M3UObservationTest, TheDataSourceListsPlaylistsByOrderAndPublishesOnlyChanges)
@@ -91,8 +96,10 @@ TEST_F(M3UObservationTest, TheDataSourceListsPlaylistsByOrderAndPublishesOnlyCha
     // Two commits to the table that leave the list as it was.
     pool->write([](Database& db) { db.execute(R"(UPDATE "playlist" SET "title" = "title")"); });
     pool->write([](Database& db) { M3UDatabase::setTitle(db, 1, "second"); });
-    QTest::qWait(50);
-    EXPECT_EQ(changed.count(), 2);
+    // Then one that changes it: once it is published, the two before it have been handled.
+    pool->write([](Database& db) { M3UDatabase::setTitle(db, 1, "last"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source.playlists()->at(1).title == "last"; }, 10000));
+    EXPECT_EQ(changed.count(), 3);
 }
 
 TEST_F(M3UObservationTest, RecentsOfAPlaylistComeAtOnceThenOnlyWhenTheyChange)
@@ -108,8 +115,12 @@ TEST_F(M3UObservationTest, RecentsOfAPlaylistComeAtOnceThenOnlyWhenTheyChange)
     pool->write([&](Database& db) { M3UDatabase::setDatePlayed(db, 3, QDateTime::currentDateTimeUtc()); }); // playlist b
     pool->write([&](Database& db) { M3UDatabase::setDatePlayed(db, 2, QDateTime::currentDateTimeUtc()); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, 10000));
-    QTest::qWait(50);
-    ASSERT_EQ(results.size(), 2u) << "an unchanged result was delivered again";
+    // Another commit to playlist b, then one that changes the result: once that is delivered, the
+    // one before it has been handled.
+    pool->write([&](Database& db) { M3UDatabase::setDatePlayed(db, 3, QDateTime::currentDateTimeUtc()); });
+    pool->write([&](Database& db) { M3UDatabase::setDatePlayed(db, 1, QDateTime::currentDateTimeUtc()); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() >= 3 && results.back().size() == 2; }, 10000));
+    ASSERT_EQ(results.size(), 3u) << "an unchanged result was delivered again";
     ASSERT_EQ(results[1].size(), 1);
     EXPECT_EQ(results[1][0].channel.title, "Two");
     EXPECT_EQ(results[1][0].playlist.id, a.id);

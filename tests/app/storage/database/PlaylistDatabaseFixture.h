@@ -5,6 +5,7 @@
 #include "app/storage/database/DatabaseFiles.h"
 #include "app/storage/database/M3UDatabase.h"
 #include "app/storage/database/M3URequests.h"
+#include "tests/support/PlaylistRecords.h"
 #include "tests/support/TempHome.h"
 
 #include <QTimeZone>
@@ -21,18 +22,12 @@ protected:
 
     static M3U::Playlist makePlaylist(const QString& url, int order = 1)
     {
-        return M3U::Playlist::make(M3U::PlaylistType::m3u, QUrl(url), std::nullopt, order,
-                                   QDateTime(QDate(2024, 5, 1), QTime(8, 0), QTimeZone::utc()), 0x336699, false);
+        return testsupport::makePlaylist(QUrl(url), QDateTime(QDate(2024, 5, 1), QTime(8, 0), QTimeZone::utc()), order, std::nullopt, 0x336699);
     }
 
     static M3U::Channel makeChannel(const QString& title, const QString& url, std::optional<QString> group = std::nullopt)
     {
-        M3U::Channel channel;
-        channel.title = title;
-        channel.urlString = url;
-        channel.duration = -1;
-        if (group)
-            channel.attributes.insert(QStringLiteral("group-title"), *group);
+        M3U::Channel channel = testsupport::makeChannel(title, url, group);
         channel.attributes.insert(QStringLiteral("tvg-logo"), QStringLiteral("http://logo.example/") + title + ".png");
         return channel;
     }

@@ -9,7 +9,9 @@
 #include "app/storage/database/M3URequests.h"
 #include "app/storage/subscriptions/Persistence.h"
 #include "platform/sql/DatabasePool.h"
+#include "tests/app/storage/subscriptions/ProviderSettle.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PlaylistRecords.h"
 #include "tests/support/Tasks.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestClock.h"
@@ -51,12 +53,8 @@ protected:
         return *manager;
     }
 
-    // Lets the provider publish what the last write changed.
-    void settle()
-    {
-        QSignalSpy spy(provider.get(), &CKSubscriptionsProvider::subscriptionsChanged);
-        while (spy.wait(150)) {}
-    }
+    // Waits until the provider has published what the last write changed.
+    void settle() { storagetest::waitUntilPublished(*provider, *persistence); }
 
     struct Entry {
         std::string title;
@@ -97,16 +95,11 @@ protected:
     }
     static M3U::Channel channel(const QString& title, const QString& url, const QString& group = QStringLiteral("News"))
     {
-        M3U::Channel c;
-        c.title = title;
-        c.urlString = url;
-        c.duration = -1;
-        c.attributes.insert(QStringLiteral("group-title"), group);
-        return c;
+        return testsupport::makeChannel(title, url, group);
     }
     M3U::Playlist newPlaylist(const QUrl& url, bool shared = false, const QString& title = QStringLiteral("T"))
     {
-        M3U::Playlist p = M3U::Playlist::make(M3U::PlaylistType::m3u, url, title, 1, clock->now(), 0, shared);
+        M3U::Playlist p = testsupport::makePlaylist(url, clock->now(), 1, title, 0, shared);
         p.updated = clock->now();
         return p;
     }

@@ -118,7 +118,7 @@ TEST_F(ManagerFirstLaunchTest, WithoutAStoredDeviceTokenNothingIsObserved)
     insert(newPlaylist(server.url(QStringLiteral("/shared.m3u")), true), {});
     makeManager();
     EXPECT_FALSE(manager->isObservingSubscriptions());
-    settle();
+    runTask(manager->waitForSyncs());
     EXPECT_TRUE(playlist(server.url(QStringLiteral("/shared.m3u"))));
 }
 

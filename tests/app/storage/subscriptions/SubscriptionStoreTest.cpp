@@ -3,6 +3,7 @@
 #include "app/storage/subscriptions/CKSubscriptionsProvider.h"
 #include "app/storage/webservice/M3UToken.h"
 #include "app/xtream/XTCCredential.h"
+#include "tests/app/storage/subscriptions/ProviderSettle.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestClock.h"
 
@@ -20,11 +21,10 @@ protected:
     QString storePath() const { return home.path() + QStringLiteral("/iCloud/coredata.store"); }
 
     // Waits until the provider has published a list that reflects the last write.
-    void settle(CKSubscriptionsProvider& provider)
+    void settle(CKSubscriptionsProvider& provider, Persistence& persistence)
     {
-        QSignalSpy spy(&provider, &CKSubscriptionsProvider::subscriptionsChanged);
         provider.performFetch();
-        while (spy.wait(300)) {}
+        storagetest::waitUntilPublished(provider, persistence);
     }
 
     // A record made by another device, written straight into the store.
@@ -82,12 +82,12 @@ TEST_F(SubscriptionStoreTest, ListIsInDateAddedOrderAndSurvivesARestart)
         clock->advance(10);
         provider.addSTB(STB::Portal(QUrl(QStringLiteral("http://stb.test/c/")), QStringLiteral("00:1A:79:00:00:01"),
                                     QStringLiteral("Third")), std::nullopt, false);
-        settle(provider);
+        settle(provider, persistence);
         ASSERT_EQ(provider.subscriptions().size(), 3);
     }
     Persistence reopened(storePath());
     CKSubscriptionsProvider provider(reopened);
-    settle(provider);
+    settle(provider, reopened);
     const auto& list = provider.subscriptions();
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list[0].title, QStringLiteral("First"));
@@ -135,15 +135,15 @@ TEST_F(SubscriptionStoreTest, DeleteMatchesBySourceAndSide)
     auto other = credential;
     other.password = QStringLiteral("changed");
     provider.deleteXTC(other, true, device);
-    settle(provider);
+    settle(provider, persistence);
     ASSERT_EQ(provider.subscriptions().size(), 1);
     EXPECT_FALSE(provider.subscriptions()[0].attachment.has_value()); // unreadable file: no attachment
 
     provider.deleteM3U(file, false, QUuid::createUuid()); // another device's identity: no match
-    settle(provider);
+    settle(provider, persistence);
     EXPECT_EQ(provider.subscriptions().size(), 1);
     provider.deleteM3U(file, false, device);
-    settle(provider);
+    settle(provider, persistence);
     EXPECT_TRUE(provider.subscriptions().empty());
 }
 
@@ -155,7 +155,7 @@ TEST_F(SubscriptionStoreTest, AddingBeforeAnyTokenMakesTheDeviceIdentity)
     provider.addM3U(QUrl::fromLocalFile(home.path() + QStringLiteral("/x.m3u")), QByteArray("#EXTM3U\n"),
                     QStringLiteral("X"), std::nullopt, false);
     ASSERT_TRUE(CKDevice::current().has_value());
-    settle(provider);
+    settle(provider, persistence);
     ASSERT_EQ(provider.subscriptions().size(), 1);
     EXPECT_EQ(provider.subscriptions()[0].deviceIdentifier, CKDevice::current()->uuid);
     EXPECT_EQ(provider.subscriptions()[0].attachment, QByteArray("#EXTM3U\n"));
