@@ -132,7 +132,7 @@ void MPVIndexingTask::setState(PlaybackState state)
     stateSnapshot_ = state;
     log().debug(debugDescription(state));
     if (state == PlaybackState::idle && previous == PlaybackState::starting)
-        advance(generation_); // the address could not be opened
+        advance(probe_.latestNumber()); // the address could not be opened
 }
 
 void MPVIndexingTask::handleEvent(const MPVEvent& event)
@@ -145,7 +145,7 @@ void MPVIndexingTask::handleEvent(const MPVEvent& event)
                                 .arg(QString::fromUtf8(mpv_error_string(event.error)))
                                 .arg(event.error));
             const uint64_t generation = event.replyUserdata - screenshotReplyBase;
-            if (generation == generation_)
+            if (probe_.isLatest(generation))
                 screenshotTaken_ = event.error >= 0;
             advance(generation);
         }
@@ -168,7 +168,7 @@ void MPVIndexingTask::handleEvent(const MPVEvent& event)
             measure_->stop();
         // A stream without video never gives a picture: it is done once it has loaded.
         if (getInt(mpvname::vid).value_or(0) < 1)
-            advance(generation_);
+            advance(probe_.latestNumber());
         break;
     case MPV_EVENT_IDLE:
         setState(PlaybackState::idle);
@@ -211,7 +211,7 @@ void MPVIndexingTask::requestScreenshot()
     }
     screenshotRequested_ = true;
     commandAsync(mpvname::screenshotToFile, {screenshotPath(playlist_.front()), QString::fromLatin1(mpvname::screenshotVideo)},
-                 screenshotReplyBase + generation_);
+                 screenshotReplyBase + probe_.latestNumber());
 }
 
 void MPVIndexingTask::loadFirst()
@@ -229,7 +229,7 @@ void MPVIndexingTask::loadFirst()
         command(mpvname::stop);
         return;
     }
-    ++generation_;
+    const auto ticket = probe_.begin();
     finished_ = false;
     restarted_ = false;
     screenshotRequested_ = false;
@@ -241,10 +241,10 @@ void MPVIndexingTask::loadFirst()
         args.push_back(QStringLiteral("-1"));
     args.push_back(QStringLiteral("start=62%"));
     command(mpvname::loadfile, args);
-    queue_.asyncAfter(timeout_, [weak = weak_from_this(), generation = generation_] {
-        if (auto self = weak.lock(); self && !self->finished_ && self->generation_ == generation) {
+    queue_.asyncAfter(timeout_, [weak = weak_from_this(), ticket] {
+        if (auto self = weak.lock(); self && !self->finished_ && ticket.isLatest()) {
             self->log().debug(QStringLiteral("Probe timed out"));
-            self->advance(generation);
+            self->advance(ticket.number());
         }
     });
 }
@@ -269,7 +269,7 @@ void MPVIndexingTask::report(const QUrl& url)
 
 void MPVIndexingTask::advance(uint64_t generation)
 {
-    if (stopped_ || finished_ || generation != generation_ || playlist_.empty())
+    if (stopped_ || finished_ || !probe_.isLatest(generation) || playlist_.empty())
         return;
     finished_ = true;
     report(playlist_.front());

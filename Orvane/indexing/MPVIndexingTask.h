@@ -5,6 +5,8 @@
 #include "Orvane/engine/SerialQueue.h"
 #include "Orvane/model/PlaybackState.h"
 
+#include "platform/concurrency/LatestRequest.h"
+
 #include <QSizeF>
 #include <QString>
 
@@ -113,7 +115,7 @@ private:
     int64_t vid_ = 0;
     std::deque<QUrl> playlist_;
     std::optional<TimeMeasure> measure_;
-    uint64_t generation_ = 0;   // one per loaded address
+    platform::concurrency::LatestRequest probe_; // one request per loaded address
     bool finished_ = true;      // the current address has been reported
     bool restarted_ = false;    // playback restarted after the initial seek
     bool screenshotRequested_ = false;

@@ -7,13 +7,12 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QSaveFile>
 
 namespace orvane {
 
 namespace {
-QCoro::Task<> fetch(QPointer<NowPlayableArtworkService> self, quint64 generation, const quint64* current, QUrl url,
+QCoro::Task<> fetch(platform::concurrency::LatestRequest::TargetTicket<NowPlayableArtworkService> ticket, QUrl url,
                     NowPlayableArtworkService::Completion completion)
 {
     platform::net::HttpRequest request;
@@ -28,7 +27,7 @@ QCoro::Task<> fetch(QPointer<NowPlayableArtworkService> self, quint64 generation
     } catch (const std::exception&) {
         co_return;
     }
-    if (!self || *current != generation || response.body.isEmpty())
+    if (!ticket.target() || response.body.isEmpty())
         co_return;
     QImage image;
     if (!image.loadFromData(response.body))
@@ -41,8 +40,7 @@ NowPlayableArtworkService::NowPlayableArtworkService(QObject* parent) : QObject(
 
 void NowPlayableArtworkService::fetchArtwork(const QUrl& url, Completion completion)
 {
-    ++generation_; // a running download is superseded: its result is dropped
-    fetch(this, generation_, &generation_, url, std::move(completion));
+    fetch(latest_.begin(this), url, std::move(completion));
 }
 
 NowPlayableArtworkRef NowPlayableArtworkService::makeArtwork(const QImage& image, const QString& cacheKey, QSize boundsSize)

@@ -2,6 +2,8 @@
 
 #include "Orvane/nowplaying/NowPlayable.h"
 
+#include "platform/concurrency/LatestRequest.h"
+
 #include <QObject>
 #include <QUrl>
 
@@ -25,7 +27,7 @@ public:
     static NowPlayableArtworkRef placeholderArtwork();
 
 private:
-    quint64 generation_ = 0;
+    platform::concurrency::LatestRequest latest_;
 };
 
 } // namespace orvane

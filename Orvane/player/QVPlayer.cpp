@@ -77,7 +77,7 @@ std::vector<MPV::Option> QVPlayer::perFileOptions(const std::optional<QString>& 
 
 void QVPlayer::play(std::vector<QVPlayerItemRef> items, int startIndex)
 {
-    ++playGeneration_;
+    playRequest_.supersede();
     items_ = std::move(items);
     std::vector<NowPlayableStaticMetadata> metas;
     for (const auto& item : items_)
@@ -101,10 +101,10 @@ void QVPlayer::selectItem(int index)
 
 QCoro::Task<> QVPlayer::play(MOV mov)
 {
-    const quint64 generation = ++playGeneration_;
-    QPointer<QVPlayer> self(this);
-    const std::optional<QUrl> url = co_await mov.url();
-    if (!self || generation != playGeneration_)
+    const auto ticket = playRequest_.begin(this);
+    QCoro::Task<std::optional<QUrl>> resolving = mov.url();
+    const std::optional<QUrl> url = co_await resolving;
+    if (!ticket.target())
         co_return; // the screen asked for something else meanwhile
     if (!url) {
         platform::Utility::handle(QStringLiteral("Video url not found"), std::nullopt, platform::ErrorPolicy::alert());

@@ -6,6 +6,8 @@
 #include "Orvane/player/PlayctrlInfo.h"
 #include "Orvane/player/QVPlayerItem.h"
 
+#include "platform/concurrency/LatestRequest.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -71,7 +73,7 @@ private:
     MPVPlayer* npc_;
     std::vector<QVPlayerItemRef> items_;
     NowPlayableArtworkService* artworkService_ = nullptr;
-    quint64 playGeneration_ = 0;
+    platform::concurrency::LatestRequest playRequest_;
 };
 
 } // namespace orvane

@@ -7,23 +7,24 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QImageReader>
-#include <QPointer>
 
 namespace ui {
 
 namespace {
-QCoro::Task<> fetch(QPointer<RemoteImageView> view, ImageLoader* loader, QUrl url, QString localFile, QSize size,
-                    quint64 generation, std::function<void(QPointer<RemoteImageView>, quint64, std::optional<QImage>)> deliver)
+using Ticket = platform::concurrency::LatestRequest::TargetTicket<RemoteImageView>;
+
+QCoro::Task<> fetch(Ticket ticket, ImageLoader* loader, QUrl url, QString localFile, QSize size,
+                    std::function<void(RemoteImageView&, std::optional<QImage>)> deliver)
 {
     std::optional<QImage> image;
     try {
-        // Named: g++ 12 and co_await temporaries.
         QCoro::Task<QImage> loading = localFile.isEmpty() ? loader->load(url, size) : loader->loadLocalFile(localFile, size);
         image = co_await loading;
     } catch (...) {
         image.reset();
     }
-    deliver(view, generation, std::move(image));
+    if (RemoteImageView* view = ticket.target())
+        deliver(*view, std::move(image));
 }
 } // namespace
 
@@ -39,7 +40,7 @@ void RemoteImageView::setUrl(const QUrl& url)
     url_ = url;
     localFile_.clear();
     image_ = {};
-    ++generation_;
+    latest_.supersede();
     if (movie_)
         movie_->stop();
     update();
@@ -54,7 +55,7 @@ void RemoteImageView::setLocalFile(const QString& path)
     localFile_ = path;
     url_ = path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
     image_ = {};
-    ++generation_;
+    latest_.supersede();
     if (movie_)
         movie_->stop();
     update();
@@ -79,7 +80,7 @@ void RemoteImageView::reloadFromDisk()
         return;
     loader_->forget(url_);
     image_ = {};
-    ++generation_;
+    latest_.supersede();
     if (movie_)
         movie_->stop();
     start();
@@ -124,15 +125,12 @@ void RemoteImageView::start()
         display(*cached);
         return;
     }
-    fetch(this, loader_, url_, localFile_, pixels, generation_,
-          [](QPointer<RemoteImageView> view, quint64 generation, std::optional<QImage> image) {
-              if (!view || generation != view->generation_)
-                  return; // gone, or asked for another image since
-              if (image)
-                  view->display(*image);
-              else
-                  emit view->failed();
-          });
+    fetch(latest_.begin(this), loader_, url_, localFile_, pixels, [](RemoteImageView& view, std::optional<QImage> image) {
+        if (image)
+            view.display(*image);
+        else
+            emit view.failed();
+    });
 }
 
 void RemoteImageView::paintEvent(QPaintEvent*)

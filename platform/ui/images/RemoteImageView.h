@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/concurrency/LatestRequest.h"
+
 #include <QImage>
 #include <QMovie>
 #include <QUrl>
@@ -58,7 +60,7 @@ private:
     QString placeholderSymbol_;
     ContentMode mode_ = ContentMode::AspectFill;
     qreal radius_ = 0;
-    quint64 generation_ = 0;
+    platform::concurrency::LatestRequest latest_;
     QString localFile_;
     bool animates_ = false;
     QMovie* movie_ = nullptr;
