@@ -2,16 +2,11 @@
 
 #include "app/stb/STBProtocol.h"
 
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/json/Decoding.h"
 
 #include <QByteArray>
-#include <QCoroFuture>
 #include <QCoroTask>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <exception>
-#include <optional>
-#include <variant>
 
 namespace STB {
 
@@ -30,18 +25,7 @@ T decodeReply(QByteArray body)
 template <typename T>
 QCoro::Task<T> decodeReplyOffThread(QByteArray body)
 {
-    using Outcome = std::variant<T, std::exception_ptr>;
-    auto future = QtConcurrent::run([body = std::move(body)]() mutable -> Outcome {
-        try {
-            return Outcome(std::in_place_index<0>, decodeReply<T>(std::move(body)));
-        } catch (...) {
-            return Outcome(std::in_place_index<1>, std::current_exception());
-        }
-    });
-    Outcome outcome = co_await future;
-    if (outcome.index() == 1)
-        std::rethrow_exception(std::get<1>(outcome));
-    co_return std::move(std::get<0>(outcome));
+    return platform::concurrency::runOffThread([body = std::move(body)]() mutable { return decodeReply<T>(std::move(body)); });
 }
 
 } // namespace STB

@@ -2,11 +2,7 @@
 
 #include "app/xtream/XTCKeys.h"
 
-#include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <exception>
-#include <variant>
+#include "platform/concurrency/RunOffThread.h"
 
 namespace {
 
@@ -31,24 +27,16 @@ QCoro::Task<PlaylistDecodeResult> XTCDecoder::decode(XTC::Credential credential)
     client.setTimeout(timeout_);
     platform::net::HttpClient session = http_;
 
-    // Named tasks and plain locals: GCC 12 mishandles temporaries inside co_await expressions.
     auto askingCategories = client.request(XTC::GetLiveCategories{});
     QList<XTC::Category> categories = co_await askingCategories;
     auto fetchingStreams = client.fetchLiveStreams(std::move(session));
     XTC::Client::RawReply reply = co_await fetchingStreams;
-    using Outcome = std::variant<PlaylistDecodeResult, std::exception_ptr>;
-    QFuture<Outcome> converting = QtConcurrent::run([credential = std::move(credential), categories = std::move(categories),
-                                                     reply = std::move(reply)]() -> Outcome {
-        try {
-            return Outcome(std::in_place_index<0>, makeResult(credential, categories, reply.body, reply.response));
-        } catch (...) {
-            return Outcome(std::in_place_index<1>, std::current_exception());
-        }
-    });
-    Outcome outcome = co_await converting;
-    if (outcome.index() == 1)
-        std::rethrow_exception(std::get<1>(outcome));
-    co_return std::move(std::get<0>(outcome));
+    auto converting = platform::concurrency::runOffThread(
+        [credential = std::move(credential), categories = std::move(categories), reply = std::move(reply)] {
+            return makeResult(credential, categories, reply.body, reply.response);
+        });
+    PlaylistDecodeResult result = co_await converting;
+    co_return result;
 }
 
 PlaylistDecodeResult XTCDecoder::makeResult(const XTC::Credential& credential, const QList<XTC::Category>& categories,

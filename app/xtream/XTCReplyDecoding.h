@@ -1,14 +1,10 @@
 #pragma once
 
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/json/Decoding.h"
 
 #include <QByteArray>
-#include <QCoroFuture>
 #include <QCoroTask>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <exception>
-#include <variant>
 
 namespace XTC::detail {
 
@@ -18,18 +14,8 @@ namespace XTC::detail {
 template <typename T>
 QCoro::Task<T> decodeOffThread(QByteArray body, platform::json::KeyDecoding keys)
 {
-    using Outcome = std::variant<T, std::exception_ptr>;
-    QFuture<Outcome> decoding = QtConcurrent::run([body = std::move(body), keys]() mutable -> Outcome {
-        try {
-            return Outcome(std::in_place_index<0>, platform::json::decode<T>(std::move(body), keys));
-        } catch (...) {
-            return Outcome(std::in_place_index<1>, std::current_exception());
-        }
-    });
-    Outcome outcome = co_await decoding;
-    if (outcome.index() == 1)
-        std::rethrow_exception(std::get<1>(outcome));
-    co_return std::move(std::get<0>(outcome));
+    return platform::concurrency::runOffThread(
+        [body = std::move(body), keys]() mutable { return platform::json::decode<T>(std::move(body), keys); });
 }
 
 } // namespace XTC::detail

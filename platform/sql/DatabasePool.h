@@ -31,14 +31,12 @@
 // openDatabasePool() (DatabaseOpener.h) is the one open-and-migrate of the application's
 // database files: it moves a damaged file aside instead of failing.
 
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/DatabaseError.h"
 #include "platform/sql/TableSet.h"
 
-#include <QCoroFuture>
 #include <QCoroTask>
-#include <QFuture>
-#include <QPromise>
 
 #include <atomic>
 #include <condition_variable>
@@ -107,36 +105,16 @@ public:
     template <typename F>
     QCoro::Task<std::invoke_result_t<F&, Database&>> asyncWrite(F work)
     {
-        using R = std::invoke_result_t<F&, Database&>;
-        auto self = shared_from_this();
-        auto promise = std::make_shared<QPromise<void>>();
-        auto outcome = std::make_shared<Outcome<R>>();
-        QFuture<void> future = promise->future();
-        promise->start();
-        enqueueWrite([self, promise, outcome, work = std::move(work)]() mutable {
-            outcome->capture([&] { return self->write(work); });
-            promise->finish();
-        });
-        co_await future;
-        co_return outcome->take();
+        return concurrency::runOffThread([self = shared_from_this(), work = std::move(work)]() mutable { return self->write(work); },
+                                         [self = shared_from_this()](std::function<void()> job) { self->enqueueWrite(std::move(job)); });
     }
 
     // read() on a background thread; resumes on the caller's thread.
     template <typename F>
     QCoro::Task<std::invoke_result_t<F&, Database&>> asyncRead(F work)
     {
-        using R = std::invoke_result_t<F&, Database&>;
-        auto self = shared_from_this();
-        auto promise = std::make_shared<QPromise<void>>();
-        auto outcome = std::make_shared<Outcome<R>>();
-        QFuture<void> future = promise->future();
-        promise->start();
-        runInBackground([self, promise, outcome, work = std::move(work)]() mutable {
-            outcome->capture([&] { return self->read(work); });
-            promise->finish();
-        });
-        co_await future;
-        co_return outcome->take();
+        return concurrency::runOffThread([self = shared_from_this(), work = std::move(work)]() mutable { return self->read(work); },
+                                         &DatabasePool::runInBackground);
     }
 
     // Held weakly: an observer lives as long as its owner keeps it.
@@ -149,32 +127,6 @@ public:
     int openReaderCount() const;
 
 private:
-    // The result or the exception of work done on another thread.
-    template <typename R>
-    struct Outcome {
-        std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value{};
-        std::exception_ptr error;
-        template <typename G>
-        void capture(G&& run)
-        {
-            try {
-                if constexpr (std::is_void_v<R>)
-                    run();
-                else
-                    value.emplace(run());
-            } catch (...) {
-                error = std::current_exception();
-            }
-        }
-        R take()
-        {
-            if (error)
-                std::rethrow_exception(error);
-            if constexpr (!std::is_void_v<R>)
-                return std::move(*value);
-        }
-    };
-
     // Exclusive use of the writer by this thread; throws on a nested write.
     class WriterLock {
     public:
@@ -208,7 +160,7 @@ private:
     auto writeImpl(F&& work, bool transaction) -> std::invoke_result_t<F, Database&>
     {
         using R = std::invoke_result_t<F, Database&>;
-        Outcome<R> outcome;
+        concurrency::Outcome<R> outcome;
         TableSet changes;
         {
             WriterLock lock(*this);

@@ -2,7 +2,8 @@
 
 #include "app/guide/records/EPGError.h"
 #include "app/guide/records/GuideLog.h"
-#include "app/guide/refresh/Background.h"
+
+#include "platform/concurrency/RunOffThread.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -116,9 +117,8 @@ QCoro::Task<EPGDownloader::Result> EPGDownloader::WorkingDirectory::download(std
 
     const QString temporary = temporaryPath(options);
     QDir().mkpath(options.cachesFolder);
-    // The sink only holds a plain pointer: its copies outlive this frame inside the reply (and
-    // GCC 12 destroys lambda copies of coroutine parameters twice), but it runs only while the
-    // transfer below is awaited.
+    // The sink only holds a plain pointer: its copies outlive this frame inside the reply, but
+    // it runs only while the transfer below is awaited.
     struct Sink {
         QFile file;
         QCryptographicHash rawHash{QCryptographicHash::Md5}; // a plain XML body is used as it comes
@@ -139,7 +139,6 @@ QCoro::Task<EPGDownloader::Result> EPGDownloader::WorkingDirectory::download(std
         }
         return true;
     };
-    // The client and the transfer are named: GCC 12 destroys temporaries of a co_await expression twice.
     const platform::net::HttpClient client;
     platform::net::HttpResponse response;
     try {
@@ -198,10 +197,9 @@ QCoro::Task<EPGDownloader::Result> EPGDownloader::WorkingDirectory::download(std
         log(QStringLiteral("Moved to ") + result);
     } else {
         const EPG::GuideUnpacker::Limits limits = options.limits;
-        // A named callable: GCC 12 destroys lambda temporaries of a co_await expression twice.
         auto unpack = [temporary, result, limits] { return EPG::GuideUnpacker::unpack(temporary, result, limits); };
         try {
-            auto unpacking = EPG::onWorker(std::move(unpack));
+            auto unpacking = platform::concurrency::runOffThread(std::move(unpack));
             checksum = co_await unpacking;
         } catch (...) {
             QFile::remove(temporary);

@@ -2,11 +2,11 @@
 
 #include "app/guide/records/EPGError.h"
 #include "app/guide/records/GuideLog.h"
-#include "app/guide/refresh/Background.h"
 #include "app/guide/refresh/GuideSettings.h"
 #include "app/guide/refresh/GuideWriter.h"
 #include "app/guide/xmltv/XMLTVParser.h"
 
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/RequestDeadline.h"
 #include "platform/settings/AppDefaults.h"
@@ -254,7 +254,7 @@ QCoro::Task<> EPGManager::deleteExpired()
 {
     const EPGDatabase database = db;
     auto work = [database] { return database.deleteExpired(expiration); };
-    auto deleting = EPG::onWorker(std::move(work));
+    auto deleting = platform::concurrency::runOffThread(std::move(work));
     const int deleted = co_await deleting;
     qCInfo(lcEPGManager, "%ld rows deleted.", long(deleted));
 }
@@ -263,7 +263,7 @@ QCoro::Task<> EPGManager::update(QUrl tvgURL, bool force)
 {
     auto pool = db.dbWriter;
     auto read = [pool, tvgURL] { return pool->read([&](Database& database) { return EPG::TVG::fetchOne(database, tvgURL); }); };
-    auto reading = EPG::onWorker(std::move(read));
+    auto reading = platform::concurrency::runOffThread(std::move(read));
     const std::optional<EPG::TVG> stored = co_await reading;
     const EPG::TVG tvg = stored.value_or(EPG::TVG::withURL(tvgURL));
     auto updating = update(tvg, force);
@@ -275,7 +275,7 @@ QCoro::Task<> EPGManager::update(EPG::TVG tvg, bool force)
     if (!force) {
         auto pool = db.dbWriter;
         auto check = [pool, tvg] { return tvg.needsUpdate(*pool); };
-        auto checking = EPG::onWorker(std::move(check));
+        auto checking = platform::concurrency::runOffThread(std::move(check));
         if (!co_await checking)
             co_return;
     }
@@ -310,7 +310,7 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
         EPG::TVG touched = tvg;
         touched.dateUpdated = platform::Clock::current()->now();
         auto save = [pool, touched]() mutable { pool->write([&](Database& database) { touched.save(database); }); };
-        auto saving = EPG::onWorker(std::move(save));
+        auto saving = platform::concurrency::runOffThread(std::move(save));
         co_await saving;
         co_return;
     }
@@ -321,7 +321,7 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
         auto findSiblings = [pool, tvg, checksum] {
             return tvg.siblings(*pool, {EPG::TVG::Checksum{checksum}});
         };
-        auto finding = EPG::onWorker(std::move(findSiblings));
+        auto finding = platform::concurrency::runOffThread(std::move(findSiblings));
         const std::vector<EPG::TVG> siblings = co_await finding;
 
         if (!siblings.empty()) {
@@ -339,7 +339,7 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
             }
             linked.dateUpdated = platform::Clock::current()->now();
             auto save = [pool, linked]() mutable { pool->write([&](Database& database) { linked.save(database); }); };
-            auto saving = EPG::onWorker(std::move(save));
+            auto saving = platform::concurrency::runOffThread(std::move(save));
         co_await saving;
             downloader.clean();
             co_return;
@@ -367,7 +367,7 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
                 guide.save(database);
             });
         };
-        auto saving = EPG::onWorker(std::move(save));
+        auto saving = platform::concurrency::runOffThread(std::move(save));
         co_await saving;
     } catch (...) {
         // A failed refresh leaves no large file behind; its own error is what the caller sees.
@@ -385,6 +385,6 @@ QCoro::Task<EPGManager::ParseResult> EPGManager::parse(QString xmlURL, EPG::TVG 
 {
     auto pool = db.dbWriter;
     auto work = [pool, xmlURL, tvg] { return parseIntoGuide(pool, xmlURL, tvg); };
-    auto parsing = EPG::onWorker(std::move(work));
+    auto parsing = platform::concurrency::runOffThread(std::move(work));
     co_return co_await parsing;
 }

@@ -7,11 +7,11 @@
 #include "app/model/formats/M3UPlaylistDecoder.h"
 #include "app/model/formats/TXTPlaylistDecoder.h"
 
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/net/RequestDeadline.h"
 
 #include <QCoroFuture>
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <memory>
@@ -250,8 +250,8 @@ QCoro::Task<PlaylistDecodeResult> M3UDecoder::readLocalFile(QUrl url) const
         read.ok = read.bytes.size() == status.st_size;
         return read;
     };
-    QFuture<Read> future = QtConcurrent::run(std::move(work));
-    Read read = co_await future;
+    auto reading = platform::concurrency::runOffThread(std::move(work));
+    Read read = co_await reading;
     if (read.notAFile)
         throw M3UError::localSourceNotAFile();
     if (read.tooLarge)

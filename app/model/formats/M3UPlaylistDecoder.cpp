@@ -3,7 +3,6 @@
 #include "app/model/AttributeKeys.h"
 #include "app/model/EXTVLCOPT.h"
 #include "app/model/M3UError.h"
-#include "app/model/formats/BackgroundParse.h"
 #include "app/model/formats/ChannelListCapacity.h"
 #include "app/model/formats/PlaylistDiagnostic.h"
 #include "app/model/formats/PlaylistText.h"
@@ -11,6 +10,7 @@
 #include "app/model/formats/TextBlock.h"
 #include "app/model/formats/Utf8Text.h"
 
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/net/RedactedText.h"
 
 #include <algorithm>
@@ -449,7 +449,7 @@ PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUr
 
 QCoro::Task<PlaylistDecodeResult> M3UPlaylistDecoder::decode(QByteArray data, QUrl url) const
 {
-    return model::parseInBackground([decoder = *this, data = std::move(data), url = std::move(url)] {
+    return platform::concurrency::runOffThread([decoder = *this, data = std::move(data), url = std::move(url)] {
         return decoder.parse(data, url);
     });
 }

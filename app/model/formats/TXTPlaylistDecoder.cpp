@@ -2,11 +2,12 @@
 
 #include "app/model/AttributeKeys.h"
 #include "app/model/M3UError.h"
-#include "app/model/formats/BackgroundParse.h"
 #include "app/model/formats/ChannelListCapacity.h"
 #include "app/model/formats/PlaylistText.h"
 #include "app/model/formats/UrlReference.h"
 #include "app/model/formats/Utf8Text.h"
+
+#include "platform/concurrency/RunOffThread.h"
 
 using namespace std::string_view_literals;
 namespace utf8 = model::utf8;
@@ -92,7 +93,7 @@ PlaylistDecodeResult TXTPlaylistDecoder::parse(const QByteArray& data, const QUr
 
 QCoro::Task<PlaylistDecodeResult> TXTPlaylistDecoder::decode(QByteArray data, QUrl url) const
 {
-    return model::parseInBackground([decoder = *this, data = std::move(data), url = std::move(url)] {
+    return platform::concurrency::runOffThread([decoder = *this, data = std::move(data), url = std::move(url)] {
         return decoder.parse(data, url);
     });
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/images/ImageLoader.h"
 
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/net/HttpClient.h"
 
 #include <QBuffer>
@@ -10,7 +11,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QCoroFuture>
 
 namespace ui {
 
@@ -118,9 +118,7 @@ QCoro::Task<QImage> ImageLoader::load(QUrl url, QSize maxPixelSize)
         throw ImageLoadError("Only http and https images are loaded");
 
     const QString path = diskPath(url);
-    // Every awaited future is named first: g++ 12 destroys temporaries of a co_await expression
-    // twice, which here released a captured string one time too many.
-    QFuture<QByteArray> reading = QtConcurrent::run([path] {
+    auto reading = platform::concurrency::runOffThread([path] {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     });
@@ -141,7 +139,7 @@ QCoro::Task<QImage> ImageLoader::load(QUrl url, QSize maxPixelSize)
                                      .toStdString());
         bytes = response.body;
     }
-    QFuture<QImage> decoding = QtConcurrent::run(decode, bytes, maxPixelSize);
+    auto decoding = platform::concurrency::runOffThread([bytes, maxPixelSize] { return decode(bytes, maxPixelSize); });
     QImage image = co_await decoding;
     if (image.isNull())
         throw ImageLoadError("The image could not be decoded");
