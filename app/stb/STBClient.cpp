@@ -123,7 +123,6 @@ QCoro::Task<Session> Client::handshake() const
 
 QCoro::Task<Session> Client::ensureSession()
 {
-    // Locals keep distinct names: GCC 12 conflates same-named locals of a coroutine's scopes.
     auto self = shared_from_this();
     if (auto held = session())
         co_return *held;
@@ -143,7 +142,8 @@ QCoro::Task<Session> Client::ensureSession()
     auto started = std::make_shared<PendingHandshake>();
     pending_ = started;
     try {
-        started->session = co_await handshake();
+        auto shaking = handshake();
+        started->session = co_await shaking;
         storeSession(*started->session);
     } catch (...) {
         started->error = std::current_exception();

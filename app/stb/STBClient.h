@@ -67,8 +67,6 @@ public:
     QCoro::Task<typename Request::Response> send(Request request, std::optional<Session> session) const
     {
         auto self = shared_from_this();
-        // Every task is made in a statement of its own and then awaited: GCC 12 destroys the
-        // argument temporaries of a call inside a co_await expression twice.
         auto fetching = self->fetch(urlRequest(request, session));
         const auto response = co_await fetching;
         auto decoding = decodeReplyOffThread<typename Request::Response>(response.body);
@@ -81,7 +79,8 @@ public:
     QCoro::Task<typename Request::Response> request(Request request)
     {
         auto self = shared_from_this();
-        const Session bearer = co_await self->ensureSession();
+        auto ensuring = self->ensureSession();
+        const Session bearer = co_await ensuring;
         auto sending = self->send(std::move(request), bearer);
         auto reply = co_await sending;
         co_return reply;

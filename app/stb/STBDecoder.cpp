@@ -6,8 +6,8 @@ QCoro::Task<PlaylistDecodeResult> STBDecoder::decode(STB::Portal portal, std::ch
 {
     auto client = STB::Client::create(std::move(portal));
     client->setRequestTimeout(requestTimeout);
-    const STB::Session session = co_await client->handshake();
-    // Each task is made before it is awaited (see STB::Client::send).
+    auto handshaking = client->handshake();
+    const STB::Session session = co_await handshaking;
     auto genresRequest = client->send(STB::GetGenres(STBType::itv), session);
     const QList<STB::Genre> genres = co_await genresRequest;
     auto channelsRequest = client->allChannels(session);

@@ -50,8 +50,6 @@ public:
         requires APIRequest<R> && APIResponse<R>
     QCoro::Task<typename R::Response> request(R request) const
     {
-        // Each awaited task is named and each result kept in a plain local: GCC 12 mishandles
-        // the lifetimes of temporaries in "co_return co_await f(...)".
         QUrl address = url(request);
         auto fetching = fetch(http_, std::move(address), timeout_);
         platform::net::HttpResponse response = co_await fetching;

@@ -36,7 +36,8 @@ template <typename R, typename Call>
 QCoro::Task<> runChild(Call call, std::optional<R>& slot, ChunkState& state)
 {
     try {
-        slot.emplace(co_await call());
+        QCoro::Task<R> running = call();
+        slot.emplace(co_await running);
     } catch (...) {
         if (!state.firstError) {
             state.firstError = std::current_exception();
@@ -157,8 +158,13 @@ auto parallelMap(Range items, qsizetype chunkSize, F transform)
     using R = typename decltype(detail::resultTypeOf<F, detail::ElementOf<Range>>())::type;
     auto sequence = detail::makeSequence(items, chunkSize, std::move(transform));
     std::vector<R> results;
-    while (auto chunk = co_await sequence.next())
+    for (;;) {
+        auto taking = sequence.next();
+        auto chunk = co_await taking;
+        if (!chunk)
+            break;
         std::move(chunk->begin(), chunk->end(), std::back_inserter(results));
+    }
     co_return results;
 }
 

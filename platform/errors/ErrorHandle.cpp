@@ -53,7 +53,7 @@ QCoro::Task<> ErrorHandle::run(std::optional<QString> title, Policy policy, std:
 {
     std::exception_ptr error;
     try {
-        QCoro::Task<> task = operation(); // named: g++ 12 mishandles temporaries in co_await
+        QCoro::Task<> task = operation();
         co_await task;
         if (completion)
             deliver(std::move(completion));

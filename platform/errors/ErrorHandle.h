@@ -88,7 +88,7 @@ struct ErrorHandle {
     {
         std::exception_ptr error;
         try {
-            QCoro::Task<T> task = operation(); // named: g++ 12 mishandles temporaries in co_await
+            QCoro::Task<T> task = operation();
             T value = co_await task;
             if (completion)
                 deliver([completion = std::move(completion), value = std::move(value)]() mutable { completion(std::move(value)); });
@@ -109,7 +109,7 @@ struct ErrorHandle {
     {
         std::exception_ptr error;
         try {
-            QCoro::Task<T> task = operation(); // named: g++ 12 mishandles temporaries in co_await
+            QCoro::Task<T> task = operation();
             T value = co_await task;
             if (completion)
                 deliver([completion = std::move(completion), value = std::move(value)]() mutable { completion(std::move(value)); });

@@ -148,7 +148,6 @@ QCoro::Task<HttpResponse> HttpClient::run(HttpRequest request, Sink sink) const
         }
     });
 
-    // Awaited through a named task: g++ 12 destroys a temporary inside co_await twice.
     if (!raw->isFinished()) {
         auto finished = qCoro(raw, &QNetworkReply::finished);
         co_await finished;

@@ -18,7 +18,6 @@ using platform::net::QueryEncoder;
 namespace {
 constexpr std::chrono::seconds requestTimeout{60};
 
-// Kept out of the coroutine bodies: GCC 12 rejects QStringLiteral inside a coroutine.
 const QString registerOperation = QStringLiteral("register");
 const QString subscribeOperation = QStringLiteral("subscribe");
 const QString unsubscribeOperation = QStringLiteral("unsubscribe");
@@ -62,7 +61,6 @@ QCoro::Task<void> Kordal::subscribe(QUrl url, QString title, Token& token) const
     const std::optional<QString> value = token.storedValue();
     if (!value || !isConfigured())
         co_return;
-    // GCC 12 miscompiles braced lists inside a co_await expression: build the body first.
     Body body;
     body.append({titleField, title});
     body.append({urlField, url.toString(QUrl::FullyEncoded)});
@@ -82,8 +80,7 @@ QCoro::Task<void> Kordal::unsubscribe(QUrl url, Token& token) const
 }
 
 namespace {
-// The request as the service expects it. Kept out of the coroutine below: GCC 12 cannot compile
-// string-literal initialisers inside a coroutine body.
+// The request as the service expects it.
 HttpRequest makeRequest(QUrl url, const Kordal::QueryItems& queryItems, const std::optional<Kordal::Body>& body)
 {
     const QString shown = platform::net::redactedUrl(url);
@@ -122,7 +119,6 @@ HttpRequest makeRequest(QUrl url, const Kordal::QueryItems& queryItems, const st
 QCoro::Task<QByteArray> Kordal::request(QUrl url, QueryItems queryItems, std::optional<Body> body) const
 {
     const HttpRequest request = makeRequest(std::move(url), queryItems, body);
-    // Named first: g++ 12 destroys a temporary inside co_await twice.
     const HttpClient client;
     auto sending = client.send(request);
     const auto response = co_await sending;

@@ -42,13 +42,15 @@ protected:
 
 QCoro::Task<int> failing()
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(1));
+    co_await sleeping;
     throw PortalError();
 }
 
 QCoro::Task<int> succeeding()
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(1));
+    co_await sleeping;
     co_return 42;
 }
 

@@ -33,7 +33,8 @@ TEST(ParallelMap, KeepsInputOrderAndRunsOneChunkAtATime)
             finishedBeforeEleventhStarted = t.finished;
         t.started.push_back(i);
         t.maxRunning = std::max(t.maxRunning, ++t.running);
-        co_await QCoro::sleepFor(std::chrono::milliseconds(2 * (10 - i % 10))); // later elements finish first
+        auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(2 * (10 - i % 10))); // later elements finish first
+        co_await sleeping;
         --t.running;
         t.finished.push_back(i);
         co_return QString::number(i * i);
@@ -59,7 +60,8 @@ TEST(ParallelMap, EmptyInputAndOversizedChunk)
     Tracker t;
     const auto all = testsupport::runTask(parallelMap(QList<int>{1, 2, 3}, 50, [&](const int& i) -> QCoro::Task<int> {
         t.maxRunning = std::max(t.maxRunning, ++t.running);
-        co_await QCoro::sleepFor(1ms);
+        auto sleeping = QCoro::sleepFor(1ms);
+        co_await sleeping;
         --t.running;
         co_return -i;
     }));
@@ -75,7 +77,8 @@ TEST(ParallelMap, FirstFailureInTimeWinsAndStopsLaterChunks)
     std::vector<int> sawCancellation;
     auto task = parallelMap(items, 10, [&](const int& i, const CancellationToken& cancel) -> QCoro::Task<int> {
         started.push_back(i);
-        co_await QCoro::sleepFor(i == 7 ? 1ms : i == 2 ? 20ms : 10ms);
+        auto sleeping = QCoro::sleepFor(i == 7 ? 1ms : i == 2 ? 20ms : 10ms);
+        co_await sleeping;
         if (i == 7)
             throw std::runtime_error("seven");
         if (i == 2)
