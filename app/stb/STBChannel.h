@@ -2,9 +2,9 @@
 
 #include "app/model/M3UChannel.h"
 #include "app/stb/STBGenre.h"
-#include "app/xtream/DynamicNumber.h"
 
 #include "platform/json/Decoding.h"
+#include "platform/json/DynamicNumber.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -15,6 +15,8 @@
 #include <optional>
 
 namespace STB {
+
+using platform::json::DynamicNumber;
 
 // One live channel of a portal's "get_all_channels" reply.
 struct Channel {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/xtream/DynamicNumber.h"
-
 #include "platform/json/Decoding.h"
+#include "platform/json/DynamicNumber.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -10,6 +9,8 @@
 #include <optional>
 
 namespace STB {
+
+using platform::json::DynamicNumber;
 
 // The account's profile as "get_profile" reports it.
 struct Profile {

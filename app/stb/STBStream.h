@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/xtream/DynamicBool.h"
-#include "app/xtream/DynamicDouble.h"
-#include "app/xtream/DynamicNumber.h"
-
 #include "platform/json/Decoding.h"
+#include "platform/json/DynamicBool.h"
+#include "platform/json/DynamicDouble.h"
+#include "platform/json/DynamicNumber.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -13,6 +12,10 @@
 #include <optional>
 
 namespace STB {
+
+using platform::json::DynamicBool;
+using platform::json::DynamicDouble;
+using platform::json::DynamicNumber;
 
 // One entry of a portal's film and series catalogue: a film, a series, or a season of a series.
 // Fields marked "kept" are decoded and compared but read by nothing else.

@@ -1,16 +1,21 @@
 #pragma once
 
-#include "app/xtream/DynamicArray.h"
-#include "app/xtream/DynamicDouble.h"
-#include "app/xtream/DynamicNumber.h"
 #include "app/xtream/XTCAudio.h"
 #include "app/xtream/XTCVideo.h"
+
+#include "platform/json/DynamicArray.h"
+#include "platform/json/DynamicDouble.h"
+#include "platform/json/DynamicNumber.h"
 
 #include <QUrl>
 
 #include <optional>
 
 namespace XTC {
+
+using platform::json::DynamicArray;
+using platform::json::DynamicDouble;
+using platform::json::DynamicNumber;
 
 struct Credential;
 

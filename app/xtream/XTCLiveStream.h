@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/model/M3UChannel.h"
-#include "app/xtream/DynamicBool.h"
 #include "app/xtream/XTCCategory.h"
 #include "app/xtream/XTCStreamType.h"
+
+#include "platform/json/DynamicBool.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace XTC {
+
+using platform::json::DynamicBool;
 
 struct Credential;
 

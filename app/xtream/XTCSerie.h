@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/xtream/DynamicDouble.h"
-#include "app/xtream/DynamicPath.h"
+#include "platform/json/DynamicDouble.h"
+#include "platform/json/DynamicPath.h"
 
 #include <QJsonObject>
 #include <QUrl>
@@ -9,6 +9,9 @@
 #include <optional>
 
 namespace XTC {
+
+using platform::json::DynamicDouble;
+using platform::json::DynamicPath;
 
 // One entry of an account's series list; the seasons and episodes come with SeriesInfo.
 struct Serie {

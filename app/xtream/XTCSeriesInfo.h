@@ -1,16 +1,21 @@
 #pragma once
 
-#include "app/xtream/DynamicDouble.h"
 #include "app/xtream/DynamicEpisodes.h"
-#include "app/xtream/DynamicNumber.h"
-#include "app/xtream/DynamicPath.h"
 #include "app/xtream/XTCEpisode.h"
+
+#include "platform/json/DynamicDouble.h"
+#include "platform/json/DynamicNumber.h"
+#include "platform/json/DynamicPath.h"
 
 #include <QList>
 
 #include <optional>
 
 namespace XTC {
+
+using platform::json::DynamicDouble;
+using platform::json::DynamicNumber;
+using platform::json::DynamicPath;
 
 // One season entry of a series; it names a season but does not key the episodes.
 struct Season {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/xtream/DynamicArray.h"
-#include "app/xtream/DynamicDouble.h"
-#include "app/xtream/DynamicNumber.h"
-#include "app/xtream/DynamicPath.h"
 #include "app/xtream/XTCAudio.h"
 #include "app/xtream/XTCVideo.h"
+
+#include "platform/json/DynamicArray.h"
+#include "platform/json/DynamicDouble.h"
+#include "platform/json/DynamicNumber.h"
+#include "platform/json/DynamicPath.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -13,6 +14,11 @@
 #include <optional>
 
 namespace XTC {
+
+using platform::json::DynamicArray;
+using platform::json::DynamicDouble;
+using platform::json::DynamicNumber;
+using platform::json::DynamicPath;
 
 // The reply of "get_vod_info": everything a portal knows about one film.
 struct VODInfo {

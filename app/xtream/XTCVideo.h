@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/xtream/DynamicDouble.h"
+#include "platform/json/DynamicDouble.h"
 
 #include <QMap>
 #include <QString>
@@ -8,6 +8,8 @@
 #include <optional>
 
 namespace XTC {
+
+using platform::json::DynamicDouble;
 
 // One video stream of a film or an episode, as a prober describes it. Numeric-looking texts
 // (frame rates, time bases, bit rates) stay text; the keys of `disposition` and `tags` stay as sent.

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/xtream/DynamicDouble.h"
 #include "app/xtream/XTCStreamType.h"
+
+#include "platform/json/DynamicDouble.h"
 
 #include <QJsonObject>
 #include <QUrl>
@@ -9,6 +10,8 @@
 #include <optional>
 
 namespace XTC {
+
+using platform::json::DynamicDouble;
 
 struct Credential;
 

@@ -21,6 +21,7 @@
 
 using namespace std::chrono_literals;
 using platform::json::DecodingError;
+using platform::json::DynamicNumber;
 using stbtest::FakePortal;
 
 namespace {

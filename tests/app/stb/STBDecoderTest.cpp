@@ -14,6 +14,7 @@
 #include <algorithm>
 
 using namespace std::chrono_literals;
+using platform::json::DynamicNumber;
 using stbtest::FakePortal;
 
 namespace {

@@ -16,6 +16,7 @@
 #include <cmath>
 
 using platform::json::DecodingError;
+using platform::json::DynamicNumber;
 
 namespace {
 

@@ -1,16 +1,22 @@
-#include "app/xtream/DynamicArray.h"
-#include "app/xtream/DynamicBool.h"
-#include "app/xtream/DynamicDouble.h"
-#include "app/xtream/DynamicNumber.h"
-#include "app/xtream/DynamicPath.h"
 #include "app/xtream/XTCVideo.h"
 #include "tests/app/xtream/JsonCases.h"
+
+#include "platform/json/DynamicArray.h"
+#include "platform/json/DynamicBool.h"
+#include "platform/json/DynamicDouble.h"
+#include "platform/json/DynamicNumber.h"
+#include "platform/json/DynamicPath.h"
 
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
 
 using namespace xtreamtest;
+using platform::json::DynamicArray;
+using platform::json::DynamicBool;
+using platform::json::DynamicDouble;
+using platform::json::DynamicNumber;
+using platform::json::DynamicPath;
 
 TEST(DynamicDouble, DecodesNumberFirstThenTextAndReadsTextInTheCLocale)
 {

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace xtreamtest;
+using platform::json::DynamicDouble;
+using platform::json::DynamicPath;
 
 namespace {
 XTC::Credential account(const char* server = "http://portal.test:8080")

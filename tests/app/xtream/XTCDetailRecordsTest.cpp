@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 using namespace xtreamtest;
+using platform::json::DynamicDouble;
+using platform::json::DynamicNumber;
+using platform::json::DynamicPath;
 
 namespace {
 

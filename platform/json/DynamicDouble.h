@@ -8,6 +8,8 @@
 #include <optional>
 #include <variant>
 
+namespace platform::json {
+
 // A decimal number that portals send either as a JSON number or as text; the form that arrived
 // is kept (the number 7 and the text "7" are different values).
 class DynamicDouble {
@@ -47,3 +49,5 @@ inline size_t qHash(const DynamicDouble& value, size_t seed = 0) noexcept
 {
     return value.hash(seed);
 }
+
+} // namespace platform::json

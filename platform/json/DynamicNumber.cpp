@@ -1,10 +1,10 @@
-#include "app/xtream/DynamicNumber.h"
+#include "platform/json/DynamicNumber.h"
 
 #include "platform/json/NumberText.h"
 
 #include <QHashFunctions>
 
-using platform::json::Value;
+namespace platform::json {
 
 qint64 DynamicNumber::intValue() const
 {
@@ -34,6 +34,8 @@ size_t DynamicNumber::hash(size_t seed) const noexcept
     const auto& value = *this;
     seed = qHashMulti(seed, value.value_.index());
     if (value.isNumber())
-        return qHash(std::get<qint64>(value.value_), seed);
-    return qHash(std::get<QString>(value.value_), seed);
+        return ::qHash(std::get<qint64>(value.value_), seed);
+    return ::qHash(std::get<QString>(value.value_), seed);
 }
+
+} // namespace platform::json

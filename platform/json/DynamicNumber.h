@@ -7,6 +7,8 @@
 
 #include <variant>
 
+namespace platform::json {
+
 // A number that portals send either as text or as a whole number. It keeps the form that
 // arrived: the text "7" and the number 7 are different values (though intValue gives 7 for both).
 class DynamicNumber {
@@ -42,3 +44,5 @@ inline size_t qHash(const DynamicNumber& value, size_t seed = 0) noexcept
 {
     return value.hash(seed);
 }
+
+} // namespace platform::json

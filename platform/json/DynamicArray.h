@@ -7,6 +7,8 @@
 
 #include <variant>
 
+namespace platform::json {
+
 // A list of records that portals send as a list, as a single record, or as something that
 // becomes null: a list whose decoding fails for any reason but a type mismatch (a missing key
 // or a null inside an element) is null, not a failed reply. A type mismatch anywhere in the
@@ -80,3 +82,5 @@ size_t qHash(const DynamicArray<T>& array, size_t seed = 0) noexcept
 {
     return array.hash(seed);
 }
+
+} // namespace platform::json

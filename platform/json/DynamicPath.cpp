@@ -1,12 +1,11 @@
-#include "app/xtream/DynamicPath.h"
+#include "platform/json/DynamicPath.h"
 
 #include "platform/json/Decoding.h"
 
 #include <QHashFunctions>
 #include <QJsonArray>
 
-using platform::json::DecodingError;
-using platform::json::Value;
+namespace platform::json {
 
 QStringList DynamicPath::paths() const
 {
@@ -44,8 +43,10 @@ size_t DynamicPath::hash(size_t seed) const noexcept
     case 0:
         return qHashRange(std::get<QStringList>(value.value_).begin(), std::get<QStringList>(value.value_).end(), seed);
     case 1:
-        return qHash(std::get<QString>(value.value_), seed);
+        return ::qHash(std::get<QString>(value.value_), seed);
     default:
         return seed;
     }
 }
+
+} // namespace platform::json

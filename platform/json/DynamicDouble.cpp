@@ -1,4 +1,4 @@
-#include "app/xtream/DynamicDouble.h"
+#include "platform/json/DynamicDouble.h"
 
 #include "platform/json/NumberText.h"
 
@@ -7,7 +7,7 @@
 #include <charconv>
 #include <cmath>
 
-using platform::json::Value;
+namespace platform::json {
 
 std::optional<double> DynamicDouble::value() const
 {
@@ -44,7 +44,9 @@ size_t DynamicDouble::hash(size_t seed) const noexcept
     const auto& value = *this;
     seed = qHashMulti(seed, value.value_.index());
     if (value.isString())
-        return qHash(std::get<QString>(value.value_), seed);
+        return ::qHash(std::get<QString>(value.value_), seed);
     const double number = std::get<double>(value.value_);
-    return qHash(number == 0.0 ? 0.0 : number, seed); // 0 and -0 are equal, so hash alike
+    return ::qHash(number == 0.0 ? 0.0 : number, seed); // 0 and -0 are equal, so hash alike
 }
+
+} // namespace platform::json

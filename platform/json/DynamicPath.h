@@ -7,6 +7,8 @@
 
 #include <variant>
 
+namespace platform::json {
+
 // One or several image paths: portals send a list of texts, a single text, or something
 // unusable, which becomes null rather than failing the reply.
 class DynamicPath {
@@ -46,3 +48,5 @@ inline size_t qHash(const DynamicPath& value, size_t seed = 0) noexcept
 {
     return value.hash(seed);
 }
+
+} // namespace platform::json

@@ -6,6 +6,8 @@
 
 #include <variant>
 
+namespace platform::json {
+
 // A flag that portals send either as a JSON boolean or as an integer (1 for true).
 class DynamicBool {
 public:
@@ -37,3 +39,5 @@ inline size_t qHash(const DynamicBool& value, size_t seed = 0) noexcept
 {
     return value.hash(seed);
 }
+
+} // namespace platform::json

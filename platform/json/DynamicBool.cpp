@@ -1,8 +1,8 @@
-#include "app/xtream/DynamicBool.h"
+#include "platform/json/DynamicBool.h"
 
 #include <QHashFunctions>
 
-using platform::json::Value;
+namespace platform::json {
 
 bool DynamicBool::boolValue() const
 {
@@ -23,6 +23,8 @@ size_t DynamicBool::hash(size_t seed) const noexcept
     const auto& value = *this;
     seed = qHashMulti(seed, value.value_.index());
     if (value.isBool())
-        return qHash(std::get<bool>(value.value_), seed);
-    return qHash(std::get<qint64>(value.value_), seed);
+        return ::qHash(std::get<bool>(value.value_), seed);
+    return ::qHash(std::get<qint64>(value.value_), seed);
 }
+
+} // namespace platform::json
