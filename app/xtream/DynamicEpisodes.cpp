@@ -25,11 +25,22 @@ QMap<QString, DynamicEpisodes::Season> DynamicEpisodes::dictionary() const
 
 DynamicEpisodes DynamicEpisodes::decode(const platform::json::Value& value)
 {
-    try {
-        return array(value.decode<QList<Season>>());
-    } catch (const DecodingError& error) {
-        if (error.kind() != DecodingError::Kind::TypeMismatch)
-            return null();
+    // The form is told from the value's kind first: a failed attempt at the list builds an error
+    // whose coding path walks every earlier sibling, which is quadratic in long lists.
+    using Type = platform::json::Value::Type;
+    switch (value.type()) {
+    case Type::Null:
+        return null();
+    case Type::Array:
+        try {
+            return array(value.decode<QList<Season>>());
+        } catch (const DecodingError& error) {
+            if (error.kind() != DecodingError::Kind::TypeMismatch)
+                return null();
+        }
+        break;
+    default:
+        break;
     }
     return dictionary(value.decode<QMap<QString, Season>>());
 }

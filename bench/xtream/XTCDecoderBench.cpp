@@ -1,6 +1,13 @@
 // Decoding a "get_live_streams" reply of 50,000 streams (about 15 MB) into playlist channels.
 // Goal: under 0.5 s, and a peak memory under four times the reply size.
+// Also a "get_series" reply of 40,000 series whose backdrop comes as a list or as one text, and
+// 40,000 video records sent alone rather than in lists: the lenient values must stay linear
+// whichever form arrives (goal: well under 0.5 s).
 #include "app/xtream/XTCDecoder.h"
+#include "app/xtream/XTCSerie.h"
+#include "app/xtream/XTCVideo.h"
+
+#include "platform/json/DynamicArray.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +96,57 @@ void BM_ParseAndDecodeLiveStreams(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * body.size());
 }
 BENCHMARK(BM_ParseAndDecodeLiveStreams)->Unit(benchmark::kMillisecond);
+
+constexpr int seriesCount = 40000;
+
+QByteArray makeSeriesReply(bool backdropAsText)
+{
+    QByteArray json;
+    json.append('[');
+    for (int i = 0; i < seriesCount; ++i) {
+        if (i > 0)
+            json.append(',');
+        const QString backdrop = backdropAsText ? QStringLiteral(R"("http://images.portal.example/backdrop/%1.jpg")").arg(i)
+                                                : QStringLiteral(R"(["http://images.portal.example/backdrop/%1.jpg"])").arg(i);
+        json.append(QStringLiteral(R"({"num":%1,"name":"Series %1","series_id":%2,"cover":"http://images.portal.example/cover/%1.jpg",)"
+                                   R"("plot":"A plot.","genre":"Drama","rating":"7.5","rating_5based":3.8,"backdrop_path":%3,)"
+                                   R"("episode_run_time":"45","category_id":"%4"})")
+                        .arg(i + 1)
+                        .arg(200000 + i)
+                        .arg(backdrop)
+                        .arg(i % 300)
+                        .toUtf8());
+    }
+    json.append(']');
+    return json;
+}
+
+void BM_SeriesBackdropForms(benchmark::State& state)
+{
+    const bool backdropAsText = state.range(0) == 1;
+    const QByteArray body = makeSeriesReply(backdropAsText);
+    for (auto _ : state) {
+        auto series = platform::json::decode<QList<XTC::Serie>>(body, platform::json::KeyDecoding::ConvertFromSnakeCase);
+        benchmark::DoNotOptimize(series);
+    }
+    state.SetLabel(backdropAsText ? "backdrop as one text" : "backdrop as a list");
+    state.counters["series"] = seriesCount;
+}
+BENCHMARK(BM_SeriesBackdropForms)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_VideoRecordsSentAlone(benchmark::State& state)
+{
+    QByteArray body = "[";
+    for (int i = 0; i < seriesCount; ++i)
+        body += QByteArray(i > 0 ? "," : "") + R"({"index":0,"width":1920,"height":1080})";
+    body += ']';
+    for (auto _ : state) {
+        auto videos = platform::json::decode<QList<platform::json::DynamicArray<XTC::Video>>>(body);
+        benchmark::DoNotOptimize(videos);
+    }
+    state.counters["records"] = seriesCount;
+}
+BENCHMARK(BM_VideoRecordsSentAlone)->Unit(benchmark::kMillisecond);
 
 // Peak memory is measured once, on a fresh heap, before any timed run has left freed memory
 // behind in the allocator: the resident set's high-water mark above what it was with the reply

@@ -44,12 +44,23 @@ public:
 
     static DynamicArray decode(const platform::json::Value& json)
     {
+        // The form is told from the value's kind first: a failed attempt at the list builds an
+        // error whose coding path walks every earlier sibling, which is quadratic in long lists.
         using platform::json::DecodingError;
-        try {
-            return values(json.template decode<QList<T>>());
-        } catch (const DecodingError& error) {
-            if (error.kind() != DecodingError::Kind::TypeMismatch)
-                return null();
+        using Type = platform::json::Value::Type;
+        switch (json.type()) {
+        case Type::Null:
+            return null();
+        case Type::Array:
+            try {
+                return values(json.template decode<QList<T>>());
+            } catch (const DecodingError& error) {
+                if (error.kind() != DecodingError::Kind::TypeMismatch)
+                    return null();
+            }
+            break;
+        default:
+            break;
         }
         return value(json.template decode<T>());
     }

@@ -21,11 +21,38 @@ QStringList DynamicPath::paths() const
 
 DynamicPath DynamicPath::decode(const Value& value)
 {
-    try {
-        return strings(value.decode<QList<QString>>());
-    } catch (const DecodingError& error) {
-        if (error.kind() != DecodingError::Kind::TypeMismatch)
+    // The form is told from the value's kind before anything is decoded: a failed first attempt
+    // builds an error whose coding path walks every earlier sibling, which made a long list of
+    // records holding the single-text form quadratic.
+    switch (value.type()) {
+    case Value::Type::Null:
+        return null();
+    case Value::Type::Array: {
+        // Element by element, as the list would decode: the first element that is not a text
+        // decides (null gives null, another kind fails as the single text).
+        enum class Found { Texts, Null, OtherKind } found = Found::Texts;
+        QStringList paths;
+        try {
+            value.toArray().forEach([&](const Value& element) {
+                if (found != Found::Texts)
+                    return;
+                const Value::Type type = element.type();
+                if (type == Value::Type::String)
+                    paths.append(element.toString());
+                else
+                    found = type == Value::Type::Null ? Found::Null : Found::OtherKind;
+            });
+        } catch (const DecodingError&) {
+            return null(); // a text that is not valid UTF-8
+        }
+        if (found == Found::Texts)
+            return strings(std::move(paths));
+        if (found == Found::Null)
             return null();
+        break;
+    }
+    default:
+        break;
     }
     return string(value.toString());
 }

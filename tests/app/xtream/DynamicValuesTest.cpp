@@ -1,3 +1,4 @@
+#include "app/xtream/DynamicEpisodes.h"
 #include "app/xtream/XTCVideo.h"
 #include "tests/app/xtream/JsonCases.h"
 
@@ -159,4 +160,100 @@ TEST(DynamicValues, EqualityAndHashingFollowTheFormThatArrived)
     const QJsonValue encoded = DynamicNumber::number(42).toJson();
     EXPECT_EQ(encoded, QJsonValue(QStringLiteral("42")));
     EXPECT_EQ(DynamicDouble::number(7.0).toJson(), QJsonValue(QStringLiteral("7.0")));
+}
+
+namespace {
+// A record whose "v" is required, for lenient values deep in a list.
+template <typename T>
+struct Holder {
+    T v;
+    static Holder decode(const platform::json::Value& value) { return {platform::json::Object(value).decode<T>(u"v")}; }
+};
+
+QString described(const DynamicPath& path)
+{
+    if (path.isNull())
+        return QStringLiteral("null");
+    return (path.isStrings() ? QStringLiteral("texts ") : QStringLiteral("text ")) + path.paths().join(u',');
+}
+QString described(const DynamicArray<XTC::Video>& videos)
+{
+    if (videos.isNull())
+        return QStringLiteral("null");
+    return (videos.isValues() ? QStringLiteral("list of %1") : QStringLiteral("one of %1")).arg(videos.elements().size());
+}
+QString described(const DynamicEpisodes& episodes)
+{
+    if (episodes.isNull())
+        return QStringLiteral("null");
+    return (episodes.isArray() ? QStringLiteral("seasons ") : QStringLiteral("keyed ")) + episodes.dictionary().keys().join(u',');
+}
+
+// The third record's "v" of a list whose first two hold null: the value as decoded, or the
+// whole text of the error (its coding path included).
+template <typename T>
+QString thirdInList(const char* json)
+{
+    try {
+        const auto list = decodeReply<QList<Holder<T>>>(QByteArray(R"([{"v":null},{"v":null},{"v":)") + json + "}]");
+        return described(list.at(2).v);
+    } catch (const DecodingError& error) {
+        return error.message();
+    }
+}
+} // namespace
+
+// The form is told from the value before it is decoded; every form and every failure still
+// decodes as it did when the list form was tried first, errors and their paths included.
+TEST(DynamicValues, FormsAndFailuresDecodeAsWhenTheListWasTriedFirst)
+{
+    const struct {
+        const char* json;
+        const char* outcome;
+    } paths[] = {
+        {R"(["a","b"])", "texts a,b"},
+        {R"([])", "texts "},
+        {R"("a")", "text a"},
+        {"null", "null"},
+        {R"(["a",null,1])", "null"},
+        {"[\"a\",\"\xC3\x28\",1]", "null"}, // a text that is not UTF-8 before another kind
+        {R"(["a",1,null])", "Type mismatch at [2].v: expected a string, found an array"},
+        {"1", "Type mismatch at [2].v: expected a string, found a number"},
+        {"true", "Type mismatch at [2].v: expected a string, found a boolean"},
+        {"{}", "Type mismatch at [2].v: expected a string, found an object"},
+    };
+    for (const auto& c : paths)
+        EXPECT_EQ(thirdInList<DynamicPath>(c.json).toStdString(), c.outcome) << c.json;
+
+    const struct {
+        const char* json;
+        const char* outcome;
+    } videos[] = {
+        {R"([{"index":0,"width":1,"height":1}])", "list of 1"},
+        {R"({"index":0,"width":1,"height":1})", "one of 1"},
+        {"null", "null"},
+        {R"([{"width":1,"height":1}])", "null"},
+        {R"([null])", "null"},
+        {R"([{"index":0,"width":"1","height":1}])", "Type mismatch at [2].v: expected an object, found an array"},
+        {R"({"width":1,"height":1})", "Key not found at [2].v.index: no value for the key \"index\""},
+        {R"("")", "Type mismatch at [2].v: expected an object, found a string"},
+        {"7", "Type mismatch at [2].v: expected an object, found a number"},
+    };
+    for (const auto& c : videos)
+        EXPECT_EQ(thirdInList<DynamicArray<XTC::Video>>(c.json).toStdString(), c.outcome) << c.json;
+
+    const struct {
+        const char* json;
+        const char* outcome;
+    } episodes[] = {
+        {R"([[],[{"id":"1","title":"A","info":{},"season":2}]])", "seasons 0,2"},
+        {R"({"3":[]})", "keyed 3"},
+        {"null", "null"},
+        {R"([[{"id":"1","title":"A"}]])", "null"},
+        {R"([1])", "Type mismatch at [2].v: expected an object, found an array"},
+        {R"("")", "Type mismatch at [2].v: expected an object, found a string"},
+        {R"({"1":[1]})", "Type mismatch at [2].v.1[0]: expected an object, found a number"},
+    };
+    for (const auto& c : episodes)
+        EXPECT_EQ(thirdInList<DynamicEpisodes>(c.json).toStdString(), c.outcome) << c.json;
 }
