@@ -57,9 +57,9 @@ void MPV::destroyHandle()
 
 QString MPV::loggerName() const { return QStringLiteral("mpv.hadl.%1").arg(id()); }
 
-const Logger& MPV::log() const
+const platform::Logger& MPV::log() const
 {
-    std::call_once(logOnce_, [this] { log_ = std::make_unique<Logger>(loggerName()); });
+    std::call_once(logOnce_, [this] { log_ = std::make_unique<platform::Logger>(loggerName()); });
     return *log_;
 }
 
@@ -69,7 +69,7 @@ bool MPV::initialize()
     std::setlocale(LC_NUMERIC, "C");
     mpv_handle* handle = mpv_create();
     if (!handle) {
-        Logger(QStringLiteral("mpv.hadl")).fault(QStringLiteral("Failed creating context"));
+        platform::Logger(QStringLiteral("mpv.hadl")).fault(QStringLiteral("Failed creating context"));
         return false;
     }
     adoptHandle(handle);

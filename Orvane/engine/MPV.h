@@ -1,11 +1,12 @@
 #pragma once
 
-#include "Orvane/engine/Logger.h"
 #include "Orvane/engine/MPVClient.h"
 #include "Orvane/engine/MPVDelegate.h"
 #include "Orvane/engine/MPVEvent.h"
 #include "Orvane/engine/MPVSettings.h"
 #include "Orvane/engine/SerialQueue.h"
+
+#include "platform/errors/Logger.h"
 
 #include <QUrl>
 
@@ -49,7 +50,7 @@ public:
     static std::optional<QString> mappedOptionValue(const QString& name, const QString& value);
     static bool hasLoadfileIndexArgument(); // client API 2.3 and later
 
-    const Logger& log() const override;
+    const platform::Logger& log() const override;
     SerialQueue& queue() { return queue_; }
     const std::map<QString, mpv_format>& observeProperties() const { return observeProperties_; }
     const MPVSettings& settings() const { return settings_; }
@@ -87,7 +88,7 @@ private:
 
     MPVSettings settings_;
     mutable std::once_flag logOnce_;
-    mutable std::unique_ptr<Logger> log_;
+    mutable std::unique_ptr<platform::Logger> log_;
     SerialQueue queue_;
     std::map<QString, mpv_format> observeProperties_;
     mutable std::mutex delegateMutex_;

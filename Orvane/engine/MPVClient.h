@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Orvane/engine/Logger.h"
 #include "Orvane/engine/MPVEvent.h"
 #include "Orvane/engine/MPVValue.h"
+
+#include "platform/errors/Logger.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,7 @@ public:
     MPVClient(const MPVClient&) = delete;
     MPVClient& operator=(const MPVClient&) = delete;
 
-    virtual const Logger& log() const = 0;
+    virtual const platform::Logger& log() const = 0;
     int64_t id() const; // a hash of the current handle (the absent handle hashes too)
     bool hasHandle() const;
 

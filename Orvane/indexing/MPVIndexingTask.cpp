@@ -43,9 +43,9 @@ MPVIndexingTask::MPVIndexingTask(Private, QString screenshotDirectory, QSizeF vf
 
 MPVIndexingTask::~MPVIndexingTask() { destroyHandle(); }
 
-const Logger& MPVIndexingTask::log() const
+const platform::Logger& MPVIndexingTask::log() const
 {
-    std::call_once(logOnce_, [this] { log_ = std::make_unique<Logger>(QStringLiteral("mpv.video.task.%1").arg(id())); });
+    std::call_once(logOnce_, [this] { log_ = std::make_unique<platform::Logger>(QStringLiteral("mpv.video.task.%1").arg(id())); });
     return *log_;
 }
 
@@ -81,7 +81,7 @@ void MPVIndexingTask::setUp()
     std::setlocale(LC_NUMERIC, "C");
     mpv_handle* handle = mpv_create();
     if (!handle) {
-        Logger(QStringLiteral("mpv.video.task")).fault(QStringLiteral("Failed creating context"));
+        platform::Logger(QStringLiteral("mpv.video.task")).fault(QStringLiteral("Failed creating context"));
         return;
     }
     adoptHandle(handle);

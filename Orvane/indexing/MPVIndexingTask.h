@@ -70,7 +70,7 @@ public:
     MPVIndexingTask(Private, QString screenshotDirectory, QSizeF vfScale, std::chrono::milliseconds timeout);
     ~MPVIndexingTask() override;
 
-    const Logger& log() const override;
+    const platform::Logger& log() const override;
     SerialQueue& queue() { return queue_; }
     void setDelegate(std::weak_ptr<MPVIndexingTaskDelegate> delegate);
 
@@ -104,7 +104,7 @@ private:
     QSizeF vfScale_;
     std::chrono::milliseconds timeout_;
     mutable std::once_flag logOnce_;
-    mutable std::unique_ptr<Logger> log_;
+    mutable std::unique_ptr<platform::Logger> log_;
     SerialQueue queue_;
     std::mutex delegateMutex_;
     std::weak_ptr<MPVIndexingTaskDelegate> delegate_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Orvane/engine/Logger.h"
 #include "Orvane/engine/MPVError.h"
 #include "Orvane/model/MPVChapter.h"
 #include "Orvane/model/MPVPlaylistItem.h"
@@ -9,6 +8,8 @@
 #include "Orvane/model/VideoSize.h"
 #include "Orvane/model/VideoTime.h"
 #include "Orvane/util/Lock.h"
+
+#include "platform/errors/Logger.h"
 
 #include <QObject>
 #include <QPointer>
@@ -30,7 +31,7 @@ class PlaybackInfoObserved : public QObject {
 public:
     explicit PlaybackInfoObserved(QObject* parent = nullptr);
 
-    const Logger& log() const { return log_; }
+    const platform::Logger& log() const { return log_; }
     std::optional<MPVError> error;
     PlaybackState state = PlaybackState::idle;
     VideoSize videoSize;
@@ -60,7 +61,7 @@ signals:
     void playSpeedChanged();
 
 private:
-    Logger log_{QStringLiteral("player.info")};
+    platform::Logger log_{QStringLiteral("player.info")};
 };
 
 // The observable record of what the player is doing, written by the playback controller on the

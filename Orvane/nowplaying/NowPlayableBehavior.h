@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Orvane/engine/Logger.h"
 #include "Orvane/nowplaying/NowPlayable.h"
+
+#include "platform/errors/Logger.h"
 
 namespace orvane {
 
@@ -23,7 +24,7 @@ public:
     void audioSessionInterrupted(const NowPlayableInterruption& interruption);
 
 private:
-    Logger log_{QStringLiteral("NowPlaying")};
+    platform::Logger log_{QStringLiteral("NowPlaying")};
     bool inSession_ = false;
 };
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Orvane/engine/MPV.h"
-#include "Orvane/engine/Logger.h"
 #include "Orvane/model/PlaybackInfo.h"
 #include "Orvane/nowplaying/NowPlayable.h"
 #include "Orvane/player/MPVPlayerDelegate.h"
+
+#include "platform/errors/Logger.h"
 
 #include <QObject>
 #include <QPointer>
@@ -90,7 +91,7 @@ private:
     void updateNowPlayingItem(const QString& path, const QString& title, NowPlayableArtworkRef artwork);
     void updateNowPlayingPlaybackInfo();
 
-    Logger log_{QStringLiteral("player")};
+    platform::Logger log_{QStringLiteral("player")};
     std::shared_ptr<MPV> mpv_;
     std::shared_ptr<EngineEvents> events_;
     QPointer<PlaybackInfo> info_;

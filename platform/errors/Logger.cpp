@@ -14,10 +14,28 @@ Logger::Logger(const QString& category)
     state_ = std::move(state);
 }
 
-void Logger::info(const QString& text) const
+void Logger::debug(const QString& message) const
 {
-    if (isInfoEnabled())
-        qCInfo(category(), "%s", qUtf8Printable(text));
+    if (category().isDebugEnabled())
+        QMessageLogger(nullptr, 0, nullptr, state_->name.constData()).debug("%s", qUtf8Printable(message));
+}
+
+void Logger::info(const QString& message) const
+{
+    if (category().isInfoEnabled())
+        QMessageLogger(nullptr, 0, nullptr, state_->name.constData()).info("%s", qUtf8Printable(message));
+}
+
+void Logger::error(const QString& message) const
+{
+    if (category().isWarningEnabled())
+        QMessageLogger(nullptr, 0, nullptr, state_->name.constData()).warning("%s", qUtf8Printable(message));
+}
+
+void Logger::fault(const QString& message) const
+{
+    if (category().isCriticalEnabled())
+        QMessageLogger(nullptr, 0, nullptr, state_->name.constData()).critical("%s", qUtf8Printable(message));
 }
 
 } // namespace platform

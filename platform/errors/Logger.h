@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLoggingCategory>
 #include <QString>
 
@@ -7,8 +8,11 @@
 
 namespace platform {
 
-// A log destination: one Qt logging category named "corp.velquin.zuml.<category>", so every
-// entry of the application can be filtered by area (QT_LOGGING_RULES).
+// The application's one way to log: a Qt logging category named "corp.velquin.zuml.<category>"
+// (the category may be made at run time, "mpv.hadl.<id>"), so every entry can be filtered by area
+// with the logging rules. Info and above are on; debug lines are off unless the rules turn them
+// on ("corp.velquin.zuml.*.debug=true"). Nothing logged may carry a URL's credentials: callers
+// pass URLs through platform::net::redactedUrl first. Copies share one category.
 class Logger {
 public:
     static constexpr const char* subsystem = "corp.velquin.zuml";
@@ -17,8 +21,11 @@ public:
     explicit Logger(const QString& category);
 
     const QLoggingCategory& category() const { return *state_->category; }
-    bool isInfoEnabled() const { return category().isInfoEnabled(); }
-    void info(const QString& text) const;
+
+    void debug(const QString& message) const;
+    void info(const QString& message) const;
+    void error(const QString& message) const; // a warning line
+    void fault(const QString& message) const; // a critical line
 
 private:
     struct State {

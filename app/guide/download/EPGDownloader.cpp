@@ -56,7 +56,7 @@ EPGDownloader::WorkingDirectory::WorkingDirectory(QUrl url)
 
 void EPGDownloader::WorkingDirectory::log(const QString& message) const
 {
-    qCDebug(lcWorkingDirectory, "%s: %s", qUtf8Printable(id), qUtf8Printable(message));
+    EPG::workingDirectoryLog().debug(id + QStringLiteral(": ") + message);
 }
 
 QString EPGDownloader::WorkingDirectory::resultPath(const Options& options) const

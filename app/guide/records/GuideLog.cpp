@@ -1,4 +1,17 @@
 #include "app/guide/records/GuideLog.h"
 
-Q_LOGGING_CATEGORY(lcWorkingDirectory, "corp.velquin.zuml.WorkingDirectory", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcEPGManager, "corp.velquin.zuml.EPGManager", QtInfoMsg)
+namespace EPG {
+
+const platform::Logger& workingDirectoryLog()
+{
+    static const platform::Logger log(QStringLiteral("WorkingDirectory"));
+    return log;
+}
+
+const platform::Logger& managerLog()
+{
+    static const platform::Logger log(QStringLiteral("EPGManager"));
+    return log;
+}
+
+} // namespace EPG

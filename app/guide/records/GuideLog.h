@@ -1,8 +1,12 @@
 #pragma once
 
-#include <QLoggingCategory>
+#include "platform/errors/Logger.h"
 
-// The guide's log categories under the application's log subsystem: the downloader's lines
-// (each prefixed with its download id) and the refresh pipeline's.
-Q_DECLARE_LOGGING_CATEGORY(lcWorkingDirectory)
-Q_DECLARE_LOGGING_CATEGORY(lcEPGManager)
+namespace EPG {
+
+// The guide's logs under the application's log subsystem: the downloader's lines (each prefixed
+// with its download id) and the refresh pipeline's.
+const platform::Logger& workingDirectoryLog();
+const platform::Logger& managerLog();
+
+} // namespace EPG

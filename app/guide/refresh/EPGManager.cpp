@@ -112,8 +112,8 @@ EPGManager::ParseResult parseIntoGuide(const std::shared_ptr<DatabasePool>& pool
     EPGManager::ParseResult result;
     if (tvg.guideId)
         result.guide = pool->read([&](Database& db) { return EPG::Guide::fetchOne(db, *tvg.guideId); }).value_or(EPG::Guide{});
-    qCDebug(lcEPGManager, "Parsed to %s, may be changed later if found generator-info sibilings.",
-            result.guide.id ? qPrintable(QStringLiteral("guide %1").arg(*result.guide.id)) : "a new guide");
+    EPG::managerLog().debug(QStringLiteral("Parsed to %1, may be changed later if found generator-info sibilings.")
+                                .arg(result.guide.id ? QStringLiteral("guide %1").arg(*result.guide.id) : QStringLiteral("a new guide")));
 
     const qint64 timeShift = EPGManager::publicServiceTimeShift(tvg);
     EPG::XMLTV::Parser parser(xmlPath);
@@ -159,7 +159,7 @@ EPGManager::ParseResult parseIntoGuide(const std::shared_ptr<DatabasePool>& pool
                 const auto guide = pool->read([&](Database& db) { return siblings.front().guide(db); });
                 if (guide && !writer.joinable()) {
                     result.guide = *guide;
-                    qCDebug(lcEPGManager, "Found generator info sibiling tvg, parse to guide %lld", *guide->id);
+                    EPG::managerLog().debug(QStringLiteral("Found generator info sibiling tvg, parse to guide %1").arg(*guide->id));
                 }
             },
             [&](std::optional<EPG::Channel> channel, std::optional<EPG::ProgramInfo> info,
@@ -256,7 +256,7 @@ QCoro::Task<> EPGManager::deleteExpired()
     auto work = [database] { return database.deleteExpired(expiration); };
     auto deleting = platform::concurrency::runOffThread(std::move(work));
     const int deleted = co_await deleting;
-    qCInfo(lcEPGManager, "%ld rows deleted.", long(deleted));
+    EPG::managerLog().info(QStringLiteral("%1 rows deleted.").arg(deleted));
 }
 
 QCoro::Task<> EPGManager::update(QUrl tvgURL, bool force)
@@ -306,7 +306,7 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
     const EPGDownloader::Result download = co_await downloading;
 
     if (download.notModified()) {
-        qCDebug(lcEPGManager, "No modified");
+        EPG::managerLog().debug(QStringLiteral("No modified"));
         EPG::TVG touched = tvg;
         touched.dateUpdated = platform::Clock::current()->now();
         auto save = [pool, touched]() mutable { pool->write([&](Database& database) { touched.save(database); }); };
@@ -317,7 +317,7 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
 
     try {
         const QString checksum = download.checksum.value_or(QString());
-        qCDebug(lcEPGManager, "Checksum is %s", qUtf8Printable(checksum));
+        EPG::managerLog().debug(QStringLiteral("Checksum is %1").arg(checksum));
         auto findSiblings = [pool, tvg, checksum] {
             return tvg.siblings(*pool, {EPG::TVG::Checksum{checksum}});
         };
@@ -328,7 +328,7 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
             QStringList urls;
             for (const EPG::TVG& sibling : siblings)
                 urls.append(platform::net::redactedUrl(sibling.url));
-            qCDebug(lcEPGManager, "Checksum sibilings found %s", qUtf8Printable(QLatin1Char('[') + urls.join(QStringLiteral(", ")) + QLatin1Char(']')));
+            EPG::managerLog().debug(QStringLiteral("Checksum sibilings found [%1]").arg(urls.join(QStringLiteral(", "))));
             EPG::TVG linked = tvg;
             linked.guideId.reset();
             for (const EPG::TVG& sibling : siblings) {
@@ -345,10 +345,10 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
             co_return;
         }
 
-        qCDebug(lcEPGManager, "Start parsing XMLTV %s", qUtf8Printable(*download.xmlURL));
+        EPG::managerLog().debug(QStringLiteral("Start parsing XMLTV %1").arg(*download.xmlURL));
         auto parsing = parse(*download.xmlURL, tvg);
         const ParseResult parsed = co_await parsing;
-        qCDebug(lcEPGManager, "Parsing done");
+        EPG::managerLog().debug(QStringLiteral("Parsing done"));
 
         const QDateTime now = platform::Clock::current()->now();
         EPG::TVG stored = tvg;

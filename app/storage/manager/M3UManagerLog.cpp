@@ -1,12 +1,7 @@
 #include "app/storage/manager/M3UManagerLog.h"
 
 #include "platform/errors/ErrorHandle.h"
-
-#include <QLoggingCategory>
-
-namespace {
-Q_LOGGING_CATEGORY(managerCategory, "corp.velquin.zuml.manager")
-}
+#include "platform/errors/Logger.h"
 
 namespace managerlog {
 
@@ -19,7 +14,8 @@ QString automaticRefresh() { return QStringLiteral("automatic refresh error "); 
 
 void failure(const QString& context, const std::exception_ptr& error)
 {
-    qCWarning(managerCategory).noquote() << context + platform::ErrorHandle::describe(error);
+    static const platform::Logger log(QStringLiteral("manager"));
+    log.error(context + platform::ErrorHandle::describe(error));
 }
 
 } // namespace managerlog
