@@ -9,7 +9,7 @@ VideoView::VideoView(const XTC::Video& video, int index, QWidget* parent) : Medi
 
 QString VideoView::title(int index) { return tr("Video %1").arg(index); }
 
-QString VideoView::durationText(const DynamicDouble& duration)
+QString VideoView::durationText(const platform::json::DynamicDouble& duration)
 {
     double seconds = duration.doubleValue();
     // Whole milliseconds must fit 64 bits for the clock text; a negative length means nothing.

@@ -12,5 +12,5 @@ public:
     static QString title(int index);
     static QList<Row> rows(const XTC::Video& video);
     // "mm:ss" or "h:mm:ss"; an unreadable, negative or unrepresentable duration reads 00:00.
-    static QString durationText(const DynamicDouble& duration);
+    static QString durationText(const platform::json::DynamicDouble& duration);
 };

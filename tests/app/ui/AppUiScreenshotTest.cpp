@@ -24,6 +24,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+using platform::json::DynamicDouble;
+
 using namespace ui;
 
 namespace {

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <limits>
 
+using platform::json::DynamicDouble;
+
 TEST(StrecheyLayoutTest, HeaderHeightBarFadeStretchAndCrop)
 {
     EXPECT_EQ(StrecheyLayout::headerHeight(640, 600), 556);
