@@ -46,7 +46,7 @@ public:
     template <typename T>
     QCoro::Task<T> get(Castra::Path path) const
     {
-        QCoro::Task<QByteArray> fetch = getBody(path); // named: g++ 12 mishandles temporaries in co_await
+        QCoro::Task<QByteArray> fetch = getBody(path);
         QByteArray body = co_await fetch;
         co_return CastraJson::decode<T>(std::move(body));
     }

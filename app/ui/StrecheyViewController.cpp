@@ -133,7 +133,7 @@ private:
 QCoro::Task<> loadHeader(QPointer<StrecheyViewController> controller, QPointer<StrecheyView> view, QUrl url)
 {
     try {
-        QCoro::Task<QImage> loading = ui::ImageLoader::shared().load(url); // named: g++ 12 and co_await temporaries
+        QCoro::Task<QImage> loading = ui::ImageLoader::shared().load(url);
         QImage image = co_await loading;
         if (controller && view && !image.isNull())
             view->setImage(image);
