@@ -2,8 +2,7 @@
 
 #include "app/xtream/XTCHashing.h"
 #include "platform/json/Decoding.h"
-
-using platform::json::DecodingError;
+#include "platform/json/ListFirstDecoding.h"
 
 QMap<QString, DynamicEpisodes::Season> DynamicEpisodes::dictionary() const
 {
@@ -25,24 +24,9 @@ QMap<QString, DynamicEpisodes::Season> DynamicEpisodes::dictionary() const
 
 DynamicEpisodes DynamicEpisodes::decode(const platform::json::Value& value)
 {
-    // The form is told from the value's kind first: a failed attempt at the list builds an error
-    // whose coding path walks every earlier sibling, which is quadratic in long lists.
-    using Type = platform::json::Value::Type;
-    switch (value.type()) {
-    case Type::Null:
-        return null();
-    case Type::Array:
-        try {
-            return array(value.decode<QList<Season>>());
-        } catch (const DecodingError& error) {
-            if (error.kind() != DecodingError::Kind::TypeMismatch)
-                return null();
-        }
-        break;
-    default:
-        break;
-    }
-    return dictionary(value.decode<QMap<QString, Season>>());
+    return platform::json::decodeListFirst<QList<Season>, DynamicEpisodes>(
+        value, [](QList<Season> seasons) { return array(std::move(seasons)); },
+        [&] { return dictionary(value.decode<QMap<QString, Season>>()); });
 }
 
 size_t DynamicEpisodes::hash(size_t seed) const noexcept

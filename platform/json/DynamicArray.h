@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json/Decoding.h"
+#include "platform/json/ListFirstDecoding.h"
 
 #include <QHashFunctions>
 #include <QList>
@@ -42,27 +43,11 @@ public:
         }
     }
 
-    static DynamicArray decode(const platform::json::Value& json)
+    static DynamicArray decode(const Value& json)
     {
-        // The form is told from the value's kind first: a failed attempt at the list builds an
-        // error whose coding path walks every earlier sibling, which is quadratic in long lists.
-        using platform::json::DecodingError;
-        using Type = platform::json::Value::Type;
-        switch (json.type()) {
-        case Type::Null:
-            return null();
-        case Type::Array:
-            try {
-                return values(json.template decode<QList<T>>());
-            } catch (const DecodingError& error) {
-                if (error.kind() != DecodingError::Kind::TypeMismatch)
-                    return null();
-            }
-            break;
-        default:
-            break;
-        }
-        return value(json.template decode<T>());
+        return decodeListFirst<QList<T>, DynamicArray>(
+            json, [](QList<T> list) { return values(std::move(list)); },
+            [&] { return value(json.template decode<T>()); });
     }
 
     bool operator==(const DynamicArray& other) const = default;
