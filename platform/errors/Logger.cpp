@@ -2,6 +2,30 @@
 
 namespace platform {
 
+namespace {
+void write(const QLoggingCategory& category, QtMsgType type, const QString& message)
+{
+    if (!category.isEnabled(type))
+        return;
+    const QMessageLogger logger(nullptr, 0, nullptr, category.categoryName());
+    const QByteArray text = message.toUtf8();
+    switch (type) {
+    case QtDebugMsg:
+        logger.debug("%s", text.constData());
+        break;
+    case QtInfoMsg:
+        logger.info("%s", text.constData());
+        break;
+    case QtWarningMsg:
+        logger.warning("%s", text.constData());
+        break;
+    default:
+        logger.critical("%s", text.constData());
+        break;
+    }
+}
+} // namespace
+
 Logger::Logger() : Logger(QString()) {}
 
 Logger::Logger(const QString& category)
@@ -16,26 +40,22 @@ Logger::Logger(const QString& category)
 
 void Logger::debug(const QString& message) const
 {
-    if (category().isDebugEnabled())
-        QMessageLogger(nullptr, 0, nullptr, state_->name.constData()).debug("%s", qUtf8Printable(message));
+    write(category(), QtDebugMsg, message);
 }
 
 void Logger::info(const QString& message) const
 {
-    if (category().isInfoEnabled())
-        QMessageLogger(nullptr, 0, nullptr, state_->name.constData()).info("%s", qUtf8Printable(message));
+    write(category(), QtInfoMsg, message);
 }
 
 void Logger::error(const QString& message) const
 {
-    if (category().isWarningEnabled())
-        QMessageLogger(nullptr, 0, nullptr, state_->name.constData()).warning("%s", qUtf8Printable(message));
+    write(category(), QtWarningMsg, message);
 }
 
 void Logger::fault(const QString& message) const
 {
-    if (category().isCriticalEnabled())
-        QMessageLogger(nullptr, 0, nullptr, state_->name.constData()).critical("%s", qUtf8Printable(message));
+    write(category(), QtCriticalMsg, message);
 }
 
 } // namespace platform
