@@ -190,7 +190,7 @@ void M3UChannelGridItem::configure(const M3U::Channel& channel, const M3U::Playl
     footer_->showThumbStatus = showThumbnail_;
     if (!sameChannel) {
         footer_->programTitle.reset();
-        ++lookupGeneration_;
+        lookupRequest_.supersede();
         if (isVisible())
             lookUpProgram();
     }
@@ -263,19 +263,19 @@ void M3UChannelGridItem::resizeEvent(QResizeEvent* event)
 void M3UChannelGridItem::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    ++lookupGeneration_; // an answer after this is dropped
+    lookupRequest_.supersede(); // an answer after this is dropped
 }
 
 void M3UChannelGridItem::lookUpProgram()
 {
-    const quint64 generation = ++lookupGeneration_;
+    const auto ticket = lookupRequest_.begin(this);
     const bool hasGuideKey = channel_.attributes.contains(M3U::AttributeKey::tvgName) ||
                              channel_.attributes.contains(M3U::AttributeKey::tvgId);
     if (!hasGuideKey) {
         emit programLookedUp();
         return;
     }
-    [](QPointer<M3UChannelGridItem> self, EPGPlayingProgramRequest request, quint64 generation) -> QCoro::Task<> {
+    [](platform::concurrency::LatestRequest::TargetTicket<M3UChannelGridItem> ticket, EPGPlayingProgramRequest request) -> QCoro::Task<> {
         std::optional<EPG::ProgramInfo> program;
         try {
             auto fetching = request.fetchAsync();
@@ -283,12 +283,13 @@ void M3UChannelGridItem::lookUpProgram()
         } catch (const std::exception&) {
             // No guide to read: "No Program" stays, and the next showing tries again.
         }
-        if (!self || generation != self->lookupGeneration_)
+        M3UChannelGridItem* self = ticket.target();
+        if (!self)
             co_return;
         if (program) {
             self->footer_->programTitle = program->title;
             self->footer_->update();
         }
         emit self->programLookedUp();
-    }(QPointer(this), EPGPlayingProgramRequest{channel_}, generation);
+    }(ticket, EPGPlayingProgramRequest{channel_});
 }

@@ -4,6 +4,8 @@
 #include "app/model/M3UChannel.h"
 #include "app/model/M3UPlaylist.h"
 
+#include "platform/concurrency/LatestRequest.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QSet>
@@ -68,5 +70,5 @@ private:
     QSet<QString> linkKeys_;
     bool process_ = false;
     std::optional<QUrl> thumbnailURL_;
-    quint64 lookupGeneration_ = 0;
+    platform::concurrency::LatestRequest lookupRequest_;
 };

@@ -10,7 +10,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 namespace {
 constexpr qreal logoHeight = 64;
@@ -73,12 +72,12 @@ void M3UChannelPosterView::setContent(bool process, const M3U::Channel& channel,
 
 void M3UChannelPosterView::loadThumbnail()
 {
-    const quint64 generation = ++thumbnailGeneration_;
+    const auto ticket = thumbnailRequest_.begin(this);
     if (!thumbnailURL_) {
         thumbnail_ = {};
         return;
     }
-    [](QPointer<M3UChannelPosterView> self, ui::ImageLoader* loader, QString path, quint64 generation) -> QCoro::Task<> {
+    [](Ticket ticket, ui::ImageLoader* loader, QString path) -> QCoro::Task<> {
         QImage image;
         try {
             // Our own picture, rewritten in place by a new probe: never the copy kept in memory.
@@ -88,22 +87,23 @@ void M3UChannelPosterView::loadThumbnail()
         } catch (const std::exception&) {
             // A missing picture leaves the black box.
         }
-        if (!self || generation != self->thumbnailGeneration_)
+        M3UChannelPosterView* self = ticket.target();
+        if (!self)
             co_return;
         self->thumbnail_ = image;
         self->update();
         emit self->imageSettled();
-    }(QPointer(this), loader_, thumbnailURL_->toLocalFile(), generation);
+    }(ticket, loader_, thumbnailURL_->toLocalFile());
 }
 
 void M3UChannelPosterView::loadLogo()
 {
-    const quint64 generation = ++logoGeneration_;
+    const auto ticket = logoRequest_.begin(this);
     logo_ = {};
     backdrop_ = {};
     if (!logoURL_)
         return;
-    [](QPointer<M3UChannelPosterView> self, ui::ImageLoader* loader, QUrl url, quint64 generation) -> QCoro::Task<> {
+    [](Ticket ticket, ui::ImageLoader* loader, QUrl url) -> QCoro::Task<> {
         QImage image;
         try {
             auto loading = loader->load(url);
@@ -111,13 +111,14 @@ void M3UChannelPosterView::loadLogo()
         } catch (const std::exception&) {
             // The gradient and the title's word stay.
         }
-        if (!self || generation != self->logoGeneration_)
+        M3UChannelPosterView* self = ticket.target();
+        if (!self)
             co_return;
         self->logo_ = image;
         self->backdrop_ = image.isNull() ? QImage() : backdrop(image);
         self->update();
         emit self->imageSettled();
-    }(QPointer(this), loader_, *logoURL_, generation);
+    }(ticket, loader_, *logoURL_);
 }
 
 QImage M3UChannelPosterView::backdrop(const QImage& logo)

@@ -2,6 +2,8 @@
 
 #include "app/model/M3UChannel.h"
 
+#include "platform/concurrency/LatestRequest.h"
+
 #include <QImage>
 #include <QUrl>
 #include <QWidget>
@@ -66,6 +68,7 @@ private:
     QImage thumbnail_;
     QImage logo_;
     QImage backdrop_;
-    quint64 thumbnailGeneration_ = 0;
-    quint64 logoGeneration_ = 0;
+    using Ticket = platform::concurrency::LatestRequest::TargetTicket<M3UChannelPosterView>;
+    platform::concurrency::LatestRequest thumbnailRequest_;
+    platform::concurrency::LatestRequest logoRequest_;
 };

@@ -96,7 +96,7 @@ QList<Recent> PlaylistInfo::fetchRecents(const Playlist& playlist) const
 
 void PlaylistInfo::load(const Playlist& playlist)
 {
-    ++latestLoad_;
+    loads_.supersede();
     try {
         auto [channels, recents] = database_->read([&](platform::sql::Database& db) { return readLists(db, playlist); });
         apply(std::move(channels), std::move(recents));
@@ -107,8 +107,7 @@ void PlaylistInfo::load(const Playlist& playlist)
 
 QCoro::Task<> PlaylistInfo::loadInBackground(Playlist playlist)
 {
-    const quint64 request = ++latestLoad_;
-    QPointer<PlaylistInfo> self(this);
+    const auto ticket = loads_.begin(this);
     std::pair<QList<Channel>, QList<Recent>> lists;
     try {
         QCoro::Task<std::pair<QList<Channel>, QList<Recent>>> read =
@@ -118,8 +117,9 @@ QCoro::Task<> PlaylistInfo::loadInBackground(Playlist playlist)
         logFailure("playlist load failed:", std::current_exception());
         co_return;
     }
-    if (!self || self->latestLoad_ != request)
-        co_return; // a newer load has been asked for
+    PlaylistInfo* self = ticket.target();
+    if (!self)
+        co_return; // gone, or a newer load has been asked for
     self->apply(std::move(lists.first), std::move(lists.second));
 }
 

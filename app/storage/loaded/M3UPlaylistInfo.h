@@ -5,6 +5,8 @@
 #include "app/model/grouping/M3UCategory.h"
 #include "app/storage/database/M3URecent.h"
 
+#include "platform/concurrency/LatestRequest.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
@@ -114,7 +116,7 @@ private:
     QList<Recent> recents_;
     std::optional<Channel> channel_;
     std::optional<QDateTime> playlistUpdated_;
-    quint64 latestLoad_ = 0;
+    platform::concurrency::LatestRequest loads_;
 };
 
 } // namespace M3U
