@@ -6,9 +6,9 @@
 
 namespace orvane {
 
-const Logger& PlayctrlInfoObserved::log() const
+const platform::Logger& PlayctrlInfoObserved::log() const
 {
-    static const Logger logger(QStringLiteral("player.ctrl"));
+    static const platform::Logger logger(QStringLiteral("player.ctrl"));
     return logger;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Orvane/engine/Logger.h"
 #include "Orvane/model/MPVTrack.h"
+
+#include "platform/errors/Logger.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,7 @@ class PlayctrlInfoObserved : public QObject {
 public:
     explicit PlayctrlInfoObserved(QObject* parent = nullptr) : QObject(parent) {}
 
-    const Logger& log() const;
+    const platform::Logger& log() const;
 
     bool isLocked() const { return isLocked_; }
     void setIsLocked(bool value);

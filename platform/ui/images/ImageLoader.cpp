@@ -95,7 +95,7 @@ QCoro::Task<QImage> ImageLoader::loadLocalFile(QString path, QSize maxPixelSize)
     if (const QImage* image = memory_.object(memoryKey))
         co_return *image;
     const qint64 cap = options_.maxBytes;
-    QFuture<QImage> reading = QtConcurrent::run([path, maxPixelSize, cap] {
+    auto reading = platform::concurrency::runOffThread([path, maxPixelSize, cap] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || file.size() > cap)
             return QImage();
