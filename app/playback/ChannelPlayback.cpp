@@ -73,7 +73,7 @@ QString ChannelPlayback::logDescription() const
 void play(orvane::QVPlayer& player, const ChannelPlayback& playback)
 {
     static const platform::Logger log(QStringLiteral("playback"));
-    if (log.isInfoEnabled())
+    if (log.category().isInfoEnabled())
         log.info(QStringLiteral("playing %1").arg(playback.logDescription()));
     // Headers first: the load carries them as per-file options, so they reach this channel's
     // streams and no other's.
