@@ -4,12 +4,12 @@
 
 #include "Orvane/engine/QVConfig.h"
 
+#include "platform/concurrency/RunOffThread.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QtConcurrent/QtConcurrentRun>
-#include <QCoroFuture>
 
 #include <mutex>
 
@@ -146,7 +146,8 @@ QCoro::Task<> M3UIndexingStore::startIndexing()
         co_return;
     std::shared_ptr<M3UIndexingManager> manager = manager_;
     // Opening the file, reading every row, parsing the links and their digests: all off the GUI thread.
-    QFuture<Preparation> preparing = QtConcurrent::run(&M3UIndexingStore::prepare, manager, playlistInfo_->channels());
+    auto preparing = platform::concurrency::runOffThread(
+        [manager, channels = playlistInfo_->channels()] { return prepare(manager, channels); });
     Preparation preparation = co_await preparing;
     if (!self || manager->isClosed())
         co_return;
