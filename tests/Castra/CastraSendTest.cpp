@@ -108,7 +108,8 @@ protected:
     AlertController* waitForAlert()
     {
         AlertController* alert = nullptr;
-        QTest::qWaitFor([&] { return (alert = qobject_cast<AlertController*>(ui::ViewController::topMost())) != nullptr; }, 10000);
+        if (!QTest::qWaitFor([&] { return (alert = qobject_cast<AlertController*>(ui::ViewController::topMost())) != nullptr; }, 10000))
+            return nullptr;
         return alert;
     }
     void play(const M3U::Channel& c, const M3U::Playlist& playlist = homePlaylist())
