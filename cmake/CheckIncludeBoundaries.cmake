@@ -35,6 +35,7 @@ list(JOIN screens "|" screen_alternatives)
 
 boundary(player-module-stands-alone FROM "^Orvane/" INCLUDES "^app/")
 boundary(platform-below-the-kit FROM "^platform/" EXCEPT "^platform/ui/" INCLUDES "^platform/ui/")
+boundary(portal-clients-are-siblings FROM "^app/stb/" INCLUDES "^app/xtream/")
 boundary(screens-read-through-models FROM "^app/(player|browser|playlists|guidescreens|vod)/"
          INCLUDES "^platform/(sql|net)/")
 boundary(core-below-the-screens FROM "^(platform|Orvane|Castra|Lumen|app/(model|storage|xtream|stb|guide|indexing|playback|ui))/"

@@ -21,6 +21,7 @@ set(clean_tree
 set(plants
   "Orvane/engine/MPV.cpp=app/model/M3UChannel.h=player-module-stands-alone"
   "platform/settings/UserDefaults.cpp=platform/ui/core/View.h=platform-below-the-kit"
+  "app/stb/STBChannel.h=app/xtream/XTCKeys.h=portal-clients-are-siblings"
   "app/browser/ChannelModel.cpp=platform/sql/Database.h=screens-read-through-models"
   "app/vod/FilmModel.cpp=platform/net/HttpClient.h=screens-read-through-models"
   "app/storage/loaded/M3UPlaylistInfo.h=app/browser/ChannelView.h=core-below-the-screens"
