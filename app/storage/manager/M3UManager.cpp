@@ -327,6 +327,12 @@ QCoro::Task<> Manager::renamePlaylist(Playlist playlist, QString title)
 
 QCoro::Task<> Manager::rename(Playlist playlist, QString title)
 {
+    // A sync running meanwhile still holds the record's old title and would write it back over
+    // the playlist's new one: the rename waits for it, and a sync waits for the rename.
+    QCoro::Task<> enter = syncGate_.enter();
+    co_await enter;
+    SerialGate::Turn turn(syncGate_);
+
     QCoro::Task<> database = renamePlaylist(playlist, title);
     co_await database;
     if (!services_.subscriptions || !services_.subscriptionStore)
