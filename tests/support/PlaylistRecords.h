@@ -5,6 +5,7 @@
 #include "app/model/M3UPlaylist.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <optional>
@@ -22,6 +23,24 @@ inline M3U::Channel makeChannel(const QString& title, const QString& url, const 
     channel.duration = -1;
     if (group)
         channel.attributes.insert(M3U::AttributeKey::groupTitle.toString(), *group);
+    return channel;
+}
+
+// A channel with every stored field set to a value worth a round trip: a non-ASCII title, two
+// "#"-joined links, attributes, HTTP attributes, a favourite position and a play date with
+// milliseconds.
+inline M3U::Channel richChannel()
+{
+    M3U::Channel channel;
+    channel.index = 3;
+    channel.title = QStringLiteral("News «24»");
+    channel.duration = -1;
+    channel.urlString = QStringLiteral("http://host/a.m3u8#HD@http://host/b.m3u8");
+    channel.attributes = {{"tvg-id", "news.de"}, {"group-title", "News"}, {"tvg-logo", "http://logo/x.png"}};
+    channel.group = QStringLiteral("News");
+    channel.httpAttributes = {{"http-referrer", "http://ref/"}};
+    channel.pIndex = 2;
+    channel.datePlayed = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123), QTimeZone::utc());
     return channel;
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/PlaylistRecords.h"
 #include "app/model/M3UChannel.h"
 #include "app/model/M3UChannelLink.h"
 #include "app/model/PlayableAddress.h"
@@ -13,17 +14,8 @@ namespace {
 
 Channel sampleChannel()
 {
-    Channel channel;
+    Channel channel = testsupport::richChannel();
     channel.id = 7;
-    channel.index = 3;
-    channel.title = QStringLiteral("News «24»");
-    channel.duration = -1;
-    channel.urlString = QStringLiteral("http://host/a.m3u8#HD@http://host/b.m3u8");
-    channel.attributes = {{"tvg-id", "news.de"}, {"group-title", "News"}, {"tvg-logo", "http://logo/x.png"}};
-    channel.group = QStringLiteral("News");
-    channel.httpAttributes = {{"http-referrer", "http://ref/"}};
-    channel.pIndex = 2;
-    channel.datePlayed = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123), QTimeZone::utc());
     channel.playlistId = 42;
     return channel;
 }

@@ -1,5 +1,6 @@
 // The one decoder of each playlist row kind and the columns a record saves: stored forms, NULLs,
 // and rows that do not decode.
+#include "tests/support/PlaylistRecords.h"
 #include "tests/app/storage/database/PlaylistDatabaseFixture.h"
 
 #include "app/storage/database/M3URows.h"
@@ -15,17 +16,7 @@ namespace {
 
 M3U::Channel sampleChannel()
 {
-    M3U::Channel channel;
-    channel.index = 3;
-    channel.title = QStringLiteral("News «24»");
-    channel.duration = -1;
-    channel.urlString = QStringLiteral("http://host/a.m3u8#HD@http://host/b.m3u8");
-    channel.attributes = {{"tvg-id", "news.de"}, {"group-title", "News"}, {"tvg-logo", "http://logo/x.png"}};
-    channel.group = QStringLiteral("News");
-    channel.httpAttributes = {{"http-referrer", "http://ref/"}};
-    channel.pIndex = 2;
-    channel.datePlayed = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123), QTimeZone::utc());
-    return channel;
+    return testsupport::richChannel();
 }
 
 // A row with the columns of `table` as stored for row `id`, with some replaced by SQL
