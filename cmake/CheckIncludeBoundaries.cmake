@@ -22,7 +22,7 @@ macro(boundary name)
 endmacro()
 
 # Screen folders by rank: each may include the ranks below it only.
-set(screen_ranks player=1 guidescreens=2 vod=2 browser=3 playlists=4 shell=5)
+set(screen_ranks guidescreens=1 player=2 vod=3 browser=4 playlists=5 shell=6)
 set(screens "")
 foreach(entry ${screen_ranks})
   string(REPLACE "=" ";" pair "${entry}")

@@ -11,8 +11,8 @@ set(clean_tree
   "app/storage/manager/M3UManager.h=platform/sql/DatabasePool.h"
   "app/player/ChannelPlayback.h=Orvane/player/QVPlayer.h"
   "app/vod/FilmView.h=app/player/PlayerView.h"
-  "app/guidescreens/GuideView.h=app/player/PlayerView.h"
-  "app/browser/ChannelView.h=app/guidescreens/GuideView.h"
+  "app/player/PlayerView.h=app/guidescreens/GuideView.h"
+  "app/browser/ChannelView.h=app/vod/FilmView.h"
   "app/playlists/SourcesView.h=app/browser/ChannelView.h"
   "app/shell/AppServices.h=app/playlists/SourcesView.h"
   "app/shell/AppServices.cpp=platform/sql/DatabasePool.h")
@@ -27,7 +27,7 @@ set(plants
   "app/storage/loaded/M3UPlaylistInfo.h=app/browser/ChannelView.h=core-below-the-screens"
   "app/guide/refresh/GuideRefresh.cpp=QtNetwork/QNetworkReply=one-network-client"
   "app/player/PlayerView.h=app/browser/ChannelView.h=screens-depend-downward-player-browser"
-  "app/vod/FilmView.h=app/guidescreens/GuideView.h=screens-depend-downward-vod-guidescreens"
+  "app/guidescreens/GuideView.h=app/player/PlayerView.h=screens-depend-downward-guidescreens-player"
   "app/browser/ChannelView.h=app/playlists/SourcesView.h=screens-depend-downward-browser-playlists")
 
 function(write_tree root)
