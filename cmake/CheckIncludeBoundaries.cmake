@@ -34,11 +34,12 @@ endforeach()
 list(JOIN screens "|" screen_alternatives)
 
 boundary(player-module-stands-alone FROM "^Orvane/" INCLUDES "^app/")
+boundary(slider-knows-no-playback FROM "^Pellix/" INCLUDES "^(app|Orvane|Castra|Lumen)/")
 boundary(platform-below-the-kit FROM "^platform/" EXCEPT "^platform/ui/" INCLUDES "^platform/ui/")
 boundary(portal-clients-are-siblings FROM "^app/stb/" INCLUDES "^app/xtream/")
 boundary(screens-read-through-models FROM "^app/(player|browser|playlists|guidescreens|vod)/"
          INCLUDES "^platform/(sql|net)/")
-boundary(core-below-the-screens FROM "^(platform|Orvane|Castra|Lumen|app/(model|storage|xtream|stb|guide|indexing|playback|ui))/"
+boundary(core-below-the-screens FROM "^(platform|Orvane|Castra|Lumen|Pellix|app/(model|storage|xtream|stb|guide|indexing|playback|ui))/"
          INCLUDES "^app/(${screen_alternatives})/")
 boundary(one-network-client FROM "." EXCEPT "^platform/net/"
          INCLUDES "(^|/)QNetwork(AccessManager|Reply|Request)(\\.h)?$")
@@ -53,7 +54,8 @@ endforeach()
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
      "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp" "${ROOT}/app/*.h" "${ROOT}/app/*.cpp"
      "${ROOT}/Orvane/*.h" "${ROOT}/Orvane/*.cpp" "${ROOT}/Castra/*.h" "${ROOT}/Castra/*.cpp"
-     "${ROOT}/Lumen/*.h" "${ROOT}/Lumen/*.cpp")
+     "${ROOT}/Lumen/*.h" "${ROOT}/Lumen/*.cpp"
+     "${ROOT}/Pellix/*.h" "${ROOT}/Pellix/*.cpp")
 
 set(violations 0)
 foreach(source ${sources})

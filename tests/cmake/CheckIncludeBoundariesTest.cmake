@@ -12,6 +12,8 @@ set(clean_tree
   "app/player/ChannelPlayback.h=Orvane/player/QVPlayer.h"
   "app/vod/FilmView.h=app/player/PlayerView.h"
   "app/player/PlayerView.h=app/guidescreens/GuideView.h"
+  "app/player/ChannelBar.h=Pellix/PellixView.h"
+  "Pellix/PellixView.h=platform/ui/services/Haptic.h"
   "app/browser/ChannelView.h=app/vod/FilmView.h"
   "app/playlists/SourcesView.h=app/browser/ChannelView.h"
   "app/shell/AppServices.h=app/playlists/SourcesView.h"
@@ -28,7 +30,8 @@ set(plants
   "app/guide/refresh/GuideRefresh.cpp=QtNetwork/QNetworkReply=one-network-client"
   "app/player/PlayerView.h=app/browser/ChannelView.h=screens-depend-downward-player-browser"
   "app/guidescreens/GuideView.h=app/player/PlayerView.h=screens-depend-downward-guidescreens-player"
-  "app/browser/ChannelView.h=app/playlists/SourcesView.h=screens-depend-downward-browser-playlists")
+  "app/browser/ChannelView.h=app/playlists/SourcesView.h=screens-depend-downward-browser-playlists"
+  "Pellix/Pellix.h=Orvane/model/PlaybackInfo.h=slider-knows-no-playback")
 
 function(write_tree root)
   file(REMOVE_RECURSE "${root}")

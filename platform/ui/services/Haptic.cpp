@@ -12,6 +12,12 @@ void Haptic::impact(Style style)
         installed->impact(style);
 }
 
+void Haptic::impact(Style style, qreal intensity)
+{
+    if (installed)
+        installed->impactAtIntensity(style, intensity);
+}
+
 void Haptic::setEngine(Engine* engine) { installed = engine; }
 
 } // namespace ui
