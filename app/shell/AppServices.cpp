@@ -58,6 +58,22 @@ M3U::Manager& AppServices::playlistManager()
     return *playlistManager_;
 }
 
+CKSubscriptionsProvider& AppServices::subscriptions()
+{
+    if (instances_ == Instances::shared)
+        return CKSubscriptionsProvider::shared();
+    playlistManager(); // makes the owned store and provider with the manager that shares them
+    return *subscriptions_;
+}
+
+Persistence& AppServices::subscriptionStore()
+{
+    if (instances_ == Instances::shared)
+        return Persistence::shared();
+    playlistManager();
+    return *subscriptionStore_;
+}
+
 M3UDataSource& AppServices::playlists()
 {
     if (!playlists_)

@@ -44,6 +44,8 @@ public:
     const std::shared_ptr<platform::sql::DatabasePool>& guideDatabase();
     M3U::Manager& playlistManager();
     M3UDataSource& playlists(); // the list of stored playlists, followed
+    CKSubscriptionsProvider& subscriptions(); // the user's sources as the subscription store has them
+    Persistence& subscriptionStore();         // that store, whose view context holds pending edits
     EPGManager& guideManager();
     ui::ImageLoader& imageLoader();
     orvane::MprisService& mediaControls();

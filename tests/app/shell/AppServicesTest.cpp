@@ -26,6 +26,7 @@ TEST_F(AppServicesTest, OwnedServicesStandOnOneSetOfDatabasesInTheHome)
     EXPECT_NE(services.playlistDatabase(), services.guideDatabase());
     EXPECT_EQ(&services.playlistManager(), &services.playlistManager()) << "made once";
     EXPECT_EQ(services.guideManager().db.dbWriter, services.guideDatabase());
+    EXPECT_EQ(&services.subscriptions(), &services.subscriptions());
 
     // A playlist the manager stores reaches the list of playlists the services hand out.
     M3UDataSource& list = services.playlists();
