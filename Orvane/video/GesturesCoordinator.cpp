@@ -33,11 +33,24 @@ GesturesCoordinator::GesturesCoordinator(MPVPlayer* player, QWidget* view, QObje
     holdTimer_.setInterval(500);
     connect(&holdTimer_, &QTimer::timeout, this, [this] {
         pressing_ = true;
+        emit longPressRecognized();
         longPress(GestureState::began);
     });
     if (view)
         view->installEventFilter(this);
     tapWhenSpeedingUp();
+}
+
+void GesturesCoordinator::setView(QWidget* view)
+{
+    if (view_ == view)
+        return;
+    if (view_)
+        view_->removeEventFilter(this);
+    holdTimer_.stop();
+    view_ = view;
+    if (view)
+        view->installEventFilter(this);
 }
 
 void GesturesCoordinator::longPress(GestureState state)
@@ -70,6 +83,7 @@ bool GesturesCoordinator::eventFilter(QObject* watched, QEvent* event)
             const auto button = static_cast<QMouseEvent*>(event)->button();
             if (button == Qt::RightButton) {
                 pressing_ = true;
+                emit longPressRecognized();
                 longPress(GestureState::began);
             } else if (button == Qt::LeftButton) {
                 holdTimer_.start();

@@ -22,6 +22,12 @@ public:
 
     ScrollDirection scrollDirection = ScrollDirection::horizontal;
     void longPress(GestureState state);
+    // The widget whose presses it watches (the on-screen display's picture, once there is one).
+    void setView(QWidget* view);
+
+signals:
+    // A press became a long press: its release is no click.
+    void longPressRecognized();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

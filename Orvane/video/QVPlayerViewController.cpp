@@ -2,6 +2,8 @@
 
 #include "Orvane/video/GesturesCoordinator.h"
 #include "Orvane/video/MPVOGLPiPViewController.h"
+#include "Orvane/video/OSDTapCatcher.h"
+#include "Orvane/video/OSDView.h"
 
 #include <QStackedLayout>
 
@@ -43,9 +45,8 @@ GesturesCoordinator* QVPlayerViewController::gesturesCoordinator()
 QWidget* QVPlayerViewController::osdView()
 {
     if (!osdView_) {
-        osdView_ = new QWidget(this);
-        osdView_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        osdView_->setAttribute(Qt::WA_NoSystemBackground);
+        osdView_ = new OSDView(*player_->info(), *player_->playctrlInfo(), this);
+        attachGestures();
     }
     return osdView_;
 }
@@ -62,6 +63,19 @@ void QVPlayerViewController::setOSDView(QWidget* view)
         stack->addWidget(view);
         view->raise();
     }
+    attachGestures();
+}
+
+// Presses land on the display's picture, above the video, so the long press watches that.
+void QVPlayerViewController::attachGestures()
+{
+    auto* osd = qobject_cast<OSDView*>(osdView_);
+    if (!osd)
+        return;
+    GesturesCoordinator* gestures = gesturesCoordinator();
+    gestures->setView(osd->tapCatcher());
+    connect(gestures, &GesturesCoordinator::longPressRecognized, osd->tapCatcher(), &OSDTapCatcher::cancelClick,
+            Qt::UniqueConnection);
 }
 
 void QVPlayerViewController::showEvent(QShowEvent* event)

@@ -29,8 +29,9 @@ public:
     QVPlayer& player() { return *player_; }
     MPVOGLPiPViewController* contentViewController();
     GesturesCoordinator* gesturesCoordinator();
+    // The on-screen display over the video, made from the player's state when first asked for.
     QWidget* osdView();
-    // The on-screen display the player screens put over the video; a transparent layer until then.
+    // Puts another overlay in its place.
     void setOSDView(QWidget* view);
 
     bool isPictureInPictureEnabled = true;
@@ -44,6 +45,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void attachGestures();
     QVPlayer* player_;
     MPVOGLPiPViewController* content_ = nullptr;
     GesturesCoordinator* gestures_ = nullptr;

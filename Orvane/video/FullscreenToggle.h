@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Orvane/video/OSDFadingView.h"
+
+#include "platform/ui/core/Binding.h"
+
+namespace orvane {
+
+// The "Fullscreen" pill under a windowed picture. Whatever the toggle turns to, it asks for full
+// screen; leaving it is the host screen's back button.
+class FullscreenToggle : public OSDFadingView {
+    Q_OBJECT
+public:
+    FullscreenToggle(ui::Binding<bool> isFullscreen, int height, QWidget* parent = nullptr);
+
+    static QString text();
+    void toggle();
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    ui::Binding<bool> isFullscreen_;
+    int height_;
+};
+
+} // namespace orvane
