@@ -291,6 +291,18 @@ bool M3UDatabase::setConfiguration(Database& db, qint64 playlistId, const M3U::P
     return updateColumn(db, "playlist", "configuration", platform::sql::StoredJson::text(configuration.toJson()), playlistId);
 }
 
+bool M3UDatabase::editConfiguration(Database& db, qint64 playlistId,
+                                    const std::function<void(M3U::PlaylistConfiguration&)>& edit)
+{
+    std::optional<M3U::Playlist> stored = db.fetchOne<M3U::Playlist>(
+        QStringLiteral("SELECT %1 FROM \"playlist\" WHERE \"id\" = ?").arg(M3URows::playlistColumns()), {playlistId},
+        M3URows::playlist);
+    if (!stored)
+        return false;
+    edit(stored->configuration);
+    return setConfiguration(db, playlistId, stored->configuration);
+}
+
 platform::sql::ObservationHandle M3UDatabase::observeRecents(qint64 playlistId, platform::sql::ObservationScheduling scheduling,
                                                              std::function<void(const platform::sql::DatabaseError&)> onError,
                                                              std::function<void(const QList<M3U::Recent>&)> onChange,

@@ -55,6 +55,11 @@ public:
     static bool setTitle(Database& db, qint64 playlistId, const QString& title);
     static bool setColor(Database& db, qint64 playlistId, qint64 color);
     static bool setConfiguration(Database& db, qint64 playlistId, const M3U::PlaylistConfiguration& configuration);
+    // Reads the stored configuration inside the write, lets `edit` change what it owns and stores
+    // the result, so a refresh's count, groups, ETag or size written meanwhile are kept. False,
+    // with nothing written, when no row has that id.
+    static bool editConfiguration(Database& db, qint64 playlistId,
+                                  const std::function<void(M3U::PlaylistConfiguration&)>& edit);
 
     // Observes the last four channels played in one playlist. With Immediate scheduling the first
     // result is handed over during the call; a result equal to the previous one is dropped.

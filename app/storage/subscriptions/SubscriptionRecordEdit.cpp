@@ -12,4 +12,11 @@ void setTitle(Persistence& store, qint64 recordId, const QString& title)
     });
 }
 
+void setColor(Persistence& store, qint64 recordId, qint32 color)
+{
+    store.pool()->write([&](platform::sql::Database& db) {
+        db.execute(QStringLiteral(R"(UPDATE "subscription" SET "color" = ? WHERE "id" = ?)"), {color, recordId});
+    });
+}
+
 } // namespace SubscriptionRecordEdit
