@@ -61,9 +61,15 @@ void PlaybackFailedView::paintEvent(QPaintEvent*)
     QTextLayout layout(text_, messageFont());
     const qreal lineWidth = width() - 2 * horizontalPadding;
     layoutText(layout, lineWidth);
-    painter.setClipRect(QRectF(horizontalPadding, verticalPadding, lineWidth, height() - 2 * verticalPadding));
+    // Whole lines only: a line cut through the middle reads as a rendering fault.
+    const qreal room = height() - 2 * verticalPadding;
     painter.setPen(Qt::white);
-    layout.draw(&painter, QPointF(horizontalPadding, verticalPadding));
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (line.y() + line.height() > room + 0.5)
+            break;
+        line.draw(&painter, QPointF(horizontalPadding, verticalPadding));
+    }
 }
 
 } // namespace orvane

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QLabel* whiteText(const QFont& font, QWidget* parent)
 {
@@ -120,7 +122,25 @@ void M3UChannelLabel::refreshTexts()
     logo_->setVisible(logo.has_value());
     if (logo)
         logo_->setUrl(*logo);
+    fitTexts();
     update();
+}
+
+void M3UChannelLabel::setAvailableWidth(int width)
+{
+    availableWidth_ = width;
+    fitTexts();
+}
+
+// A wrapping label would take the narrowest width a layout offers it: each text asks for its
+// one-line width, and wraps only beyond what the strip has.
+void M3UChannelLabel::fitTexts()
+{
+    const int room = availableWidth_ - (logo_->isHidden() ? 0 : logoSide + layout()->spacing());
+    for (QLabel* text : {title_, tags_}) {
+        const int natural = text->fontMetrics().horizontalAdvance(text->text()) + 2;
+        text->setMinimumWidth(std::max(0, std::min(natural, room)));
+    }
 }
 
 void M3UChannelLabel::setProgramInfo(ProgramState program)

@@ -51,6 +51,8 @@ public:
     // Another channel starts a new look-up; the same one again changes nothing.
     void setChannel(const M3U::Channel& channel, const QString& playlistTitle);
     const ProgramState& programInfo() const { return programInfo_; }
+    // The widest the texts may grow before they wrap: the strip's width less the logo.
+    void setAvailableWidth(int width);
     QString titleText() const;
     QString tagsText() const;
     bool showsLogo() const;
@@ -70,12 +72,14 @@ private:
     void lookUpProgram();
     void setProgramInfo(ProgramState program);
     void refreshTexts();
+    void fitTexts();
 
     M3U::Channel channel_;
     QString playlistTitle_;
     orvane::PlayctrlInfo& playctrlInfo_;
     std::shared_ptr<platform::sql::DatabasePool> guideDatabase_;
     ProgramState programInfo_;
+    int availableWidth_ = QWIDGETSIZE_MAX;
     platform::concurrency::LatestRequest lookups_;
     ui::RemoteImageView* logo_;
     QLabel* title_;

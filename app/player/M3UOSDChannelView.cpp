@@ -60,6 +60,7 @@ void M3UOSDChannelView::syncChannel()
                                      labelRow_);
         static_cast<QHBoxLayout*>(labelRow_->layout())->insertWidget(0, label_);
         label_->installEventFilter(this);
+        label_->setAvailableWidth(width() - 2 * horizontalPadding);
     } else if (channel) {
         label_->setChannel(*channel, playlistInfo_.playlist().title);
     } else if (label_) {
@@ -96,4 +97,9 @@ bool M3UOSDChannelView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void M3UOSDChannelView::resizeEvent(QResizeEvent*) { updateMask(); }
+void M3UOSDChannelView::resizeEvent(QResizeEvent*)
+{
+    if (label_)
+        label_->setAvailableWidth(width() - 2 * horizontalPadding);
+    updateMask();
+}
