@@ -3,6 +3,7 @@
 #include "app/stb/STBCommand.h"
 
 #include "platform/json/NumberText.h"
+#include "platform/text/AbbreviatedDuration.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -217,19 +218,8 @@ std::optional<QString> Stream::durationText() const
     const qint64 minutes = time->intValue();
     if (minutes < 2 || minutes > std::numeric_limits<qint64>::max() / 60)
         return std::nullopt;
-    // The abbreviated style of a duration: the non-zero units of day, hour and minute, largest
-    // first ("1d 2h", "1h 35m", "2m"); whole minutes never leave seconds.
-    const qint64 days = minutes / (24 * 60);
-    const qint64 hours = minutes / 60 % 24;
-    const qint64 rest = minutes % 60;
-    QStringList units;
-    if (days)
-        units << QStringLiteral("%1d").arg(days);
-    if (hours)
-        units << QStringLiteral("%1h").arg(hours);
-    if (rest)
-        units << QStringLiteral("%1m").arg(rest);
-    return units.join(QLatin1Char(' '));
+    // Whole minutes never leave seconds, so the text holds day, hour and minute at most.
+    return platform::text::abbreviatedDuration(minutes * 60);
 }
 
 size_t qHash(const Stream& stream, size_t seed)
