@@ -1,0 +1,159 @@
+#include "app/vod/CatalogueGridView.h"
+
+#include "app/vod/CatalogueGridLayout.h"
+#include "app/vod/CataloguePosterCell.h"
+#include "app/vod/CategoryStrip.h"
+#include "app/vod/LoadFailureView.h"
+#include "platform/ui/collection/CollectionView.h"
+#include "platform/ui/controls/SpinnerView.h"
+
+#include <QPointer>
+#include <QResizeEvent>
+
+namespace {
+
+// The section's header: it holds the one strip of the page, which outlives any header that
+// scrolls away, so its sideways position is kept.
+class CategoryStripHeader : public ui::CollectionReusableView {
+    Q_OBJECT
+public:
+    void hold(CategoryStrip* strip)
+    {
+        strip_ = strip;
+        strip->setParent(this);
+        strip->setGeometry(rect());
+        strip->show();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        ui::CollectionReusableView::resizeEvent(event);
+        if (strip_ && strip_->parent() == this)
+            strip_->setGeometry(rect());
+    }
+
+private:
+    QPointer<CategoryStrip> strip_;
+};
+
+} // namespace
+
+class CatalogueGridView::Source : public ui::CollectionViewDataSource {
+public:
+    explicit Source(CatalogueGridView& view) : view_(view) {}
+    int numberOfSections() const override { return 1; }
+    int numberOfItems(int) const override { return view_.count_; }
+    ui::CollectionViewCell* cellForItem(ui::CollectionView& collection, ui::IndexPath path) override
+    {
+        auto* cell = collection.dequeueReusableCell<CataloguePosterCell>(path);
+        if (view_.configureCell)
+            view_.configureCell(cell, path.item);
+        return cell;
+    }
+    ui::CollectionReusableView* supplementaryView(ui::CollectionView& collection, const QString& kind, ui::IndexPath path) override
+    {
+        auto* header = qobject_cast<CategoryStripHeader*>(
+            collection.dequeueReusableSupplementaryView(kind, ui::reuseIdentifier<CategoryStripHeader>(), path));
+        if (header)
+            header->hold(view_.strip_);
+        return header;
+    }
+
+private:
+    CatalogueGridView& view_;
+};
+
+CatalogueGridView::CatalogueGridView(QWidget* parent)
+    : QWidget(parent), spinner_(new ui::SpinnerView(this)),
+      failure_(new LoadFailureView(tr("The catalogue could not be loaded."), this)),
+      entriesFailure_(nullptr),
+      collection_(new ui::CollectionView([](int, const ui::LayoutEnvironment& environment) {
+          return CatalogueGridLayout::section(environment);
+      }, this)),
+      strip_(new CategoryStrip), source_(std::make_unique<Source>(*this))
+{
+    collection_->registerCell<CataloguePosterCell>();
+    collection_->registerSupplementaryView<CategoryStripHeader>(CatalogueGridLayout::stripKind);
+    collection_->setDataSource(source_.get());
+    collection_->setFrameShape(QFrame::NoFrame);
+    collection_->onSelect = [this](ui::IndexPath path) {
+        collection_->selectItem(std::nullopt);
+        if (onOpen && path.item >= 0 && path.item < count_)
+            onOpen(path.item);
+    };
+    entriesFailure_ = new LoadFailureView(tr("These entries could not be loaded."), collection_->viewport());
+    entriesFailure_->hide();
+    connect(failure_, &LoadFailureView::retryRequested, this, &CatalogueGridView::retryRequested);
+    connect(entriesFailure_, &LoadFailureView::retryRequested, this, &CatalogueGridView::retryRequested);
+    strip_->setParent(this);
+    strip_->hide();
+    setState(State::Loading);
+}
+
+CatalogueGridView::~CatalogueGridView()
+{
+    collection_->setDataSource(nullptr);
+}
+
+void CatalogueGridView::setState(State state)
+{
+    state_ = state;
+    spinner_->setVisible(state == State::Loading);
+    failure_->setVisible(state == State::Failed);
+    collection_->setVisible(state == State::Content);
+}
+
+void CatalogueGridView::setEntriesFailed(bool failed)
+{
+    entriesFailure_->setVisible(failed);
+    placeEntriesFailure();
+}
+
+bool CatalogueGridView::showsEntriesFailure() const
+{
+    return !entriesFailure_->isHidden();
+}
+
+LoadFailureView* CatalogueGridView::visibleFailure() const
+{
+    if (state_ == State::Failed)
+        return failure_;
+    if (state_ == State::Content && showsEntriesFailure())
+        return entriesFailure_;
+    return nullptr;
+}
+
+void CatalogueGridView::setItemCount(int count)
+{
+    count_ = count;
+    collection_->reloadData();
+}
+
+void CatalogueGridView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!shown_ && state_ == State::Loading) {
+        shown_ = true;
+        emit firstShown();
+    }
+}
+
+void CatalogueGridView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QSize size = event->size();
+    spinner_->setGeometry(size.width() / 2 - 20, size.height() / 2 - 20, 40, 40);
+    failure_->setGeometry(rect());
+    collection_->setGeometry(rect());
+    placeEntriesFailure();
+}
+
+void CatalogueGridView::placeEntriesFailure()
+{
+    const int top = int(CatalogueGridLayout::stripHeight);
+    entriesFailure_->setGeometry(0, top, collection_->viewport()->width(), std::max(160, collection_->viewport()->height() - top));
+    entriesFailure_->raise();
+}
+
+#include "CatalogueGridView.moc"
