@@ -203,7 +203,8 @@ QCoro::Task<Playlist> Manager::subscribeSTB(STB::Portal portal, qint64 color, QD
     co_return co_await write;
 }
 
-QCoro::Task<Playlist> Manager::subscribe(Portal portal, qint64 color, bool shared, std::optional<bool> tvDeviceOnly)
+QCoro::Task<Playlist> Manager::subscribeWithRecord(std::function<QCoro::Task<Playlist>()> store,
+                                                   std::function<void(CKSubscriptionsProvider&)> addRecord)
 {
     // A sync between the playlist write and the record add would see a shared playlist without
     // its record and delete it.
@@ -211,18 +212,29 @@ QCoro::Task<Playlist> Manager::subscribe(Portal portal, qint64 color, bool share
     co_await enter;
     SerialGate::Turn turn(syncGate_);
 
-    std::optional<QString> title;
-    if (!portal.title.isEmpty())
-        title = portal.title;
-    QCoro::Task<Playlist> database = subscribeM3U(portal.url, portal.data, title, color, now(), shared);
+    QCoro::Task<Playlist> database = store();
     Playlist playlist = co_await database;
     if (services_.subscriptions) {
-        services_.subscriptions->addM3U(portal.url, portal.data, title, qint32(color), shared);
+        addRecord(*services_.subscriptions);
         // Hold off syncs until the provider has published the list with the new record: a sync of
         // an older list would take the new shared playlist for an orphan.
         QCoro::Task<> published = waitForPublishedList();
         co_await published;
     }
+    co_return playlist;
+}
+
+QCoro::Task<Playlist> Manager::subscribe(Portal portal, qint64 color, bool shared, std::optional<bool> tvDeviceOnly)
+{
+    std::optional<QString> title;
+    if (!portal.title.isEmpty())
+        title = portal.title;
+    QCoro::Task<Playlist> step = subscribeWithRecord(
+        [this, portal, title, color, shared] { return subscribeM3U(portal.url, portal.data, title, color, now(), shared); },
+        [portal, title, color, shared](CKSubscriptionsProvider& provider) {
+            provider.addM3U(portal.url, portal.data, title, qint32(color), shared);
+        });
+    Playlist playlist = co_await step;
     if (!tvDeviceOnly)
         co_return playlist;
     Token* token = *tvDeviceOnly ? services_.deviceToken : services_.sharedToken;
@@ -235,6 +247,22 @@ QCoro::Task<Playlist> Manager::subscribe(Portal portal, qint64 color, bool share
         managerlog::failure(managerlog::webServiceSubscribe(), std::current_exception());
     }
     co_return playlist;
+}
+
+QCoro::Task<Playlist> Manager::subscribe(XTC::Credential credential, qint64 color, bool shared)
+{
+    QCoro::Task<Playlist> step = subscribeWithRecord(
+        [this, credential, color, shared] { return subscribeXTC(credential, color, now(), shared); },
+        [credential, color, shared](CKSubscriptionsProvider& provider) { provider.addXTC(credential, qint32(color), shared); });
+    co_return co_await step;
+}
+
+QCoro::Task<Playlist> Manager::subscribe(STB::Portal portal, qint64 color, bool shared)
+{
+    QCoro::Task<Playlist> step = subscribeWithRecord(
+        [this, portal, color, shared] { return subscribeSTB(portal, color, now(), shared); },
+        [portal, color, shared](CKSubscriptionsProvider& provider) { provider.addSTB(portal, qint32(color), shared); });
+    co_return co_await step;
 }
 
 QCoro::Task<> Manager::restore(Subscription subscription, QUrl url)

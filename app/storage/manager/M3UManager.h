@@ -19,6 +19,7 @@
 #include <QUuid>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -104,6 +105,10 @@ public:
     // service: true under the per-device token, false under the per-user one. A web-service
     // failure is logged, not thrown.
     QCoro::Task<Playlist> subscribe(Portal portal, qint64 color, bool shared, std::optional<bool> tvDeviceOnly);
+    // An Xtream account or a portal: the playlist, then its subscription record, as one step that
+    // no sync comes between. A refused record leaves the stored playlist in place.
+    QCoro::Task<Playlist> subscribe(XTC::Credential credential, qint64 color, bool shared);
+    QCoro::Task<Playlist> subscribe(STB::Portal portal, qint64 color, bool shared);
     QCoro::Task<Playlist> subscribeM3U(QUrl url, std::optional<QByteArray> data, std::optional<QString> title, qint64 color,
                                        QDateTime created, bool shared);
     QCoro::Task<Playlist> subscribeXTC(XTC::Credential credential, qint64 color, QDateTime created, bool shared);
@@ -170,6 +175,10 @@ private:
     QCoro::Task<bool> refreshOneCounted(Playlist playlist);
     QCoro::Task<int> checkNotSubscribed(QUrl url);
     QCoro::Task<> waitForPublishedList();
+    // Holds syncs off while `store` writes the playlist and `addRecord` its subscription record,
+    // and until the provider has published the list that holds the record.
+    QCoro::Task<Playlist> subscribeWithRecord(std::function<QCoro::Task<Playlist>()> store,
+                                              std::function<void(CKSubscriptionsProvider&)> addRecord);
     static constexpr std::chrono::milliseconds publishTimeout{2000};
     QCoro::Task<Playlist> store(Playlist playlist, PlaylistDecodeResult result);
     M3UDecoder decoder() const;
