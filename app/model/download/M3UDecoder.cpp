@@ -213,7 +213,7 @@ QCoro::Task<PlaylistDecodeResult> M3UDecoder::downloadConditional(M3U::Playlist 
     co_return result;
 }
 
-QCoro::Task<PlaylistDecodeResult> M3UDecoder::readLocalFile(QUrl url) const
+QCoro::Task<QByteArray> M3UDecoder::readLocalBytes(QUrl url)
 {
     const QString path = url.toLocalFile();
     const qint64 limit = model::DecodeOptions::fromSettings().maxBytes;
@@ -258,8 +258,15 @@ QCoro::Task<PlaylistDecodeResult> M3UDecoder::readLocalFile(QUrl url) const
         throw M3UError::decodeDataTooLarge(limit);
     if (!read.ok)
         throw M3UError::decodeData();
+    co_return std::move(read.bytes);
+}
+
+QCoro::Task<PlaylistDecodeResult> M3UDecoder::readLocalFile(QUrl url) const
+{
+    QCoro::Task<QByteArray> reading = readLocalBytes(url);
+    QByteArray bytes = co_await reading;
     const std::unique_ptr<M3UDecodable> reader = readerFor(url);
-    QCoro::Task<PlaylistDecodeResult> parse = reader->decode(std::move(read.bytes), url);
+    QCoro::Task<PlaylistDecodeResult> parse = reader->decode(std::move(bytes), url);
     PlaylistDecodeResult result = co_await parse;
     result.etag.reset();
     co_return result;

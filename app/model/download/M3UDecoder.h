@@ -52,6 +52,10 @@ public:
     // everything but letters and digits percent-encoded. None for a local file or an empty base.
     static std::optional<QUrl> kordalConvertURL(const QUrl& playlistURL, const QUrl& webServiceBase);
 
+    // The whole of a local file, read on the thread pool: regular files only, within the
+    // playlist size cap. Throws M3UError when it is no file, too large or unreadable.
+    static QCoro::Task<QByteArray> readLocalBytes(QUrl url);
+
     // Whether the address names a plain-text list: its last path extension is "txt", any case.
     static bool isTextList(const QUrl& url);
 

@@ -24,6 +24,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (property("plain").toBool())
+            return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -102,11 +104,21 @@ FormSection::FormSection(const QString& header, const QString& footer, QWidget* 
     layout->addWidget(footer_);
 }
 
+void FormSection::setPlain(bool plain)
+{
+    plain_ = plain;
+    card_->setProperty("plain", plain);
+    card_->update();
+}
+
 QWidget* FormSection::addRow(QWidget* content)
 {
     auto* row = new QWidget(card_);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 4, 16, 4);
+    if (plain_)
+        layout->setContentsMargins(0, 0, 0, 0);
+    else
+        layout->setContentsMargins(16, 4, 16, 4);
     layout->addWidget(content);
     row->setMinimumHeight(rowHeight);
     cardLayout_->addWidget(row);
@@ -155,6 +167,17 @@ QWidget* FormSection::addNavigationRow(const QString& title, const QString& valu
     actions_.insert(row, std::move(action));
     row->installEventFilter(this);
     return row;
+}
+
+void FormSection::removeRow(QWidget* row)
+{
+    if (!rows_.removeOne(row))
+        return;
+    actions_.remove(row);
+    cardLayout_->removeWidget(row);
+    row->hide();
+    row->deleteLater();
+    card_->update();
 }
 
 bool FormSection::eventFilter(QObject* watched, QEvent* event)

@@ -41,7 +41,14 @@ public:
     QWidget* addButtonRow(const QString& title, std::function<void()> action, bool destructive = false);
     // A row with a value and a chevron that opens something.
     QWidget* addNavigationRow(const QString& title, const QString& value, std::function<void()> action);
+    // Takes a row out and deletes it.
+    void removeRow(QWidget* row);
     int rowCount() const { return rows_.size(); }
+    QList<QWidget*> rows() const { return rows_; }
+    // Rows straight on the form's background: no card, no hairlines, no row insets (a colour
+    // grid, a prominent button). Set before adding rows.
+    void setPlain(bool plain);
+    bool isPlain() const { return plain_; }
     QLabel* headerLabel() const { return header_; }
     QLabel* footerLabel() const { return footer_; }
 
@@ -54,6 +61,7 @@ private:
     QWidget* card_;
     QVBoxLayout* cardLayout_;
     QList<QWidget*> rows_;
+    bool plain_ = false;
     QHash<QObject*, std::function<void()>> actions_;
 };
 
