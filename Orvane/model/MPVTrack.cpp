@@ -1,4 +1,5 @@
 #include "Orvane/model/MPVTrack.h"
+#include "Orvane/model/TrackTexts.h"
 
 #include "Orvane/engine/MPVNames.h"
 #include "Orvane/util/LanguageTables.h"
@@ -79,8 +80,7 @@ std::shared_ptr<MPVTrack> makeNone(MPVTrack::TrackType type, bool titled)
 {
     auto track = std::make_shared<MPVTrack>(0, type, false, false, false, false);
     if (titled)
-        //: <None>
-        track->title = QCoreApplication::translate("Mirelo", "track.none");
+        track->title = trackKeyText(u"track.none");
     return track;
 }
 } // namespace

@@ -1,0 +1,115 @@
+#include "app/player/M3UChannelView.h"
+
+#include "app/player/ChannelLogoCache.h"
+#include "app/player/PlaylistViewModel.h"
+
+#include "platform/ui/controls/SpinnerView.h"
+#include "platform/ui/images/SymbolImage.h"
+#include "platform/ui/theme/Font.h"
+#include "platform/ui/theme/Theme.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+M3UChannelView::M3UChannelView(ChannelLogoCache* logos, QObject* parent) : QStyledItemDelegate(parent), logos_(logos) {}
+
+QFont M3UChannelView::rowFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(numberFontSize);
+    return font;
+}
+
+QRect M3UChannelView::numberRect(const QRect& row)
+{
+    const QFontMetrics metrics(rowFont());
+    const int width = metrics.horizontalAdvance(QStringLiteral("000"));
+    return QRect(row.left() + sideMargin, row.top() + rowInset, width, rowHeight);
+}
+
+QSize M3UChannelView::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    // Headers as tall as rows: every item has one height, which keeps the list's layout linear.
+    return QSize(0, rowHeight + 2 * rowInset);
+}
+
+void M3UChannelView::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (index.data(PlaylistViewModel::IsHeaderRole).toBool())
+        paintHeader(*painter, option.rect, index.data(Qt::DisplayRole).toString());
+    else
+        paintChannel(*painter, option.rect, index);
+    painter->restore();
+}
+
+void M3UChannelView::paintHeader(QPainter& painter, const QRect& rect, const QString& text) const
+{
+    QFont font = ui::Font::preferred(ui::TextStyle::Subheadline);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(ui::Theme::shared().palette().secondaryLabel);
+    const QRect area = rect.adjusted(sideMargin, 0, -sideMargin, -2);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                     QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
+}
+
+void M3UChannelView::paintChannel(QPainter& painter, const QRect& rect, const QModelIndex& index) const
+{
+    const ui::Theme& theme = ui::Theme::shared();
+    const QColor foreground = theme.isDark() ? QColor(Qt::white) : theme.palette().label;
+    const QRect line(rect.left() + sideMargin, rect.top() + rowInset, rect.width() - 2 * sideMargin, rowHeight);
+    int trailing = line.right() + 1;
+
+    // The logo (or its spinner) at the trailing edge, then the star before it.
+    const QUrl logo = index.data(PlaylistViewModel::LogoURLRole).toUrl();
+    if (logo.isValid() && logos_) {
+        const auto state = logos_->state(logo);
+        if (state == ChannelLogoCache::State::loaded) {
+            const QImage image = logos_->image(logo);
+            QSizeF size = QSizeF(image.size()).scaled(QSizeF(logoMaxWidth, rowHeight), Qt::KeepAspectRatio);
+            const QRectF target(trailing - size.width(), line.top() + (rowHeight - size.height()) / 2, size.width(), size.height());
+            painter.drawImage(target, image);
+            trailing = int(target.left()) - 8;
+        } else if (state == ChannelLogoCache::State::loading) {
+            const QSizeF box(rowHeight * 0.8, rowHeight * 0.8);
+            const QPointF centre(trailing - box.width() / 2, line.center().y() + 0.5);
+            QColor gray = theme.palette().systemGray;
+            for (int i = 0; i < ui::SpinnerView::defaultCount; ++i) {
+                const auto spoke = ui::SpinnerView::spoke(i, ui::SpinnerView::defaultCount, box);
+                gray.setAlphaF(ui::SpinnerView::opacity(i, ui::SpinnerView::defaultCount, 0));
+                painter.setPen(QPen(gray, spoke.thickness, Qt::SolidLine, Qt::RoundCap));
+                const QPointF direction(std::cos(spoke.angle), std::sin(spoke.angle));
+                const QPointF middle = centre + spoke.centre;
+                painter.drawLine(middle - direction * spoke.length / 2, middle + direction * spoke.length / 2);
+            }
+            trailing -= int(box.width()) + 8;
+        }
+    }
+    if (index.data(PlaylistViewModel::IsFavoriteRole).toBool()) {
+        if (auto star = ui::SymbolImage::named(QStringLiteral("star"))) {
+            QColor pink(255, 45, 85);
+            pink.setAlphaF(0.7);
+            const int side = 18;
+            const QRect target(trailing - side, line.top() + (rowHeight - side) / 2, side, side);
+            painter.drawPixmap(target, star->withTint(pink).pixmap(side, painter.device()->devicePixelRatioF()));
+            trailing = target.left() - 8;
+        }
+    }
+
+    painter.setFont(rowFont());
+    painter.setPen(foreground);
+    const QRect number = numberRect(rect);
+    if (!index.data(PlaylistViewModel::IsCurrentRole).toBool())
+        painter.drawText(number, Qt::AlignLeft | Qt::AlignVCenter, index.data(PlaylistViewModel::NumberTextRole).toString());
+    const int titleLeft = number.right() + 1 + 8;
+    const int titleWidth = std::max(0, trailing - 15 - titleLeft);
+    const QString title = QFontMetrics(painter.font()).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleWidth);
+    painter.drawText(QRect(titleLeft, line.top(), titleWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
+
+    QColor separator = theme.palette().systemGray;
+    separator.setAlphaF(0.15);
+    painter.setPen(QPen(separator, 1));
+    painter.drawLine(QPointF(line.left(), rect.bottom() + 0.5), QPointF(rect.right() + 1, rect.bottom() + 0.5));
+}

@@ -1,0 +1,112 @@
+// The channel list: what the filters leave, the playing row's bars, and the row menu over a real
+// playlist database.
+#include "app/player/PlaylistView.h"
+#include "app/player/M3UChannelView.h"
+
+#include "app/ui/MusicIndicator.h"
+
+#include "platform/ui/theme/Animation.h"
+
+#include "tests/app/player/PlayerPanelFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+using namespace playertest;
+
+namespace {
+
+QList<M3U::Channel> sample()
+{
+    return {channel(0, "Evening News", "News"), channel(1, "Nws", "News"),          channel(2, "Weather", "News", 1),
+            channel(3, "NEWS 24", "World"),     channel(4, "Football", "Sport"),     channel(5, "Newsroom", "Sport"),
+            channel(41, "Cinema", QStringLiteral("Cine\u0301")), channel(1234, "Late", "Films")};
+}
+
+} // namespace
+
+TEST(PlaylistViewModelTest, FiltersAndSearchDecideTheRows)
+{
+    const QList<M3U::Category> categories = M3U::groupCategories(sample());
+    const struct {
+        PlaylistFilters filters;
+        QString search;
+        QStringList rows;
+    } cases[] = {
+        {{}, "", {"# News", "001 Evening News", "002 Nws", "003 Weather", "# World", "004 NEWS 24", "# Sport", "005 Football",
+                  "006 Newsroom", QStringLiteral("# Cine\u0301"), "042 Cinema", "# Films", "1235 Late"}},
+        {{"Kids", false}, "", {}}, // a group of another playlist: nothing at all
+        {{}, "news", {"# News", "001 Evening News", "# World", "004 NEWS 24", "# Sport", "006 Newsroom",
+                      QStringLiteral("# Cine\u0301"), "# Films"}},
+        {{std::nullopt, true}, "", {"# News", "003 Weather", "# World", "# Sport", QStringLiteral("# Cine\u0301"), "# Films"}},
+        {{"Sport", false}, "news", {"# Sport", "006 Newsroom"}},
+        {{QStringLiteral("Cin\u00E9"), false}, "", {QStringLiteral("# Cine\u0301"), "042 Cinema"}}, // equal texts, other code points
+    };
+    for (const auto& c : cases) {
+        PlaylistViewModel model;
+        model.setContent(categories, c.filters, c.search);
+        EXPECT_EQ(shown(model), c.rows) << c.filters.category.value_or("-").toStdString() << " / " << c.search.toStdString();
+    }
+}
+
+TEST(PlaylistViewTest, AClickSwitchesTheChannelAndTheBarsFollow)
+{
+    ui::AnimationsDisabled still;
+    M3U::PlaylistInfo info(M3U::Playlist{}, sample(), {});
+    info.setChannel(sample()[0]);
+    PlaylistView view(info);
+    view.resize(400, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto barsOver = [&](int row) {
+        const QRect number = M3UChannelView::numberRect(view.visualRect(view.listModel().index(row)));
+        return view.indicator()->isVisible() && number.contains(view.indicator()->geometry().center());
+    };
+    ASSERT_TRUE(waitFor([&] { return barsOver(1); })) << "row 1 is the first channel, under its group";
+    EXPECT_TRUE(view.listModel().index(1).data(PlaylistViewModel::IsCurrentRole).toBool());
+
+    const QRect weather = view.visualRect(view.listModel().index(3));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, weather.center());
+    ASSERT_TRUE(info.channel());
+    EXPECT_EQ(info.channel()->title, "Weather");
+    EXPECT_TRUE(barsOver(3));
+    EXPECT_FALSE(view.listModel().index(1).data(PlaylistViewModel::IsCurrentRole).toBool());
+    // A click on a header switches nothing.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.listModel().index(0)).center());
+    EXPECT_EQ(info.channel()->title, "Weather");
+    EXPECT_FALSE(view.contextMenu(0)) << "no menu on a header";
+}
+
+class PlaylistViewStoredTest : public PlayerPanelFixture {};
+
+TEST_F(PlaylistViewStoredTest, RowMenuCopiesTheWholeLinkTextAndTogglesTheFavourite)
+{
+    QList<M3U::Channel> channels = sample();
+    channels[0].urlString = "http://127.0.0.1:9/a.ts#HD@http://127.0.0.1:9/b.ts";
+    auto info = loadStored(channels);
+    PlaylistView view(*info);
+    view.setFilters({std::nullopt, true});
+    EXPECT_FALSE(shown(view.listModel()).contains("001 Evening News"));
+    view.setFilters({});
+
+    const auto itemTitles = [&](int row) {
+        QStringList titles;
+        for (const auto& element : view.contextMenu(row)->children[0].menu().children)
+            titles << element.action().title;
+        return titles;
+    };
+    ASSERT_EQ(itemTitles(1), QStringList({"Copy", "Favorite"}));
+    view.contextMenu(1)->children[0].menu().children[0].action().handler();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "http://127.0.0.1:9/a.ts#HD@http://127.0.0.1:9/b.ts");
+
+    view.contextMenu(1)->children[0].menu().children[1].action().handler();
+    ASSERT_TRUE(waitFor([&] { return view.listModel().index(1).data(PlaylistViewModel::IsFavoriteRole).toBool(); }));
+    EXPECT_EQ(itemTitles(1), QStringList({"Copy", "Undo Favorite"}));
+    view.setFilters({std::nullopt, true});
+    EXPECT_TRUE(shown(view.listModel()).contains("001 Evening News"));
+    ASSERT_EQ(itemTitles(1), QStringList({"Copy", "Undo Favorite"}));
+    view.contextMenu(1)->children[0].menu().children[1].action().handler();
+    ASSERT_TRUE(waitFor([&] { return !shown(view.listModel()).contains("001 Evening News"); })) << "undone: gone under the filter";
+}
