@@ -4,10 +4,12 @@
 
 #include "app/model/AttributeKeys.h"
 #include "app/model/M3UChannelLink.h"
+#include "app/model/MaskedLinkText.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
 #include "app/ui/ButtonStyles.h"
 #include "app/ui/IFList.h"
 #include "app/ui/IFSection.h"
+#include "app/ui/URLCopyButton.h"
 
 #include "Orvane/model/PlaybackInfo.h"
 #include "Orvane/model/TrackTexts.h"
@@ -15,7 +17,6 @@
 
 #include "platform/ui/images/RemoteImageView.h"
 #include "platform/ui/images/SymbolImage.h"
-#include "platform/ui/services/Pasteboard.h"
 #include "platform/ui/theme/Theme.h"
 
 #include <QAbstractButton>
@@ -350,11 +351,12 @@ QWidget* PlaybackInfoView::channelCard()
         linkRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto* line = new QHBoxLayout(linkRow);
         line->setContentsMargins(0, 0, 0, 0);
-        auto* text = label(links[i].url.toDisplayString(QUrl::RemoveUserInfo));
+        auto* text = label(M3U::maskedLinkText(links[i].url));
         text->setObjectName(QStringLiteral("linkText"));
         text->setWordWrap(true);
         colour(text, ui::Theme::shared().palette().secondaryLabel);
         line->addWidget(text, 1);
+        line->addWidget(new URLCopyButton(links[i].url), 0, Qt::AlignVCenter);
         content << linkRow;
         if (i + 1 < links.size())
             content << new Divider;
