@@ -1,5 +1,8 @@
 #include "app/model/M3URefreshFrequency.h"
 
+#include "platform/settings/SettingsKeys.h"
+#include "platform/settings/UserDefaults.h"
+
 #include <QCoreApplication>
 
 namespace M3U {
@@ -13,6 +16,25 @@ double rawValue(RefreshFrequency frequency)
     case RefreshFrequency::disabled: return 0;
     }
     return 0;
+}
+
+std::optional<RefreshFrequency> storedAppRefreshFrequency()
+{
+    const auto stored = platform::settings::UserDefaults::standard().object(platform::settings::keys::iptvRefreshFrequency);
+    if (!stored)
+        return std::nullopt;
+    if (const auto* number = std::get_if<double>(&*stored))
+        return refreshFrequencyFromRawValue(*number);
+    if (const auto* integer = std::get_if<qint64>(&*stored))
+        return refreshFrequencyFromRawValue(double(*integer));
+    QByteArray json;
+    if (const auto* text = std::get_if<QString>(&*stored))
+        json = text->toUtf8();
+    else if (const auto* data = std::get_if<QByteArray>(&*stored))
+        json = *data;
+    bool ok = false;
+    const double raw = json.trimmed().toDouble(&ok);
+    return ok ? refreshFrequencyFromRawValue(raw) : std::nullopt;
 }
 
 std::optional<RefreshFrequency> refreshFrequencyFromRawValue(double raw)

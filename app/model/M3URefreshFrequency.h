@@ -17,6 +17,9 @@ inline constexpr std::array<RefreshFrequency, 4> allRefreshFrequencies{
 double rawValue(RefreshFrequency frequency);
 // Nothing for a number other than the four raw values.
 std::optional<RefreshFrequency> refreshFrequencyFromRawValue(double raw);
+// The app-wide frequency of the setting "com.qazu.iptv.RefreshFrequency", read once: its raw number,
+// stored as a number or as JSON text; nothing when the setting is absent or holds no frequency.
+std::optional<RefreshFrequency> storedAppRefreshFrequency();
 // The localised title: "Daily", "Weekly", "Monthly", "Disabled".
 QString title(RefreshFrequency frequency);
 // How long after the last update a playlist is due; nothing when refreshing is disabled.

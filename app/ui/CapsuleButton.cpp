@@ -11,6 +11,7 @@ CapsuleButton::CapsuleButton(const QString& text, QWidget* parent) : QPushButton
     setFont(ui::Font::preferred(ui::TextStyle::Callout));
     setCursor(Qt::PointingHandCursor);
     setFlat(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&ui::Theme::shared(), &ui::Theme::changed, this, qOverload<>(&QWidget::update));
 }
 

@@ -59,7 +59,8 @@ QCoro::Task<bool> PlaylistEdits::editConfiguration(qint64 playlistId, std::funct
     QCoro::Task<bool> write = database_->asyncWrite([playlistId, edit = std::move(edit)](platform::sql::Database& db) {
         return M3UDatabase::editConfiguration(db, playlistId, edit);
     });
-    co_return co_await write;
+    const bool edited = co_await write;
+    co_return edited;
 }
 
 } // namespace M3U
