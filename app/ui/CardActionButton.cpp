@@ -20,6 +20,14 @@ CardActionButton::CardActionButton(const QString& label, const QString& systemIm
     connect(this, &QAbstractButton::released, this, qOverload<>(&QWidget::update));
 }
 
+void CardActionButton::setSystemImage(const QString& systemImage)
+{
+    if (symbol_ == systemImage)
+        return;
+    symbol_ = systemImage;
+    update();
+}
+
 void CardActionButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -13,6 +13,8 @@ public:
     QSize sizeHint() const override { return QSize(side, side); }
     qreal currentScale() const { return SquishableButtonStyle::scale(isDown()); }
     qreal currentOpacity() const { return style_.opacity(isDown()); }
+    const QString& systemImage() const { return symbol_; }
+    void setSystemImage(const QString& systemImage);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

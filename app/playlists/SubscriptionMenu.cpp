@@ -1,0 +1,58 @@
+#include "app/playlists/SubscriptionMenu.h"
+
+#include "platform/ui/services/Pasteboard.h"
+
+#include <QObject>
+#include <QUrlQuery>
+
+ui::Menu SubscriptionMenu::infoMenu()
+{
+    ui::MenuAction note;
+    note.title = QObject::tr("Can only be viewed on device that created this playlist");
+    note.disabled = true;
+    ui::Menu section;
+    section.title = QObject::tr("Access Limited");
+    section.displayInline = true;
+    section.children = {note};
+    ui::Menu menu;
+    menu.children = {section};
+    return menu;
+}
+
+std::optional<ui::Menu> SubscriptionMenu::contextMenu(const Subscription& subscription, std::function<void()> remove)
+{
+    const auto url = subscription.playlistURL();
+    if (!url)
+        return std::nullopt;
+    ui::MenuAction copy;
+    copy.title = QObject::tr("Copy URL");
+    copy.image = QStringLiteral("doc.on.doc");
+    copy.handler = [url = *url] { ui::Pasteboard::copy(url); };
+    ui::MenuAction removal;
+    removal.title = QObject::tr("Remove");
+    removal.image = QStringLiteral("minus.circle");
+    removal.destructive = true;
+    removal.handler = std::move(remove);
+    ui::Menu section;
+    section.title = headerText(*url);
+    section.displayInline = true;
+    section.children = {copy, removal};
+    ui::Menu menu;
+    menu.children = {section};
+    return menu;
+}
+
+QString SubscriptionMenu::headerText(const QUrl& url)
+{
+    QUrl shown = url;
+    QUrlQuery query(url);
+    const QString key = QStringLiteral("password");
+    if (query.hasQueryItem(key)) {
+        const QList<std::pair<QString, QString>> items = query.queryItems(QUrl::FullyDecoded);
+        QUrlQuery masked;
+        for (const auto& [name, value] : items)
+            masked.addQueryItem(name, name == key ? QString(value.size(), QChar(0x2022)) : value);
+        shown.setQuery(masked);
+    }
+    return shown.toString();
+}
