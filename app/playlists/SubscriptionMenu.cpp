@@ -1,9 +1,10 @@
 #include "app/playlists/SubscriptionMenu.h"
 
+#include "app/model/MaskedLinkText.h"
+
 #include "platform/ui/services/Pasteboard.h"
 
 #include <QObject>
-#include <QUrlQuery>
 
 ui::Menu SubscriptionMenu::infoMenu()
 {
@@ -44,15 +45,5 @@ std::optional<ui::Menu> SubscriptionMenu::contextMenu(const Subscription& subscr
 
 QString SubscriptionMenu::headerText(const QUrl& url)
 {
-    QUrl shown = url;
-    QUrlQuery query(url);
-    const QString key = QStringLiteral("password");
-    if (query.hasQueryItem(key)) {
-        const QList<std::pair<QString, QString>> items = query.queryItems(QUrl::FullyDecoded);
-        QUrlQuery masked;
-        for (const auto& [name, value] : items)
-            masked.addQueryItem(name, name == key ? QString(value.size(), QChar(0x2022)) : value);
-        shown.setQuery(masked);
-    }
-    return shown.toString();
+    return M3U::maskedLinkText(url);
 }

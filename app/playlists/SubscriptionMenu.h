@@ -8,7 +8,7 @@
 #include <optional>
 
 // The menus of a subscription tile: the information menu of its button, the same for every
-// record, and its context menu, headed by the record's address with its password masked.
+// record, and its context menu, headed by the record's address with its credentials hidden.
 struct SubscriptionMenu {
     static ui::Menu infoMenu();
     // "Copy URL" copies the whole address; "Remove" hands the record to `remove`. Nothing for a
