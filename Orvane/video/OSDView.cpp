@@ -159,6 +159,9 @@ void OSDView::sync()
     const qreal layer = (playctrlInfo_.showPlaylist() ? 0 : 1) * (playctrlInfo_.showOSD() ? 1 : 0);
     if (controlLayerTarget_ != layer) {
         controlLayerTarget_ = layer;
+        // Controls coming back show their first step with the next paint, not a timer tick later.
+        if (layer > 0 && controlLayerOpacity_ == 0 && ui::Animation::enabled())
+            setControlLayerOpacity(ui::Animation::criticalSpring(1.0 / 60));
         ui::Animation::animate(this, "controlLayerOpacity", layer, ui::Animation::springSettleMs,
                                ui::Animation::Curve::CriticalSpring);
     }
