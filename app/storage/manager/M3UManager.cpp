@@ -445,4 +445,42 @@ QCoro::Task<Channel> Manager::markDeleted(Channel channel)
     co_return *saved;
 }
 
+QCoro::Task<Channel> Manager::unfavorite(Channel channel)
+{
+    QCoro::Task<std::optional<Channel>> write = services_.database->asyncWrite(
+        [channel](platform::sql::Database& db) -> std::optional<Channel> {
+            const auto id = M3UManagerStore::locateChannel(db, channel);
+            if (!id)
+                return std::nullopt;
+            Channel saved = channel;
+            saved.id = id;
+            saved.pIndex = 0;
+            M3UDatabase::setFavoritePosition(db, *id, 0);
+            return saved;
+        });
+    std::optional<Channel> saved = co_await write;
+    if (!saved)
+        throw ManagerError(ManagerError::Kind::channelNotFound);
+    co_return *saved;
+}
+
+QCoro::Task<Channel> Manager::removeFromRecents(Channel channel)
+{
+    QCoro::Task<std::optional<Channel>> write = services_.database->asyncWrite(
+        [channel](platform::sql::Database& db) -> std::optional<Channel> {
+            const auto id = M3UManagerStore::locateChannel(db, channel);
+            if (!id)
+                return std::nullopt;
+            Channel saved = channel;
+            saved.id = id;
+            saved.datePlayed.reset();
+            M3UDatabase::setDatePlayed(db, *id, std::nullopt);
+            return saved;
+        });
+    std::optional<Channel> saved = co_await write;
+    if (!saved)
+        throw ManagerError(ManagerError::Kind::channelNotFound);
+    co_return *saved;
+}
+
 } // namespace M3U

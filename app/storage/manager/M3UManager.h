@@ -151,6 +151,10 @@ public:
     // A favourite gets the playlist's highest position + 1; a favourite loses its position.
     QCoro::Task<Channel> toggleFavorite(Channel channel, Playlist playlist);
     QCoro::Task<Channel> markDeleted(Channel channel);
+    // Targeted writes of one field of a stored channel (its row found by id, else by playlist and
+    // address); a channel whose row is gone is not stored again: they throw channelNotFound.
+    QCoro::Task<Channel> unfavorite(Channel channel);
+    QCoro::Task<Channel> removeFromRecents(Channel channel);
 
 signals:
     void isDuringCKRestoringChanged(bool value);

@@ -28,7 +28,7 @@ CollectionView::CollectionView(CollectionLayout::SectionProvider provider, QWidg
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(40);
     viewport()->setAutoFillBackground(false);
-    ContextMenu::install(viewport(), [this](const QPoint& pos) -> std::optional<Menu> {
+    ContextMenu* menus = ContextMenu::install(viewport(), [this](const QPoint& pos) -> std::optional<Menu> {
         if (!contextMenuProvider)
             return std::nullopt;
         const auto path = indexPathAt(pos);
@@ -36,6 +36,10 @@ CollectionView::CollectionView(CollectionLayout::SectionProvider provider, QWidg
             return std::nullopt;
         return contextMenuProvider(*path);
     });
+    menus->onShown = [this](const QPoint& pos, MenuView* view) {
+        if (const auto path = indexPathAt(pos); path && contextMenuShown)
+            contextMenuShown(*path, view);
+    };
 }
 
 CollectionView::~CollectionView() = default;
@@ -149,7 +153,16 @@ void CollectionView::updateScrollRange()
 {
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, int(std::ceil(layout_.contentHeight())) - viewport()->height()));
+    const qreal height = layout_.contentHeight() + contentInsets_.top + contentInsets_.bottom;
+    bar->setRange(0, std::max(0, int(std::ceil(height)) - viewport()->height()));
+}
+
+void CollectionView::setContentInsets(const Insets& insets)
+{
+    contentInsets_ = insets;
+    updateScrollRange();
+    layoutCells();
+    viewport()->update();
 }
 
 void CollectionView::reloadData()
@@ -232,14 +245,14 @@ void CollectionView::performBatchUpdates(const CollectionUpdate& update)
 
 QRectF CollectionView::visibleContentRect(qreal margin) const
 {
-    const qreal top = verticalScrollBar()->value();
+    const qreal top = verticalScrollBar()->value() - contentInsets_.top;
     const qreal h = viewport()->height();
     return QRectF(0, top - h * margin, viewport()->width(), h * (1 + 2 * margin));
 }
 
 QRect CollectionView::toViewport(const QRectF& contentRect, int section) const
 {
-    QRectF r = contentRect.translated(0, -verticalScrollBar()->value());
+    QRectF r = contentRect.translated(0, contentInsets_.top - verticalScrollBar()->value());
     if (section >= 0 && section < layout_.sectionCount() &&
         layout_.section(section).layout.orthogonalScrolling != SectionLayout::Scrolling::None)
         r.translate(-sectionOffset(section), 0);
@@ -393,15 +406,21 @@ void CollectionView::setSectionOffset(int section, qreal x)
     const auto& g = layout_.section(section);
     const qreal visibleWidth = viewport()->width() - g.layout.contentInsets.leading - g.layout.contentInsets.trailing;
     const qreal maxOffset = std::max<qreal>(0, g.contentWidth - visibleWidth);
+    if (g.layout.orthogonalScrolling == SectionLayout::Scrolling::ContinuousGroupLeadingBoundary) {
+        const qreal pitch = g.groupWidth + g.layout.interGroupSpacing;
+        if (pitch > 0 && x < maxOffset)
+            x = std::round(x / pitch) * pitch;
+    }
     sectionOffsets_.insert(section, std::clamp<qreal>(x, 0, maxOffset));
     layoutCells();
 }
 
 void CollectionView::scrollToItem(IndexPath path, ScrollPosition position, bool animated)
 {
-    const QRectF frame = layout_.frameForItem(path);
-    if (frame.isNull())
+    const QRectF contentFrame = layout_.frameForItem(path);
+    if (contentFrame.isNull())
         return;
+    const QRectF frame = contentFrame.translated(0, contentInsets_.top); // in scroll coordinates
     const auto& g = layout_.section(path.section);
     if (g.layout.orthogonalScrolling != SectionLayout::Scrolling::None) {
         const qreal visibleWidth = viewport()->width() - g.layout.contentInsets.leading - g.layout.contentInsets.trailing;
@@ -549,13 +568,16 @@ void CollectionView::openContextMenu(const QPoint& viewportPos)
     if (!contextMenuProvider)
         return;
     if (const auto path = indexPathAt(viewportPos))
-        if (auto menu = contextMenuProvider(*path))
-            MenuView::popup(*menu, viewport()->mapToGlobal(viewportPos), this);
+        if (auto menu = contextMenuProvider(*path)) {
+            MenuView* view = MenuView::popup(*menu, viewport()->mapToGlobal(viewportPos), this);
+            if (view && contextMenuShown)
+                contextMenuShown(*path, view);
+        }
 }
 
 std::optional<int> CollectionView::orthogonalSectionAt(const QPoint& viewportPos) const
 {
-    const int s = layout_.sectionAt(viewportPos.y() + contentOffset());
+    const int s = layout_.sectionAt(viewportPos.y() + contentOffset() - contentInsets_.top);
     if (s < 0 || layout_.section(s).layout.orthogonalScrolling == SectionLayout::Scrolling::None)
         return std::nullopt;
     return s;
@@ -569,7 +591,11 @@ void CollectionView::wheelEvent(QWheelEvent* event)
         if (dx == 0 && (event->modifiers() & Qt::ShiftModifier))
             dx = event->angleDelta().y();
         if (dx != 0) {
-            setSectionOffset(*section, sectionOffset(*section) - dx / 120.0 * 60);
+            const auto& g = layout_.section(*section);
+            qreal step = dx / 120.0 * 60;
+            if (g.layout.orthogonalScrolling == SectionLayout::Scrolling::ContinuousGroupLeadingBoundary)
+                step = (dx > 0 ? 1 : -1) * (g.groupWidth + g.layout.interGroupSpacing); // a card per notch
+            setSectionOffset(*section, sectionOffset(*section) - step);
             event->accept();
             return;
         }
@@ -629,7 +655,7 @@ void CollectionView::paintEvent(QPaintEvent*)
         const auto& g = layout_.section(path.section);
         if (!g.layout.isList || path.item == g.itemCount - 1)
             continue;
-        const QRectF sep = layout_.separatorFrame(path).translated(0, -contentOffset());
+        const QRectF sep = layout_.separatorFrame(path).translated(0, contentInsets_.top - contentOffset());
         p.fillRect(QRectF(sep.left(), sep.bottom() - 1, sep.width(), 1), line);
     }
 }

@@ -15,6 +15,7 @@
 namespace ui {
 
 class CollectionView;
+class MenuView;
 
 // What a collection shows: counts, and a cell (or supplementary view) for a position, made by
 // dequeuing from the view.
@@ -91,7 +92,12 @@ public:
     qreal contentOffset() const;
     void setContentOffset(qreal y);
     qreal sectionOffset(int section) const { return sectionOffsets_.value(section, 0); }
+    // Clamped to the row; a section that rests on group edges snaps to the nearest one.
     void setSectionOffset(int section, qreal x);
+    // Room around the content, inside the scrolled area: a bar that lies over the collection's
+    // edge leaves the last row reachable.
+    Insets contentInsets() const { return contentInsets_; }
+    void setContentInsets(const Insets& insets);
 
     // Selection (single) and the keyboard's current item.
     std::optional<IndexPath> selectedItem() const { return selected_; }
@@ -103,6 +109,8 @@ public:
     std::function<void(CollectionViewCell*, IndexPath)> willDisplayCell;
     std::function<void(CollectionViewCell*, IndexPath)> didEndDisplayingCell;
     std::function<std::optional<Menu>(IndexPath)> contextMenuProvider;
+    // A context menu opened for an item; the view closes and deletes itself.
+    std::function<void(IndexPath, MenuView*)> contextMenuShown;
 
     // Extra band above and below the viewport in which cells are kept, as a fraction of its height.
     void setPrefetchFraction(qreal fraction) { prefetch_ = fraction; }
@@ -160,6 +168,7 @@ private:
     std::optional<IndexPath> current_;
     std::optional<IndexPath> pressed_;
     qreal prefetch_ = 0.25;
+    Insets contentInsets_;
     bool laying_ = false;
 };
 

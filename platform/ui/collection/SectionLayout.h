@@ -34,7 +34,9 @@ struct LayoutEnvironment {
 struct SectionLayout {
     enum class GroupWidth { FractionOfSection, Absolute };
     enum class GroupHeight { Absolute, FractionOfSectionWidth };
-    enum class Scrolling { None, Continuous, GroupPaging };
+    // ContinuousGroupLeadingBoundary scrolls freely but always comes to rest with a group's leading
+    // edge at the section's leading edge (or at the row's end).
+    enum class Scrolling { None, Continuous, GroupPaging, ContinuousGroupLeadingBoundary };
 
     int itemsPerGroup = 1;
     GroupWidth groupWidthMode = GroupWidth::FractionOfSection;

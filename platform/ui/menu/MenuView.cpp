@@ -229,7 +229,10 @@ MenuView* ContextMenu::open(const QPoint& localPos)
     std::optional<Menu> menu = provider_(localPos);
     if (!menu)
         return nullptr;
-    return MenuView::popup(*menu, widget_->mapToGlobal(localPos), widget_);
+    MenuView* view = MenuView::popup(*menu, widget_->mapToGlobal(localPos), widget_);
+    if (view && onShown)
+        onShown(localPos, view);
+    return view;
 }
 
 bool ContextMenu::eventFilter(QObject* watched, QEvent* event)

@@ -43,6 +43,9 @@ public:
 
     // Opens the menu for a position as a right-click would; returns the shown view or nullptr.
     MenuView* open(const QPoint& localPos);
+    // Told of every menu this opens, with the position it was opened for (to mark what it is for
+    // while it is open).
+    std::function<void(const QPoint& localPos, MenuView* view)> onShown;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -73,6 +73,15 @@ void NavigationBar::rebuild()
     if (titleView_ && titleView_->parent() == this)
         titleView_->hide();
     titleView_ = nullptr;
+    const int heightBefore = preferredHeight();
+    QWidget* searchBefore = searchField_;
+    searchField_ = item_ ? item_->searchField() : nullptr;
+    if (searchBefore && searchBefore != searchField_ && searchBefore->parent() == this)
+        searchBefore->hide();
+    if (searchField_) {
+        searchField_->setParent(this);
+        searchField_->show();
+    }
 
     const Palette& palette = Theme::shared().palette();
     const QColor accent = Theme::shared().accentColor();
@@ -124,6 +133,10 @@ void NavigationBar::rebuild()
     largeTitleLabel_->setVisible(largeTitle_ && !title.isEmpty());
     relayout();
     update();
+    if (preferredHeight() != heightBefore) {
+        updateGeometry();
+        emit preferredHeightChanged();
+    }
 }
 
 void NavigationBar::resizeEvent(QResizeEvent* event)
@@ -201,6 +214,11 @@ void NavigationBar::relayout()
         largeTitleLabel_->setText(largeTitleLabel_->fontMetrics().elidedText(item_ ? item_->title() : QString(),
                                                                                Qt::ElideRight, lw));
         largeTitleLabel_->setGeometry(sideMargin, rowH, lw, largeTitleHeight - 8);
+    }
+    if (searchField_) {
+        const int top = rowH + (largeTitle_ ? largeTitleHeight : 0);
+        const int fieldH = std::min(searchRowHeight - 8, std::max(30, searchField_->sizeHint().height()));
+        searchField_->setGeometry(sideMargin, top + (searchRowHeight - fieldH) / 2 - 4, w - 2 * sideMargin, fieldH);
     }
 }
 

@@ -22,6 +22,7 @@ class NavigationBar : public QWidget {
 public:
     static constexpr int inlineHeight = 44;
     static constexpr int largeTitleHeight = 52;
+    static constexpr int searchRowHeight = 44;
     static constexpr int sideMargin = 16;
     static constexpr int itemSpacing = 8;
 
@@ -35,7 +36,11 @@ public:
     void setBackgroundAlpha(qreal alpha);
     qreal backgroundAlpha() const { return alpha_; }
     bool showsLargeTitle() const { return largeTitle_; }
-    int preferredHeight() const { return inlineHeight + (largeTitle_ ? largeTitleHeight : 0); }
+    int preferredHeight() const
+    {
+        return inlineHeight + (largeTitle_ ? largeTitleHeight : 0) + (searchField_ ? searchRowHeight : 0);
+    }
+    QWidget* searchField() const { return searchField_; }
 
     QToolButton* backButton() const { return back_; }
     QLabel* titleLabel() const { return title_; }
@@ -46,6 +51,7 @@ public:
 
 signals:
     void backRequested();
+    void preferredHeightChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -63,6 +69,7 @@ private:
     QLabel* title_;
     QLabel* largeTitleLabel_;
     QPointer<QWidget> titleView_;
+    QPointer<QWidget> searchField_;
     QList<QWidget*> leftWidgets_;
     QList<QWidget*> rightWidgets_;
     QHash<BarButtonItem*, QPointer<QWidget>> widgets_; // keys only compared, never followed

@@ -14,7 +14,6 @@ namespace ui {
 
 namespace {
 constexpr int slideMs = 350;
-constexpr int progressHeight = 2;
 } // namespace
 
 NavigationController::NavigationController(ViewController* root, QWidget* parent)
@@ -26,6 +25,7 @@ NavigationController::NavigationController(ViewController* root, QWidget* parent
     toolbar_->hide();
     progress_->hide();
     connect(bar_, &NavigationBar::backRequested, this, [this] { goBack(); });
+    connect(bar_, &NavigationBar::preferredHeightChanged, this, [this] { layoutChrome(); });
     if (root)
         setViewControllers({root}, false);
 }
@@ -329,6 +329,12 @@ void NavigationController::resizeEvent(QResizeEvent* event)
     layoutChrome();
 }
 
+void NavigationController::setProgressLineHeight(int height)
+{
+    progressHeight_ = std::max(1, height);
+    layoutChrome();
+}
+
 void NavigationController::layoutChrome()
 {
     const int w = width();
@@ -341,7 +347,7 @@ void NavigationController::layoutChrome()
     toolbar_->setGeometry(0, h - toolH, w, toolH);
     const int top = barStyle_ == BarStyle::Transparent ? 0 : barH;
     content_->setGeometry(0, top, w, std::max(0, h - top - toolH));
-    progress_->setGeometry(0, std::max(0, barH - progressHeight), w, progressHeight);
+    progress_->setGeometry(0, std::max(0, barH - progressHeight_), w, progressHeight_);
     for (auto* vc : viewControllers())
         if (!transition_.active || (vc != transition_.from && vc != transition_.to))
             vc->setGeometry(content_->rect());

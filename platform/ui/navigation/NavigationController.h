@@ -59,6 +59,8 @@ public:
     void setToolbarHidden(bool hidden, bool animated = false);
     // A progress line under the bar; absent hides it.
     void setProgress(std::optional<qreal> fraction);
+    int progressLineHeight() const { return progressHeight_; }
+    void setProgressLineHeight(int height);
 
     NavigationControllerDelegate* delegate() const { return delegate_; }
     void setDelegate(NavigationControllerDelegate* delegate) { delegate_ = delegate; }
@@ -104,6 +106,7 @@ private:
     bool prefersLargeTitles_ = false;
     bool barHidden_ = false;
     bool toolbarHidden_ = true;
+    int progressHeight_ = 2;
     BarStyle barStyle_ = BarStyle::Opaque;
     Transition transition_;
     QMetaObject::Connection toolbarConnection_;

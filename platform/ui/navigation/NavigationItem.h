@@ -5,11 +5,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/ui/controls/SearchField.h"
+
 #include <optional>
 
 namespace ui {
 
 class BarButtonItem;
+class SearchField;
 
 // What a controller shows in the navigation bar while it is on top.
 class NavigationItem : public QObject {
@@ -31,6 +34,10 @@ public:
     QWidget* titleView() const { return titleView_; }
     void setTitleView(QWidget* view) { titleView_ = view; emit changed(); }
 
+    // A search field shown in a row of its own under the titles; not owned (the screen keeps it).
+    SearchField* searchField() const { return searchField_; }
+    void setSearchField(SearchField* field) { searchField_ = field; emit changed(); }
+
     QList<BarButtonItem*> leftBarButtonItems() const { return left_; }
     QList<BarButtonItem*> rightBarButtonItems() const { return right_; }
     // The item takes unowned items; the first right item sits at the trailing edge.
@@ -48,6 +55,7 @@ private:
     std::optional<QString> backTitle_;
     bool hidesBack_ = false;
     QPointer<QWidget> titleView_;
+    QPointer<SearchField> searchField_;
     QList<BarButtonItem*> left_;
     QList<BarButtonItem*> right_;
 };

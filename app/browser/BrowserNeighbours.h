@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/guide/records/EPGChannel.h"
+#include "app/guide/records/EPGTVG.h"
+#include "app/model/M3UChannel.h"
+#include "app/model/M3UPlaylist.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <optional>
+
+class M3UIndexingStore;
+namespace M3U {
+class PlaylistInfo;
+}
+namespace ui {
+class ViewController;
+}
+
+// The screens of other areas that the channel browser opens or hosts, each behind one function,
+// so the browser names each neighbour in one place. Until a neighbour's own screen exists, a
+// plain placeholder of the same role stands in.
+namespace BrowserNeighbours {
+
+// The name under which the companion application on a television announces itself.
+inline const QString companionServiceName = QStringLiteral("qaro");
+
+// The channel player, playing the playlist's current channel.
+ui::ViewController* makeChannelPlayer(M3U::PlaylistInfo& playlistInfo, M3UIndexingStore* store);
+
+// The card of one guide source in the guide row (numbered from 1), with its own "Open" button.
+QWidget* makeGuideCard(std::optional<int> index, const QUrl& tvgURL, const M3U::Playlist& playlist,
+                       const QList<M3U::Channel>& channels);
+// Every channel and programme of one guide source.
+ui::ViewController* makeGuideScreen(const QUrl& tvgURL);
+// The information sheet of one guide source.
+ui::ViewController* makeGuideInfo(const EPG::TVG& tvg, const M3U::Playlist& playlist);
+// The full programme list of one guide channel, not interactive.
+QWidget* makeProgramsList(const EPG::Channel& channel);
+
+// The films ("Movies") or series ("TV Series") of a portal playlist; none when the playlist
+// names no complete account.
+enum class FilmKind { movies, series };
+ui::ViewController* makeFilms(const M3U::Playlist& playlist, FilmKind kind);
+
+// The settings screen and the empty state of the list of sources (areas above the browser: the
+// composition root hands the real ones over through BrowserServices).
+ui::ViewController* makeSettings();
+QWidget* makeEmptyState();
+
+} // namespace BrowserNeighbours
