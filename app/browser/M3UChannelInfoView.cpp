@@ -149,18 +149,18 @@ QStringList M3UChannelInfoView::attributeKeys(const M3U::TextMap& attributes)
     for (const auto& entry : attributes)
         keys.append(entry.first);
     std::sort(keys.begin(), keys.end());
-    // The priority keys that are present keep the slots string order gave them, in list order.
-    QList<int> slots;
+    // The priority keys that are present keep the positions string order gave them, in list order.
+    QList<int> positions;
     QStringList present;
     for (int i = 0; i < keys.size(); ++i)
         if (priorityKeys().contains(keys[i])) {
-            slots.append(i);
+            positions.append(i);
             present.append(keys[i]);
         }
     std::sort(present.begin(), present.end(),
               [](const QString& a, const QString& b) { return priorityKeys().indexOf(a) < priorityKeys().indexOf(b); });
-    for (int i = 0; i < slots.size(); ++i)
-        keys[slots[i]] = present[i];
+    for (int i = 0; i < positions.size(); ++i)
+        keys[positions[i]] = present[i];
     return keys;
 }
 
@@ -328,7 +328,7 @@ QWidget* M3UChannelInfoView::makeGuide()
     auto* moreRow = new QHBoxLayout(more);
     moreRow->setContentsMargins(0, 3, 0, 3);
     auto* chevron = new QLabel;
-    chevron->setPixmap(ui::SymbolImage::named(QStringLiteral("chevron.right"))->withTint(gray).pixmap(QSize(14, 14)));
+    chevron->setPixmap(ui::SymbolImage::named(QStringLiteral("chevron.right"))->withTint(gray).pixmap(14));
     moreRow->addWidget(plainLabel(tr("Show more"), body));
     moreRow->addStretch();
     moreRow->addWidget(chevron);

@@ -106,3 +106,20 @@ Castra& AppServices::sendToTV()
 }
 
 } // namespace shell
+
+namespace shell {
+
+BrowserServices AppServices::browserServices()
+{
+    BrowserServices services = instances_ == Instances::shared ? BrowserServices::shared() : BrowserServices{};
+    services.playlistDatabase = playlistDatabase();
+    services.guideDatabase = guideDatabase();
+    services.playlistManager = &playlistManager();
+    services.playlists = &playlists();
+    services.guideManager = &guideManager();
+    services.subscriptions = &subscriptions();
+    services.imageLoader = &imageLoader();
+    return services;
+}
+
+} // namespace shell

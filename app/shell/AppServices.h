@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/browser/BrowserServices.h"
+
 #include <QObject>
 
 #include <memory>
@@ -46,6 +48,9 @@ public:
     M3UDataSource& playlists(); // the list of stored playlists, followed
     CKSubscriptionsProvider& subscriptions(); // the user's sources as the subscription store has them
     Persistence& subscriptionStore();         // that store, whose view context holds pending edits
+    // What the channel browser's screens use, from these services; discovery of the send-to-TV
+    // companion only for the shared instances.
+    BrowserServices browserServices();
     EPGManager& guideManager();
     ui::ImageLoader& imageLoader();
     orvane::MprisService& mediaControls();
