@@ -77,6 +77,8 @@ CatalogueGridView::CatalogueGridView(QWidget* parent)
     collection_->registerSupplementaryView<CategoryStripHeader>(CatalogueGridLayout::stripKind);
     collection_->setDataSource(source_.get());
     collection_->setFrameShape(QFrame::NoFrame);
+    // The posters take the whole width, as at any other width: the wheel and the keys scroll.
+    collection_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     collection_->onSelect = [this](ui::IndexPath path) {
         collection_->selectItem(std::nullopt);
         if (onOpen && path.item >= 0 && path.item < count_)

@@ -66,6 +66,7 @@ XTCEpisodePoster::XTCEpisodePoster(const XTC::Episode& episode, QWidget* parent)
 XTCEpisodeInfoView::XTCEpisodeInfoView(XTC::Episode episode, QWidget* parent) : ui::ViewController(parent), episode_(std::move(episode))
 {
     setTitle(episode_.title);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QString XTCEpisodeInfoView::runningTimeText() const
@@ -133,6 +134,12 @@ void XTCEpisodeInfoView::viewDidLoad()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
+}
+
+void XTCEpisodeInfoView::viewDidAppear(bool)
+{
+    // Keys go to the sheet, so Esc closes it rather than the page below.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void XTCEpisodeInfoView::paintEvent(QPaintEvent*)

@@ -32,6 +32,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

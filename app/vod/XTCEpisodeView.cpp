@@ -32,7 +32,9 @@ XTCEpisodeView::XTCEpisodeView(QWidget* parent)
 {
     connect(artwork_, &PosterArtwork::changed, this, qOverload<>(&QWidget::update));
     code_->setTextFormat(Qt::PlainText);
-    code_->setFont(ui::Font::system(ui::Font::preferred(ui::TextStyle::Footnote).pointSizeF(), QFont::Medium));
+    QFont codeFont = ui::Font::preferred(ui::TextStyle::Footnote);
+    codeFont.setWeight(QFont::Medium);
+    code_->setFont(codeFont);
     title_->setTextFormat(Qt::PlainText);
     title_->setFont(ui::Font::system(XTCSeasonsView::subtitleFontSize));
     title_->setWordWrap(true);
