@@ -24,7 +24,13 @@
 #include "platform/ui/theme/Theme.h"
 
 #include "tests/app/player/ChannelBarTestSupport.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TempHome.h"
+
+#include "platform/ui/images/ImageLoader.h"
+#include "platform/ui/images/RemoteImageView.h"
+
+#include <QBuffer>
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -64,6 +70,27 @@ protected:
     }
 };
 
+// A round channel logo, as PNG bytes.
+std::string logoPng()
+{
+    QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(200, 30, 40));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(8, 22, 64, 36), 8, 8);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QStringLiteral("Sans"), 16, QFont::Bold));
+    painter.drawText(QRectF(8, 22, 64, 36), Qt::AlignCenter, QStringLiteral("NEWS"));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
 struct Shot {
     bool fullScreen;
     ui::Appearance appearance;
@@ -87,15 +114,25 @@ protected:
         playback.setSeekable(true);
         playback.setVideoProgress(0.35);
         playback.setState(PlaybackState::playing);
+        server.serve("/logo.png", logoPng(), "image/png");
+        info = std::make_unique<M3U::PlaylistInfo>(
+            playlist("Home"),
+            QList<M3U::Channel>{channel(11, "Channel News HD",
+                                        {{"group-title", "News"}, {"tvg-name", "News One"},
+                                         {"tvg-logo", server.url("/logo.png").toString()}})},
+            QList<M3U::Recent>{});
         osd = new OSDView(playback, controls, &host);
-        bar = new M3UOSDChannelView(info, playback, controls, guide.pool, nullptr, &host);
+        bar = new M3UOSDChannelView(*info, playback, controls, guide.pool, &images, &host);
         host.overlays = {osd, bar};
         host.resize(GetParam().size());
-        QSignalSpy picked(&info.observed(), &M3U::PlaylistInfoObserved::channelChanged);
+        QSignalSpy picked(&info->observed(), &M3U::PlaylistInfoObserved::channelChanged);
         EXPECT_TRUE(picked.wait(10000));
         QSignalSpy looked(bar->label(), &M3UChannelLabel::programLookedUp);
+        auto* logo = bar->label()->findChild<ui::RemoteImageView*>();
+        QSignalSpy logoLoaded(logo, &ui::RemoteImageView::loaded);
         host.show();
         EXPECT_TRUE(!looked.isEmpty() || looked.wait(10000));
+        EXPECT_TRUE(logo->hasImage() || logoLoaded.wait(10000));
         controls.setIsLandsacpe(GetParam().fullScreen);
         // The spinner's turn is pinned so every picture is the same.
         for (auto* spinner : host.findChildren<ui::SpinnerView*>())
@@ -114,10 +151,10 @@ protected:
 
     ui::AnimationsDisabled still;
     testsupport::TempHome home;
+    testsupport::LoopbackServer server;
+    ui::ImageLoader images;
     GuideFixture guide;
-    M3U::PlaylistInfo info{playlist("Home"),
-                           {channel(11, "Channel News HD", {{"group-title", "News"}, {"tvg-name", "News One"}})},
-                           {}};
+    std::unique_ptr<M3U::PlaylistInfo> info;
     PlaybackInfo playback;
     PlayctrlInfo controls;
     StubPlayer host;
@@ -137,6 +174,7 @@ TEST_P(OSDScreenshotTest, ControlsAndChannelBar)
     EXPECT_EQ(osd->fullscreenToggle()->height(), OSDView::fullscreenButtonHeight);
     EXPECT_EQ(bar->label()->titleText(), "Channel News HD");
     EXPECT_EQ(bar->label()->tagsText(), "#Home  #News  #12  #Evening Report");
+    EXPECT_TRUE(bar->label()->showsLogo());
     EXPECT_TRUE(shows(bar->slider()));
     EXPECT_EQ(bar->slider()->control()->height(), 24);
     EXPECT_LT(bar->label()->geometry().bottom(), bar->slider()->geometry().top());
