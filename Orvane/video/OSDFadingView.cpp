@@ -21,7 +21,8 @@ void OSDFadingView::setOpacity(qreal opacity)
 
 void OSDFadingView::fadeTo(qreal opacity, int durationMs, bool spring)
 {
-    if (targetOpacity_ == opacity && opacity_ == opacity)
+    // A fade already on its way there keeps its pace.
+    if (targetOpacity_ == opacity)
         return;
     targetOpacity_ = opacity;
     ui::Animation::animate(this, "opacity", opacity, durationMs,
