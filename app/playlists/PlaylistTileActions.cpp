@@ -82,9 +82,9 @@ void PlaylistTileActions::openCheckingSize(const M3U::Playlist& playlist, const 
     QPointer<QWidget> host = host_;
     warning->addAction({QObject::tr("Cancel"), ui::AlertController::Action::Role::Cancel, {}});
     // The alert is gone before its handler runs, so the chooser can take its place.
-    warning->addAction({QObject::tr("Settings"), ui::AlertController::Action::Role::Default, [host, playlist] {
+    warning->addAction({QObject::tr("Settings"), ui::AlertController::Action::Role::Default, [this, host, playlist] {
                             if (host)
-                                SourceActionSheets::presentGroupsChooser(playlist, ui::ViewController::of(host));
+                                SourceActionSheets::presentGroupsChooser(model_, playlist, ui::ViewController::of(host));
                         }});
     warning->addAction({QObject::tr("Open"), ui::AlertController::Action::Role::Destructive, [this, host, playlist] {
                             if (host)
@@ -115,9 +115,9 @@ ui::Menu PlaylistTileActions::menu(const M3U::Playlist& playlist, const std::opt
     auto from = [host] { return host ? ui::ViewController::of(host) : nullptr; };
 
     QList<ui::MenuElement> first{
-        item(QObject::tr("Get Info"), QStringLiteral("info.circle"), [from, playlist, subscription] {
+        item(QObject::tr("Get Info"), QStringLiteral("info.circle"), [this, from, playlist, subscription] {
             ui::Haptic::impact(ui::Haptic::Style::Light);
-            SourceActionSheets::presentPlaylistInfo(playlist, subscription, from());
+            SourceActionSheets::presentPlaylistInfo(model_, playlist, subscription, from());
         }),
         item(QObject::tr("Export as File"), QStringLiteral("arrowshape.turn.up.right"), [this, playlist] {
             model_.updateState([&](PlaylistState& state) { state.setPlaylistToExport(playlist); });

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <memory>
+
 class CKSubscriptionsProvider;
 class M3UDataSource;
+class Persistence;
+namespace platform::sql {
+class DatabasePool;
+}
 namespace M3U {
 class Manager;
 class Token;
@@ -14,4 +20,7 @@ struct PlaylistsServices {
     M3UDataSource& playlists;
     CKSubscriptionsProvider& subscriptions;
     M3U::Token& deviceToken;
+    // What the source sheets save through: the subscription store and the playlist database.
+    Persistence* subscriptionStore = nullptr;
+    std::shared_ptr<platform::sql::DatabasePool> playlistDatabase;
 };

@@ -170,11 +170,11 @@ void PlaylistsView::presentForState()
         return;
     const PlaylistState& state = model_->state();
     if (state.playlistInEditing() && !editSheet_) {
-        editSheet_ = SourceActionSheets::presentPlaylistEdit(*state.playlistInEditing(), from);
+        editSheet_ = SourceActionSheets::presentPlaylistEdit(*model_, *state.playlistInEditing(), from);
         keepUntilClosed(editSheet_, [](PlaylistState& s) { s.setPlaylistInEditing(std::nullopt); });
     }
     if (state.playlistToExport() && !exportSheet_) {
-        exportSheet_ = SourceActionSheets::presentPlaylistExport(*state.playlistToExport(), from);
+        exportSheet_ = SourceActionSheets::presentPlaylistExport(*model_, *state.playlistToExport(), from);
         keepUntilClosed(exportSheet_, [](PlaylistState& s) { s.setPlaylistToExport(std::nullopt); });
     }
     if (state.showPlaylistRenamingAlert() && state.playlistInRenaming() && !renameAlert_) {

@@ -1,62 +1,119 @@
 #include "app/playlists/SourceActionSheets.h"
 
+#include "app/model/M3URefreshFrequency.h"
+#include "app/playlists/M3UGroupsView.h"
+#include "app/playlists/PlaylistEditView.h"
+#include "app/playlists/PlaylistExportView.h"
+#include "app/playlists/PlaylistInfoView.h"
 #include "app/playlists/PlaylistsModel.h"
-
+#include "app/playlists/SourceAlerts.h"
+#include "app/storage/manager/M3UPlaylistEdits.h"
 #include "platform/ui/presentation/AlertController.h"
 
-// Until the source actions are built, each sheet and alert is a plain notice naming its action
-// and its subject, so the list's state is seen to reach it.
+#include <QLabel>
+
 namespace {
-ui::ViewController* presentNotice(const QString& title, const QString& subject, ui::ViewController* from)
+
+bool canPresent(ui::ViewController* from)
 {
-    if (!from || from->presentedViewController())
-        return nullptr;
-    auto* notice = new ui::AlertController(title, subject);
-    notice->addAction({QObject::tr("Cancel"), ui::AlertController::Action::Role::Cancel, {}});
-    from->present(notice, true);
-    return notice;
+    return from && !from->presentedViewController();
 }
 
-QString subjectOf(const std::optional<M3U::Playlist>& playlist)
+ui::ViewController* present(ui::ViewController* sheet, ui::ViewController* from)
 {
-    return playlist ? playlist->title : QString();
+    from->present(sheet, true);
+    return sheet;
 }
+
+M3U::PlaylistEdits editsOf(const PlaylistsServices& services)
+{
+    return M3U::PlaylistEdits(services.playlistDatabase, &services.subscriptions, services.subscriptionStore);
+}
+
+// A guide source's card until the guide screens' card button stands here: its address.
+QWidget* guideSourceCard(const QUrl& url)
+{
+    auto* card = new QLabel(url.host() + url.path());
+    card->setTextFormat(Qt::PlainText);
+    card->setAlignment(Qt::AlignCenter);
+    card->setWordWrap(true);
+    return card;
+}
+
 } // namespace
 
-ui::ViewController* SourceActionSheets::presentPlaylistInfo(const M3U::Playlist& playlist, const std::optional<Subscription>&,
+ui::ViewController* SourceActionSheets::presentPlaylistInfo(PlaylistsModel& model, const M3U::Playlist& playlist,
+                                                            const std::optional<Subscription>& subscription, ui::ViewController* from)
+{
+    if (!canPresent(from))
+        return nullptr;
+    QPointer<PlaylistsModel> guard(&model);
+    PlaylistInfoView::Context context{
+        {model.deviceIdentity(), model.developerModeEnabled.value(), M3U::storedAppRefreshFrequency()},
+        editsOf(model.services()),
+        guideSourceCard,
+        [guard](const M3U::Playlist& shown, ui::ViewController* over) {
+            if (guard)
+                presentGroupsChooser(*guard, shown, over);
+        }};
+    return present(new PlaylistInfoView(playlist, subscription, std::move(context)), from);
+}
+
+ui::ViewController* SourceActionSheets::presentGroupsChooser(PlaylistsModel& model, const M3U::Playlist& playlist,
+                                                             ui::ViewController* from)
+{
+    if (!canPresent(from))
+        return nullptr;
+    return present(new M3UGroupsView(playlist, editsOf(model.services())), from);
+}
+
+ui::ViewController* SourceActionSheets::presentPlaylistEdit(PlaylistsModel& model, const M3U::Playlist& playlist,
                                                             ui::ViewController* from)
 {
-    return presentNotice(QObject::tr("Get Info"), playlist.title, from);
+    if (!canPresent(from))
+        return nullptr;
+    return present(new PlaylistEditView(playlist, editsOf(model.services())), from);
 }
 
-ui::ViewController* SourceActionSheets::presentGroupsChooser(const M3U::Playlist& playlist, ui::ViewController* from)
+ui::ViewController* SourceActionSheets::presentPlaylistExport(PlaylistsModel& model, const M3U::Playlist& playlist,
+                                                              ui::ViewController* from)
 {
-    return presentNotice(QObject::tr("Groups"), playlist.title, from);
-}
-
-ui::ViewController* SourceActionSheets::presentPlaylistEdit(const M3U::Playlist& playlist, ui::ViewController* from)
-{
-    return presentNotice(QObject::tr("Edit"), playlist.title, from);
-}
-
-ui::ViewController* SourceActionSheets::presentPlaylistExport(const M3U::Playlist& playlist, ui::ViewController* from)
-{
-    return presentNotice(QObject::tr("Export as File"), playlist.title, from);
+    if (!canPresent(from))
+        return nullptr;
+    return present(new PlaylistExportView(playlist, model.services().playlistDatabase), from);
 }
 
 ui::ViewController* SourceActionSheets::presentRenameAlert(PlaylistsModel& model, ui::ViewController* from)
 {
-    return presentNotice(QObject::tr("Rename"), subjectOf(model.state().playlistInRenaming()), from);
+    const std::optional<M3U::Playlist>& playlist = model.state().playlistInRenaming();
+    if (!canPresent(from) || !playlist)
+        return nullptr;
+    QPointer<PlaylistsModel> guard(&model);
+    return present(SourceAlerts::renameAlert(
+                       *playlist, [guard] { return guard ? guard->state().playlistNewName() : QString(); },
+                       [guard](QString name) {
+                           if (guard)
+                               guard->updateState([&](PlaylistState& state) { state.setPlaylistNewName(std::move(name)); });
+                       },
+                       model.manager()),
+                   from);
 }
 
 ui::ViewController* SourceActionSheets::presentPlaylistDeletionAlert(PlaylistsModel& model, ui::ViewController* from)
 {
-    return presentNotice(QObject::tr("Delete from iCloud?"), subjectOf(model.state().playlistConfirmDeletion()), from);
+    const std::optional<M3U::Playlist>& playlist = model.state().playlistConfirmDeletion();
+    if (!canPresent(from) || !playlist)
+        return nullptr;
+    return present(SourceAlerts::playlistDeletionAlert(*playlist, model.manager()), from);
 }
 
 ui::ViewController* SourceActionSheets::presentSubscriptionDeletionAlert(PlaylistsModel& model, ui::ViewController* from)
 {
     const auto id = model.state().subscriptionConfirmDeletion();
     const auto record = id ? model.subscription(*id) : std::nullopt;
-    return presentNotice(QObject::tr("Confirm Deletion?"), record ? record->title.value_or(QString()) : QString(), from);
+    if (!canPresent(from) || !record || !model.services().subscriptionStore)
+        return nullptr;
+    return present(SourceAlerts::subscriptionDeletionAlert(*record, model.deviceIdentity(), model.services().subscriptions,
+                                                           *model.services().subscriptionStore),
+                   from);
 }

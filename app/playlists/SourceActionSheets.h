@@ -14,11 +14,11 @@ class ViewController;
 // presented controller, which the presentation deletes once it is dismissed, or nothing when
 // something is presented there already. The alerts read their subject from the model's state.
 struct SourceActionSheets {
-    static ui::ViewController* presentPlaylistInfo(const M3U::Playlist& playlist, const std::optional<Subscription>& subscription,
-                                                   ui::ViewController* from);
-    static ui::ViewController* presentGroupsChooser(const M3U::Playlist& playlist, ui::ViewController* from);
-    static ui::ViewController* presentPlaylistEdit(const M3U::Playlist& playlist, ui::ViewController* from);
-    static ui::ViewController* presentPlaylistExport(const M3U::Playlist& playlist, ui::ViewController* from);
+    static ui::ViewController* presentPlaylistInfo(PlaylistsModel& model, const M3U::Playlist& playlist,
+                                                   const std::optional<Subscription>& subscription, ui::ViewController* from);
+    static ui::ViewController* presentGroupsChooser(PlaylistsModel& model, const M3U::Playlist& playlist, ui::ViewController* from);
+    static ui::ViewController* presentPlaylistEdit(PlaylistsModel& model, const M3U::Playlist& playlist, ui::ViewController* from);
+    static ui::ViewController* presentPlaylistExport(PlaylistsModel& model, const M3U::Playlist& playlist, ui::ViewController* from);
     static ui::ViewController* presentRenameAlert(PlaylistsModel& model, ui::ViewController* from);
     static ui::ViewController* presentPlaylistDeletionAlert(PlaylistsModel& model, ui::ViewController* from);
     static ui::ViewController* presentSubscriptionDeletionAlert(PlaylistsModel& model, ui::ViewController* from);

@@ -96,7 +96,7 @@ protected:
         ManagerFixture::TearDown();
     }
 
-    PlaylistsServices services() { return {*manager, *dataSource, *provider, *token}; }
+    PlaylistsServices services() { return {*manager, *dataSource, *provider, *token, persistence.get(), pool}; }
     void setDevice(const QUuid& uuid) { keychain->setValue(QStringLiteral("device"), uuid.toString(QUuid::WithoutBraces).toUpper()); }
 
     // Stores the records and waits until the provider has published them.
