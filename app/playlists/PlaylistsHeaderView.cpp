@@ -75,10 +75,11 @@ qreal PlaylistsHeaderView::height(PlaylistSection::Kind kind, bool topDivider)
     return total + spacing; // the grid's row spacing below the header
 }
 
-void PlaylistsHeaderView::configure(PlaylistSection::Kind kind, bool topDivider)
+void PlaylistsHeaderView::configure(PlaylistSection::Kind kind, bool topDivider, qreal topPadding)
 {
     kind_ = kind;
     topDivider_ = topDivider;
+    topPadding_ = topPadding;
     setAccessibleName(title(kind));
     update();
 }
@@ -88,10 +89,10 @@ void PlaylistsHeaderView::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     const ui::Palette& palette = ui::Theme::shared().palette();
-    qreal y = 0;
+    qreal y = topPadding_;
     if (topDivider_) {
         // The rule runs past the grid's padding to the list's edges.
-        p.fillRect(QRectF(0, 0, width(), ruleHeight), QColor(142, 142, 147, qRound(255 * 0.15)));
+        p.fillRect(QRectF(0, y, width(), ruleHeight), QColor(142, 142, 147, qRound(255 * 0.15)));
         y += ruleHeight + spacing;
     }
     const QFontMetricsF titleMetrics(titleFont());

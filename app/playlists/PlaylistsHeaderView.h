@@ -18,7 +18,8 @@ public:
     // The height a header of that kind takes, with or without the rule.
     static qreal height(PlaylistSection::Kind kind, bool topDivider);
 
-    void configure(PlaylistSection::Kind kind, bool topDivider);
+    // `topPadding` leaves room above the first header (the grid's own padding).
+    void configure(PlaylistSection::Kind kind, bool topDivider, qreal topPadding = 0);
     PlaylistSection::Kind kind() const { return kind_; }
     bool topDivider() const { return topDivider_; }
 
@@ -28,4 +29,5 @@ protected:
 private:
     PlaylistSection::Kind kind_ = PlaylistSection::Kind::shared;
     bool topDivider_ = false;
+    qreal topPadding_ = 0;
 };

@@ -27,7 +27,11 @@ PlaylistsView::TileID idOf(const PlaylistTile& tile, qint64 fallback)
 
 PlaylistsView::PlaylistsView(PlaylistsServices services, Action action, QWidget* parent)
     : QWidget(parent), model_(new PlaylistsModel(services, this)), actions_(std::make_unique<PlaylistTileActions>(*model_, this)),
-      stack_(new QStackedLayout(this)), nothing_(new QWidget(this)), empty_(new PlaylistsEmptyView(&presentSubscribeForm, this)),
+      stack_(new QStackedLayout(this)), nothing_(new QWidget(this)), empty_(new PlaylistsEmptyView(
+          [&manager = services.manager](SubscribePromptView::SheetType type, ui::ViewController* from) {
+              return presentSubscribeForm(type, manager, from);
+          },
+          this)),
       collection_(new ui::CollectionView({}, this))
 {
     actions_->setAction(std::move(action));
@@ -67,7 +71,7 @@ PlaylistsView::PlaylistsView(PlaylistsServices services, Action action, QWidget*
         if (path.section < 0 || path.section >= sections.size())
             return nullptr;
         auto* header = view.dequeueReusableSupplementaryView<PlaylistsHeaderView>(kind, path);
-        header->configure(sections[path.section].kind, sections[path.section].topDivider);
+        header->configure(sections[path.section].kind, sections[path.section].topDivider, path.section == 0 ? spacing : 0);
         return header;
     };
     collection_->onSelect = [this](ui::IndexPath path) { select(path); };

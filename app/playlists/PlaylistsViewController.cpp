@@ -60,7 +60,7 @@ ui::Menu PlaylistsViewController::addMenu()
             if (!self)
                 return;
             ui::Haptic::impact(ui::Haptic::Style::Soft);
-            presentSubscribeForm(type, self);
+            presentSubscribeForm(type, self->services_.manager, self);
         };
         return ui::MenuElement(action);
     };

@@ -27,7 +27,12 @@ SubscribePromptView::SubscribePromptView(Look look, FormPresenter presenter, QWi
     column->addStretch();
     column->addWidget(title_, 0, Qt::AlignHCenter);
     column->addWidget(message_);
-    column->addWidget(button_, 0, look_.maximumButtonWidth ? Qt::AlignHCenter : Qt::Alignment());
+    // As wide as the column allows, up to the maximum, centred.
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(button_, 1000);
+    buttonRow->addStretch(1);
+    column->addLayout(buttonRow);
     column->addStretch();
 
     QFont titleFont = ui::Font::preferred(ui::TextStyle::Title1);
@@ -35,6 +40,7 @@ SubscribePromptView::SubscribePromptView(Look look, FormPresenter presenter, QWi
     title_->setFont(titleFont);
     title_->setTextFormat(Qt::PlainText);
     message_->setTextFormat(Qt::PlainText);
+    message_->setFont(ui::Font::preferred(ui::TextStyle::Body));
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignHCenter);
 
@@ -46,10 +52,8 @@ SubscribePromptView::SubscribePromptView(Look look, FormPresenter presenter, QWi
     button_->setFill(ui::PillButton::Fill::Filled);
     button_->setMinimumHeight(button_->fontMetrics().height() + 2 * 14);
     button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (look_.maximumButtonWidth) {
+    if (look_.maximumButtonWidth)
         button_->setMaximumWidth(*look_.maximumButtonWidth);
-        button_->setMinimumWidth(*look_.maximumButtonWidth);
-    }
     // A tap opens the menu at once: the button has no action of its own.
     connect(button_, &QAbstractButton::clicked, this, [this] {
         ui::MenuView::popup(menu(), button_->mapToGlobal(QPoint(0, button_->height())), this);

@@ -1,5 +1,8 @@
 // The home controller and the list of sources on real stores: the bar follows the stored
 // playlists, opening pushes one home screen, the add menu and the empty invitation open forms.
+#include "app/playlists/NewPlaylistView.h"
+#include "app/playlists/NewStalkerView.h"
+#include "app/playlists/NewXtreamView.h"
 #include "app/playlists/PlaylistGridItem.h"
 #include "app/playlists/PlaylistHome.h"
 #include "app/playlists/PlaylistsEmptyView.h"
@@ -51,10 +54,18 @@ protected:
     // The form presented over the list, and which one it is.
     std::optional<SheetType> presentedForm() const
     {
-        auto* host = qobject_cast<ui::HostingController*>(controller->presentedViewController());
-        if (!host || !host->rootView())
+        auto* stack = qobject_cast<ui::NavigationController*>(controller->presentedViewController());
+        if (!stack || stack->viewControllers().isEmpty())
             return std::nullopt;
-        return SubscribePromptView::sheetTypeFromRaw(host->rootView()->property("sheetType").toInt());
+        ui::ViewController* form = stack->viewControllers().first();
+        if (auto* playlist = qobject_cast<NewPlaylistView*>(form))
+            return playlist->subscribeType() == UserInput::SubscribeType::newPlaylistFromURL ? SheetType::newPlaylistFromURL
+                                                                                           : SheetType::newPlaylistFromFile;
+        if (qobject_cast<NewXtreamView*>(form))
+            return SheetType::newPlaylistFromXtream;
+        if (qobject_cast<NewStalkerView*>(form))
+            return SheetType::newPlaylistFromStalker;
+        return std::nullopt;
     }
     void dismissPresented()
     {
