@@ -28,20 +28,24 @@ PosterArtwork::PosterArtwork(Placeholder placeholder, Shadow shadow, QObject* pa
 
 void PosterArtwork::show(const QString& name, const std::optional<QString>& imageText, QSize pixels, ui::ImageLoader* loader)
 {
-    if (name != name_)
+    if (name != name_) {
         placeholder_ = {};
+        face_ = {};
+    }
     name_ = name;
     const auto url = webImageURL(imageText);
     if (url == url_ && !image_.isNull())
         return;
     url_ = url;
     image_ = {};
+    face_ = {};
     const auto ticket = request_.begin(this);
     if (!url_)
         return;
     ui::ImageLoader* source = loader ? loader : &ui::ImageLoader::shared();
     if (auto cached = source->cached(*url_, pixels)) {
         image_ = *cached;
+        face_ = {};
         return;
     }
     [](platform::concurrency::LatestRequest::TargetTicket<PosterArtwork> claim, QPointer<ui::ImageLoader> from, QUrl address,
@@ -55,6 +59,7 @@ void PosterArtwork::show(const QString& name, const std::optional<QString>& imag
         }
         if (PosterArtwork* artwork = claim.target()) {
             artwork->image_ = picture;
+            artwork->face_ = {};
             emit artwork->changed();
         }
     }(ticket, QPointer<ui::ImageLoader>(source), *url_, pixels);
@@ -65,6 +70,7 @@ void PosterArtwork::reset()
     request_.supersede();
     url_.reset();
     image_ = {};
+    face_ = {};
 }
 
 QImage PosterArtwork::placeholderImage(QSize size, qreal ratio)
@@ -86,19 +92,32 @@ QImage PosterArtwork::placeholderImage(QSize size, qreal ratio)
 
 void PosterArtwork::paint(QPainter& p, const QRectF& frame, qreal devicePixelRatio)
 {
+    const bool dark = ui::Theme::shared().isDark();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const bool dark = ui::Theme::shared().isDark();
     if (!dark)
         ui::ShadowPainter::paint(p, frame, cornerRadius, {QColor(0, 0, 0, 84), shadow_.radius, shadow_.offset});
-    p.setClipPath(ui::Shapes::continuousRoundedRect(frame, cornerRadius));
-    if (image_.isNull())
-        p.drawImage(frame.topLeft(), placeholderImage(frame.size().toSize(), devicePixelRatio));
-    else
-        p.drawImage(frame, image_); // stretched to the frame
-    p.setClipping(false);
-    if (dark)
-        ui::Shapes::strokeInside(p, frame, cornerRadius, QColor(255, 255, 255, 26), 1);
+    // The rounded, bordered face is drawn once per size and picture; a scrolling grid only copies it.
+    const QSize pixels = (frame.size() * devicePixelRatio).toSize();
+    if (face_.size() != pixels || faceDark_ != dark || faceHasImage_ != hasImage()) {
+        face_ = QPixmap(pixels);
+        face_.setDevicePixelRatio(devicePixelRatio);
+        face_.fill(Qt::transparent);
+        const QRectF local(QPointF(), frame.size());
+        QPainter f(&face_);
+        f.setRenderHint(QPainter::Antialiasing);
+        f.setRenderHint(QPainter::SmoothPixmapTransform);
+        f.setClipPath(ui::Shapes::continuousRoundedRect(local, cornerRadius));
+        if (image_.isNull())
+            f.drawImage(QPointF(), placeholderImage(frame.size().toSize(), devicePixelRatio));
+        else
+            f.drawImage(local, image_); // stretched to the frame
+        f.setClipping(false);
+        if (dark)
+            ui::Shapes::strokeInside(f, local, cornerRadius, QColor(255, 255, 255, 26), 1);
+        faceDark_ = dark;
+        faceHasImage_ = hasImage();
+    }
+    p.drawPixmap(frame.topLeft(), face_);
     p.restore();
 }

@@ -3,6 +3,7 @@
 #include "platform/concurrency/LatestRequest.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QObject>
 #include <QPointF>
 #include <QUrl>
@@ -54,6 +55,9 @@ private:
     std::optional<QUrl> url_;
     QImage image_;
     QImage placeholder_;
+    QPixmap face_;
+    bool faceDark_ = false;
+    bool faceHasImage_ = false;
     platform::concurrency::LatestRequest request_;
 };
 
