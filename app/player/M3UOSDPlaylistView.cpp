@@ -68,6 +68,9 @@ protected:
         p.fillRect(QRectF(0, 0, paneShadow, height()), shade);
         QPainterPath shape;
         shape.addRect(QRectF(paneShadow, 0, width() - paneShadow, height()));
+        // Our materials do not blur: over the list's text they would leave it legible, so the
+        // pane first hides what lies beneath.
+        p.fillPath(shape, ui::Theme::shared().palette().background);
         ui::MaterialPainter::paint(p, shape, ui::Material::Regular);
     }
 };

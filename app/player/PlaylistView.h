@@ -39,6 +39,7 @@ public:
     // The menu a right-click on that row opens; nothing on a header.
     std::optional<ui::Menu> contextMenu(int row) const;
     MusicIndicator* indicator() const { return indicator_; }
+    ChannelLogoCache* logos() const { return logos_; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
