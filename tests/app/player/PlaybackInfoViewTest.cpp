@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST_F(PlaybackInfoViewTest, TheAudioSwitchReachesTheEngine)
     // What the player screen's controller does with the control state's requests.
     QObject::connect(control.observed(), &orvane::PlayctrlInfoObserved::audioTrackChanged, &player,
                      [&player](orvane::MPVTrackRef chosen) { player.select(chosen); });
-    // Two audio tracks, the second forced: the pane offers a switch only to a track with a flag.
+    // Two audio tracks, one default and one forced: the pane offers a switch only to a flagged track.
     const QString clip = testsupport::media::make(
         QStringLiteral("two-audio-forced.mkv"),
         {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=10", "-f", "lavfi", "-i", "sine=frequency=440:duration=10",
@@ -137,14 +138,20 @@ TEST_F(PlaybackInfoViewTest, TheAudioSwitchReachesTheEngine)
     PlaybackInfoView pane(*info, *player.info(), control);
     pane.resize(400, 900);
     pane.show();
-    QAbstractButton* second = nullptr;
+    // The engine picks one of the two flagged tracks; the pane offers the other.
+    QPointer<QAbstractButton> offered;
     ASSERT_TRUE(waitFor([&] {
         const auto switches = pane.findChildren<QAbstractButton*>(QStringLiteral("audioSwitch"));
-        second = switches.size() == 1 ? switches[0] : nullptr;
-        return second != nullptr;
-    })) << "the second audio track is not playing";
-    const int64_t wanted = player.info()->audioTracks()[1]->id;
-    QTest::mouseClick(second, Qt::LeftButton);
+        offered = switches.size() == 1 ? switches[0] : nullptr;
+        return offered != nullptr;
+    }));
+    const auto& tracks = player.info()->audioTracks();
+    const auto notPlaying = std::find_if(tracks.begin(), tracks.end(), [](const auto& t) { return !t->isSelected; });
+    ASSERT_NE(notPlaying, tracks.end());
+    const int64_t wanted = (*notPlaying)->id;
+    EXPECT_EQ(offered->text(), (*notPlaying)->isDefault ? "Default" : "Forced");
+    ASSERT_TRUE(offered);
+    QTest::mouseClick(offered, Qt::LeftButton);
 
     // Read on the engine's queue, handed back to this thread.
     auto aid = std::make_shared<std::optional<QString>>();
