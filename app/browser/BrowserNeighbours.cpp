@@ -3,6 +3,9 @@
 #include "app/model/M3UPlaylistType.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
 #include "app/stb/STBPortal.h"
+#include "app/vod/XTCMoviesView.h"
+#include "app/vod/XTCSeriesView.h"
+#include "app/xtream/XTCClient.h"
 #include "app/xtream/XTCCredential.h"
 
 #include "platform/ui/core/HostingController.h"
@@ -83,9 +86,14 @@ ui::ViewController* makeFilms(const M3U::Playlist& playlist, FilmKind kind)
 {
     const QString title = kind == FilmKind::movies ? QObject::tr("Movies") : QObject::tr("TV Series");
     if (playlist.type == M3U::PlaylistType::xtc) {
-        if (!XTC::Credential::fromPlaylist(playlist))
+        const auto credential = XTC::Credential::fromPlaylist(playlist);
+        if (!credential)
             return nullptr;
-        return placeholderScreen(title, title);
+        QWidget* films = kind == FilmKind::movies ? static_cast<QWidget*>(new XTCMoviesView(XTC::Client(*credential)))
+                                                  : new XTCSeriesView(XTC::Client(*credential));
+        auto* controller = new ui::HostingController(films);
+        controller->setTitle(title);
+        return controller;
     }
     if (playlist.type == M3U::PlaylistType::stb) {
         if (!STB::Portal::fromPlaylist(playlist))

@@ -218,8 +218,7 @@ QString M3UChannelInfoView::linkTitle(const QUrl& link)
 
 void M3UChannelInfoView::rebuild()
 {
-    if (list_)
-        list_->deleteLater();
+    delete list_;
     QList<QWidget*> content{makeDetails()};
     if (programInfos_ && !programInfos_->isEmpty())
         content.append(makeGuide());
@@ -413,7 +412,7 @@ void M3UChannelInfoView::loadGuide()
         try {
             QCoro::Task<EPGUpcomingProgramsRequest::Value> reading = request.fetchAsync(pool);
             value = co_await reading;
-        } catch (const std::exception&) {
+        } catch (...) {
             // The next showing tries again.
         }
         M3UChannelInfoView* self = ticket.target();

@@ -4,6 +4,7 @@
 #include "app/guide/records/EPGChannel.h"
 #include "app/guide/records/EPGGuide.h"
 #include "app/guide/records/EPGProgramInfo.h"
+#include "app/guide/records/EPGTVG.h"
 #include "app/guide/refresh/GuideWriter.h"
 #include "app/model/AttributeKeys.h"
 #include "app/shell/AppServices.h"
