@@ -24,8 +24,10 @@ M3U::Channel channel(int id, const QString& title, const QString& group, int pIn
 
 M3U::Playlist playlist(const QString& tvg = {})
 {
-    M3U::Playlist made = testsupport::makePlaylist(QUrl(QStringLiteral("http://h/list.m3u")), QDateTime::currentDateTimeUtc());
+    const QDateTime fixed(QDate(2026, 12, 1), QTime(8, 0), QTimeZone::utc());
+    M3U::Playlist made = testsupport::makePlaylist(QUrl(QStringLiteral("http://h/list.m3u")), fixed);
     made.id = 1;
+    made.updated = fixed; // the same playlist whenever it is made
     if (!tvg.isEmpty())
         made.configuration.extm3uAttributes.insert(M3U::AttributeKey::xTvgUrl.toString(), tvg);
     return made;
