@@ -3,6 +3,8 @@
 #include "app/guide/records/EPGProgramInfo.h"
 #include "app/model/AttributeKeys.h"
 
+#include "platform/sql/DatabasePool.h"
+
 #include <algorithm>
 
 std::optional<EPG::Channel> EPGChannelRequest::fetch(platform::sql::Database& db) const
@@ -36,4 +38,11 @@ std::optional<EPG::Channel> fetchEPGChannel(platform::sql::Database& db, const s
         }
     }
     return best;
+}
+
+QCoro::Task<std::optional<EPG::Channel>> EPGChannelRequest::fetchAsync(std::shared_ptr<platform::sql::DatabasePool> pool) const
+{
+    auto reading = pool->asyncRead([request = *this](platform::sql::Database& db) { return request.fetch(db); });
+    auto found = co_await reading;
+    co_return found;
 }

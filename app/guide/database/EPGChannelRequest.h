@@ -3,8 +3,10 @@
 #include "app/guide/records/EPGChannel.h"
 #include "app/model/M3UChannel.h"
 
+#include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +18,8 @@ struct EPGChannelRequest {
 
     // Throws DatabaseError when the candidates cannot be read.
     std::optional<EPG::Channel> fetch(platform::sql::Database& db) const;
+    // On a reader of `pool`; throws what the read threw.
+    QCoro::Task<std::optional<EPG::Channel>> fetchAsync(std::shared_ptr<platform::sql::DatabasePool> pool) const;
 };
 
 // The same rule with the name and identifier given directly (name first).

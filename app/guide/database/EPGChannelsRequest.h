@@ -2,13 +2,16 @@
 
 #include "app/guide/records/EPGChannel.h"
 
+#include <QCoroTask>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace platform::sql {
 class Database;
+class DatabasePool;
 }
 
 // The channels of the guide parsed from one guide source, for the guide screens; run against the
@@ -19,5 +22,7 @@ struct EPGChannelsRequest {
 
     using Value = std::vector<EPG::Channel>;
     Value fetch(platform::sql::Database& db) const;
+    // On a reader of `pool`; throws what the read threw.
+    QCoro::Task<Value> fetchAsync(std::shared_ptr<platform::sql::DatabasePool> pool) const;
     bool operator==(const EPGChannelsRequest&) const = default;
 };

@@ -310,6 +310,20 @@ std::optional<ProgramInfo> ProgramInfosRequest::fetchOne(Database& db) const
                                     &Rows::programInfo);
 }
 
+QCoro::Task<std::vector<ProgramInfo>> ProgramInfosRequest::fetchAllAsync(std::shared_ptr<DatabasePool> pool) const
+{
+    auto reading = pool->asyncRead([request = *this](Database& db) { return request.fetchAll(db); });
+    auto programs = co_await reading;
+    co_return programs;
+}
+
+QCoro::Task<std::optional<ProgramInfo>> ProgramInfosRequest::fetchOneAsync(std::shared_ptr<DatabasePool> pool) const
+{
+    auto reading = pool->asyncRead([request = *this](Database& db) { return request.fetchOne(db); });
+    auto program = co_await reading;
+    co_return program;
+}
+
 std::optional<ProgramInfo> ProgramInfosRequest::fetchLatest(Database& db) const
 {
     try {

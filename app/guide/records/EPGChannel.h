@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +30,9 @@ struct ProgramInfosRequest {
     std::optional<ProgramInfo> fetchOne(platform::sql::Database& db) const;
     // The one that ends last; none on any error.
     std::optional<ProgramInfo> fetchLatest(platform::sql::Database& db) const;
+    // fetchAll and fetchOne on a reader of `pool`; throw what the read threw.
+    QCoro::Task<std::vector<ProgramInfo>> fetchAllAsync(std::shared_ptr<platform::sql::DatabasePool> pool) const;
+    QCoro::Task<std::optional<ProgramInfo>> fetchOneAsync(std::shared_ptr<platform::sql::DatabasePool> pool) const;
 };
 
 // One channel of a parsed guide.
