@@ -1,10 +1,10 @@
 #include "app/guidescreens/EPGGuideView.h"
 
 #include "app/guidescreens/EPGChannelsList.h"
-#include "app/guidescreens/TVGURLText.h"
 
 #include "app/guide/database/EPGChannelsRequest.h"
 #include "app/guide/refresh/EPGManager.h"
+#include "app/model/MaskedLinkText.h"
 
 #include "platform/errors/ErrorHandle.h"
 #include "platform/ui/controls/Buttons.h"
@@ -77,7 +77,7 @@ EPGGuideView::~EPGGuideView() = default;
 
 QString EPGGuideView::subtitleText() const
 {
-    return TVGURLText::decoded(tvgURL_);
+    return M3U::maskedLinkText(tvgURL_, M3U::LinkTextForm::decoded);
 }
 
 QWidget* EPGGuideView::makeEmptyView()

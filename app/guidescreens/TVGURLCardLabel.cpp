@@ -1,9 +1,8 @@
 #include "app/guidescreens/TVGURLCardLabel.h"
 
-#include "app/guidescreens/TVGURLText.h"
-
 #include "app/guide/database/TVGStateRequest.h"
 #include "app/guide/refresh/EPGManager.h"
+#include "app/model/MaskedLinkText.h"
 
 #include "platform/text/RelativeTime.h"
 #include "platform/time/Clock.h"
@@ -123,7 +122,13 @@ void TVGURLCardLabel::load()
 
 QString TVGURLCardLabel::title() const
 {
-    return TVGURLText::cardTitle(tvgURL_);
+    return titleText(tvgURL_);
+}
+
+QString TVGURLCardLabel::titleText(const QUrl& url)
+{
+    const QString host = url.host(QUrl::FullyDecoded);
+    return host.isEmpty() ? M3U::maskedLinkText(url, M3U::LinkTextForm::decoded) : host;
 }
 
 QStringList TVGURLCardLabel::statusLines() const

@@ -40,6 +40,8 @@ public:
     const std::vector<EPG::TVG>& guideTVGs() const { return guideTVGs_; }
     const std::optional<qint64>& numberOfChannels() const { return numberOfChannels_; }
     int loadCount() const { return loadCount_; }
+    // Reads the source's state now (a face that is never shown, painted elsewhere, asks itself).
+    void load();
 
     // What the face shows, as it paints it.
     QString title() const;
@@ -47,6 +49,9 @@ public:
     Indicator indicator() const;
     std::optional<QColor> tint() const;
 
+    // The title of a source's card: its host, decoded; without a host, the decoded address with
+    // its credentials hidden.
+    static QString titleText(const QUrl& url);
     // The tint of a source: the colour of the first playlist that lists its URL, none for 0.
     static std::optional<QColor> tintColor(const QList<M3U::Playlist>& playlists, const QUrl& tvgURL);
 
@@ -62,7 +67,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void load();
     void onUpdatesChanged();
     void placeSpinner();
 
