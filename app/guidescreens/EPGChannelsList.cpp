@@ -129,10 +129,10 @@ ui::CollectionViewCell* EPGChannelsList::cellForItem(ui::CollectionView& view, u
 {
     auto* cell = view.dequeueReusableCell<EPGChannelView>(path);
     const EPGChannelPair& pair = (*channels_)[searchResult_[path.item]];
+    if (!program(pair.epg))
+        loadProgram(pair.epg); // may answer at once
     const auto known = program(pair.epg);
     cell->configure(path.item, pair, known ? *known : std::nullopt);
-    if (!known)
-        loadProgram(pair.epg);
     return cell;
 }
 

@@ -52,7 +52,8 @@ void TVGURLCardButton::openGrid()
 void TVGURLCardButton::present(ui::ViewController* controller)
 {
     auto* presenter = ui::ViewController::of(this);
-    if (!presenter || sheet_) {
+    // One sheet at a time: a press while one shows does nothing.
+    if (!presenter || presenter->presentedViewController()) {
         delete controller;
         return;
     }

@@ -33,7 +33,7 @@ void TVGURLCardView::mouseReleaseEvent(QMouseEvent* event)
 void TVGURLCardView::openGuide()
 {
     auto* presenter = ui::ViewController::of(this);
-    if (!presenter || sheet_)
+    if (!presenter || presenter->presentedViewController())
         return;
     auto* guide = new EPGGuideView(tvgURL_, channels_, services_);
     sheet_ = guide;

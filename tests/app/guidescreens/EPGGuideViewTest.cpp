@@ -98,7 +98,7 @@ TEST(EPGChannelsListSearchTest, APairIsFoundByItsShownNameOnly)
     const EPGChannelPair paired{guideChannel(1, "a.tv", "Guide Name"), playlistChannel(0, "Playlist Title")};
     const EPGChannelPair unpaired{guideChannel(2, "b.tv", "Guide Name"), std::nullopt};
     const QList<std::tuple<const EPGChannelPair*, QString, bool>> cases{
-        {&paired, "title", true},     {&paired, "guide", false},   {&paired, "LIST T", false},
+        {&paired, "title", true},     {&paired, "guide", false},   {&paired, "NAME", false},
         {&unpaired, "guide", true},   {&unpaired, "me", true},     {&unpaired, "title", false},
         {&unpaired, " guide", false}, {&paired, "playlist title", true},
     };
@@ -156,10 +156,8 @@ TEST_F(EPGGuideViewTest, ListsPairedChannelsAndSearchesThem)
 
     // Its programme ends: the next tick reads the one on now.
     clock->set(utc(14, 12, 5).addSecs(3));
-    QSignalSpy loaded(&list, &EPGChannelsList::programLoaded);
     list.tick();
-    ASSERT_TRUE(loaded.wait(10000));
-    EXPECT_EQ(row->programText(), "Alpha Film");
+    EXPECT_TRUE(waitUntil([&] { return row->programText() == "Alpha Film"; }));
 
     // Ctrl+F focuses the search; an older search's answer never replaces a newer one.
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
@@ -180,6 +178,7 @@ TEST_F(EPGGuideViewTest, UpdateClosesAtOnceAndRefreshesTheSource)
     testsupport::LoopbackServer::Reply reply;
     reply.body = gzip(xml).toStdString();
     reply.contentType = "application/gzip";
+    reply.delayMs = 1500;
     server.serve("/guide.xml.gz", reply);
     const QUrl url = server.url("/guide.xml.gz");
 
@@ -192,11 +191,9 @@ TEST_F(EPGGuideViewTest, UpdateClosesAtOnceAndRefreshesTheSource)
     ASSERT_TRUE(waitUntil([&] { return guide->state() == EPGGuideView::State::empty; }));
     auto* update = guide->findChild<QAbstractButton*>("updateButton");
     ASSERT_TRUE(update);
-    QPointer<EPGGuideView> alive(guide);
     update->click();
-    EXPECT_TRUE(manager->tvgURLInUpdates().contains(url) || !alive || !root->presentedViewController())
-        << "the refresh has started";
-    ASSERT_TRUE(waitUntil([&] { return !root->presentedViewController(); })) << "closed without waiting for the refresh";
+    ASSERT_TRUE(waitUntil([&] { return !root->presentedViewController(); }));
+    EXPECT_TRUE(manager->tvgURLInUpdates().contains(url)) << "closed while the refresh still runs";
     ASSERT_TRUE(waitUntil([&] { return manager->tvgURLInUpdates().isEmpty(); }));
     const auto channels = pool->read([&](platform::sql::Database& db) { return EPGChannelsRequest{url}.fetch(db); });
     ASSERT_EQ(channels.size(), 1u);

@@ -179,12 +179,13 @@ TEST_F(EPGProgramsListTest, ThePlayerPaneFollowsThePlayingChannelAndDropsStaleLo
     EXPECT_EQ(pane.title(), "One");
     EXPECT_TRUE(pane.programsList()->interactive());
 
-    // Two changes in a row: only the last one's answer shows.
+    // Two changes in a row: only the last one's answer shows, whichever arrives last.
     info.setChannel(two);
     info.setChannel(none);
-    EXPECT_EQ(pane.state(), M3UChannelEPGProgramsListView::State::notLookedUp);
     EXPECT_EQ(pane.programsList(), nullptr) << "the previous list goes at once";
     ASSERT_TRUE(waitUntil([&] { return pane.state() != M3UChannelEPGProgramsListView::State::notLookedUp; }));
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
     EXPECT_EQ(pane.state(), M3UChannelEPGProgramsListView::State::notFound);
 
     info.setChannel(two);

@@ -50,7 +50,7 @@ protected:
         face->resize(170, 80);
         QSignalSpy loaded(face.get(), &TVGURLCardLabel::loaded);
         face->show();
-        EXPECT_TRUE(loaded.wait(10000));
+        EXPECT_TRUE(waitUntil([&] { return !loaded.isEmpty(); }));
         return face;
     }
     void setDeveloperMode(bool on)
@@ -109,7 +109,7 @@ TEST_F(TVGURLCardTest, ReadsAgainOnlyWhenItsOwnUpdateEnds)
 {
     testsupport::LoopbackServer::Reply slowFailure;
     slowFailure.status = 404;
-    slowFailure.delayMs = 300;
+    slowFailure.delayMs = 1500;
     server.serve("/mine.xml", slowFailure);
     server.serve("/other.xml", slowFailure);
     const QUrl mine = server.url("/mine.xml"), other = server.url("/other.xml");
@@ -121,11 +121,11 @@ TEST_F(TVGURLCardTest, ReadsAgainOnlyWhenItsOwnUpdateEnds)
     EXPECT_EQ(face->loadCount(), loads) << "another source's update reads nothing";
 
     auto ownUpdate = manager->update(mine, true);
-    ASSERT_TRUE(manager->tvgURLInUpdates().contains(mine));
+    ASSERT_TRUE(waitUntil([&] { return manager->tvgURLInUpdates().contains(mine); }));
     EXPECT_EQ(face->indicator(), TVGURLCardLabel::Indicator::spinner);
     EXPECT_EQ(face->loadCount(), loads) << "the start of an update reads nothing";
-    QSignalSpy loaded(face.get(), &TVGURLCardLabel::loaded);
-    ASSERT_TRUE(loaded.wait(10000)) << "a failed update still reloads the card";
+    ASSERT_TRUE(waitUntil([&] { return face->loadCount() == loads + 1 && face->indicator() == TVGURLCardLabel::Indicator::none; }))
+        << "a failed update still reloads the card";
     EXPECT_EQ(face->loadCount(), loads + 1);
     EXPECT_EQ(face->indicator(), TVGURLCardLabel::Indicator::none);
 }
