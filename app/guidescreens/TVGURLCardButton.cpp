@@ -13,9 +13,9 @@ TVGURLCardButton::TVGURLCardButton(std::optional<qint64> index, QUrl tvgURL, QLi
                                    std::optional<QList<M3U::Channel>> channels, GuideScreenServices services, QWidget* parent)
     : QAbstractButton(parent), tvgURL_(tvgURL), channels_(std::move(channels)), services_(services)
 {
-    setFixedSize(size);
+    setFixedSize(cardSize);
     label_ = new TVGURLCardLabel(index, std::move(tvgURL), std::move(playlists), std::move(services), this);
-    label_->setGeometry(QRect(QPoint(0, 0), size));
+    label_->setGeometry(QRect(QPoint(0, 0), cardSize));
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, &TVGURLCardButton::openGuide);

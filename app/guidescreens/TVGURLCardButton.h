@@ -24,7 +24,7 @@ struct Menu;
 class TVGURLCardButton : public QAbstractButton {
     Q_OBJECT
 public:
-    static constexpr QSize size{170, 80};
+    static constexpr QSize cardSize{170, 80};
 
     TVGURLCardButton(std::optional<qint64> index, QUrl tvgURL, QList<M3U::Playlist> playlists,
                      std::optional<QList<M3U::Channel>> channels, GuideScreenServices services, QWidget* parent = nullptr);
@@ -37,7 +37,7 @@ public:
     void openGuide();
     void openGrid();
 
-    QSize sizeHint() const override { return size; }
+    QSize sizeHint() const override { return cardSize; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,6 +10,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/DatabasePool.h"
+#include "bench/guide/BigGuideDatabase.h"
 #include "tests/app/guide/support/GuideFixtures.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Tasks.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <fstream>
 
+using guidebench::BigDatabase;
 using platform::sql::Database;
 
 namespace {
@@ -219,45 +221,6 @@ void BM_RefreshPipeline(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RefreshPipeline)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// A database of 30,000 channels and 1,000,000 programmes, shared by the read benchmarks: 33
-// programmes a channel of two hours each, or of `minutesPerProgramme`.
-struct BigDatabase {
-    testsupport::TempHome home;
-    testsupport::ScopedTestClock clock{std::make_shared<testsupport::TestClock>(guideStart.addSecs(36 * 3600))};
-    std::shared_ptr<platform::sql::DatabasePool> pool = EPG::openEPGDatabase();
-    std::vector<EPG::Channel> channels;
-
-    explicit BigDatabase(int minutesPerProgramme = 120)
-    {
-        constexpr int channelCount = 30000;
-        constexpr int perChannel = 33; // about 1,000,000 programmes
-        EPG::Guide guide;
-        for (int first = 0; first < channelCount; first += 30) {
-            EPG::GuideBatch batch;
-            for (int c = first; c < first + 30; ++c) {
-                const QString id = QStringLiteral("ch%1.test").arg(c);
-                batch.channels.push_back({std::nullopt, std::nullopt, id, QStringLiteral("Channel %1").arg(c), std::nullopt});
-                QDateTime at = guideStart;
-                for (int p = 0; p < perChannel; ++p) {
-                    const QDateTime next = at.addSecs(minutesPerProgramme * 60);
-                    batch.programs.emplace_back(
-                        EPG::ProgramInfo{std::nullopt, std::nullopt, id, QStringLiteral("Show %1").arg(p),
-                                         QStringLiteral("About topic %1").arg((c + p) % 997), at, next},
-                        std::nullopt);
-                    at = next;
-                }
-            }
-            pool->write([&](Database& db) { EPG::GuideWriter::write(db, guide, batch); });
-        }
-        channels = pool->read([&](Database& db) { return EPG::Channel::fetchAll(db, *guide.id); });
-    }
-    static BigDatabase& shared()
-    {
-        static BigDatabase database;
-        return database;
-    }
-};
 
 void printPlan(const char* title, const QString& sql, const std::vector<platform::sql::Value>& values)
 {
