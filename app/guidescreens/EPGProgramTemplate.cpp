@@ -20,7 +20,7 @@ constexpr qreal infoSpacing = 4;
 constexpr qreal barGap = 6;
 constexpr qreal lineWidth = 4;
 
-QFont timeFont() { return ui::Font::monospacedDigits(ui::Font::preferred(ui::TextStyle::Callout).pointSizeF(), QFont::Medium); }
+QFont timeFont() { return ui::Font::monospacedDigits(ui::Font::preferred(ui::TextStyle::Callout).pixelSize(), QFont::Medium); }
 QFont calloutFont() { return ui::Font::preferred(ui::TextStyle::Callout); }
 QFont durationFont()
 {

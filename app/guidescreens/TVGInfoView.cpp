@@ -175,13 +175,24 @@ void TVGInfoView::rebuild()
 
     auto* header = new ParallaxEffect(2, 0.8);
     header->setFixedSize(220, 80);
-    connect(card_, &TVGURLCardLabel::loaded, header, [this, header] { header->setPixmap(card_->grab()); });
-    header->setPixmap(card_->grab());
+    connect(card_, &TVGURLCardLabel::loaded, header, [this, header] { header->setPixmap(cardPicture()); });
+    header->setPixmap(cardPicture());
     list_ = new IFList(header, sections);
     list_->setObjectName(QStringLiteral("infoList"));
     list_->setFrameShape(QFrame::NoFrame);
     list_->viewport()->setAutoFillBackground(false);
     layout_->addWidget(list_);
+}
+
+QPixmap TVGInfoView::cardPicture() const
+{
+    // Drawn without a window background, so the rounded corners stay clear.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(card_->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    card_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
 }
 
 QStringList TVGInfoView::sectionTitles() const

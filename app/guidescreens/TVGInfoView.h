@@ -43,6 +43,7 @@ protected:
 private:
     void loadGuide();
     void rebuild();
+    QPixmap cardPicture() const;
 
     EPG::TVG tvg_;
     M3U::Playlist playlist_;

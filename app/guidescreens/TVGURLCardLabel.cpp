@@ -17,6 +17,8 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr qreal cornerRadius = 20;
 constexpr int indicatorSide = 18;
@@ -30,7 +32,12 @@ QColor white(qreal alpha)
 QFont statusFont() { return ui::Font::system(13, QFont::Medium); }
 QFont noneFont() { return ui::Font::system(25, QFont::Medium); }
 QFont titleFont() { return ui::Font::system(15, QFont::DemiBold); }
-QFont numberFont() { return ui::Font::system(ui::Font::preferred(ui::TextStyle::LargeTitle).pointSizeF(), QFont::Black); }
+QFont numberFont()
+{
+    QFont font = ui::Font::preferred(ui::TextStyle::LargeTitle);
+    font.setWeight(QFont::Black);
+    return font;
+}
 
 // Draws up to `maxLines` lines of word-wrapped text, the last one elided.
 void drawLines(QPainter& painter, const QString& text, const QRectF& rect, int maxLines)
@@ -201,15 +208,18 @@ void TVGURLCardLabel::paintEvent(QPaintEvent* event)
         content.setLeft(content.left() + width + 10);
     }
 
-    painter.setFont(titleFont());
-    painter.setPen(Qt::white);
-    drawLines(painter, title(), content, 2);
-
-    // The status column sits at the bottom, the indicator at its right.
+    // The status column sits at the bottom, the indicator at its right; the title takes up to two
+    // lines of what is left above it.
     const QStringList lines = statusLines();
     const bool none = !guide_ || !guide_->dateUpdated;
     const QFont font = none ? noneFont() : statusFont();
     const QFontMetricsF metrics(font);
+    painter.setFont(titleFont());
+    painter.setPen(Qt::white);
+    const qreal titleRoom = content.height() - metrics.height() * lines.size() - 4;
+    const int titleLines = std::clamp(int(titleRoom / QFontMetricsF(titleFont()).lineSpacing()), 1, 2);
+    drawLines(painter, title(), content, titleLines);
+
     painter.setFont(font);
     painter.setPen(none ? white(0.3) : white(0.8));
     qreal y = content.bottom() - metrics.height() * lines.size();

@@ -14,32 +14,24 @@
 #include "platform/errors/ErrorHandle.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/DatabasePool.h"
+#include "tests/Orvane/OrvaneTestSupport.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PlaylistRecords.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <functional>
 #include <memory>
 
 namespace guidescreenstest {
 
-// Runs the GUI event loop until `done` holds or ten seconds pass.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+// Runs the GUI event loop until `done` holds, for up to ten seconds.
+inline bool waitUntil(const std::function<bool()>& done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
+    return orvanetest::waitUntil(done, 10000);
 }
 
 // Records the alerts the screens raise.
@@ -55,13 +47,12 @@ public:
     QList<QPair<QString, QString>> alerts;
 };
 
+// A playlist line's channel at `index` with the attributes that name its guide channel.
 inline M3U::Channel playlistChannel(int index, const QString& title, M3U::TextMap attributes = {})
 {
-    M3U::Channel made;
+    M3U::Channel made = testsupport::makeChannel(title, QStringLiteral("http://127.0.0.1:9/%1.ts").arg(index));
     made.id = index + 1;
     made.index = index;
-    made.title = title;
-    made.urlString = QStringLiteral("http://127.0.0.1:9/%1.ts").arg(index);
     made.attributes = std::move(attributes);
     return made;
 }
