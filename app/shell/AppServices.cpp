@@ -1,5 +1,8 @@
 #include "app/shell/AppServices.h"
 
+#include "app/browser/BrowserServices.h"
+#include "app/playlists/PlaylistsServices.h"
+
 #include "Castra/Castra.h"
 #include "Orvane/nowplaying/MprisService.h"
 #include "app/guide/database/EPGDatabase.h"
@@ -120,6 +123,12 @@ BrowserServices AppServices::browserServices()
     services.subscriptions = &subscriptions();
     services.imageLoader = &imageLoader();
     return services;
+}
+
+PlaylistsServices AppServices::playlistsServices()
+{
+    return PlaylistsServices{playlistManager(), playlists(), subscriptions(), M3U::Token::device(), &subscriptionStore(),
+                             playlistDatabase()};
 }
 
 } // namespace shell

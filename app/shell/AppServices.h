@@ -6,6 +6,9 @@
 
 #include <memory>
 
+struct BrowserServices;
+struct PlaylistsServices;
+
 class CKSubscriptionsProvider;
 class Castra;
 class EPGManager;
@@ -55,6 +58,9 @@ public:
     ui::ImageLoader& imageLoader();
     orvane::MprisService& mediaControls();
     Castra& sendToTV();
+
+    // What the list of sources uses, from these services.
+    PlaylistsServices playlistsServices();
 
 private:
     Instances instances_;

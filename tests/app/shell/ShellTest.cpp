@@ -1,0 +1,106 @@
+// The window the application opens, what it does on activation, and the guides it refreshes then.
+#include "app/browser/M3UHomeNavigationController.h"
+#include "app/browser/M3UHomeViewController.h"
+#include "app/guide/records/EPGTVG.h"
+#include "app/guide/refresh/EPGManager.h"
+#include "app/playlists/PlaylistsViewController.h"
+#include "app/shell/AppServices.h"
+#include "app/shell/GuideActivationRefresh.h"
+#include "app/shell/MainWindow.h"
+#include "app/storage/database/M3UDatabase.h"
+#include "app/storage/subscriptions/CKSubscriptionsProvider.h"
+#include "platform/sql/DatabasePool.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlaylistRecords.h"
+#include "tests/support/Tasks.h"
+#include "tests/support/TempHome.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testsupport::runTask;
+
+namespace {
+
+class ShellTest : public testsupport::TempHomeTest {
+protected:
+    std::optional<EPG::TVG> guideSource(const QUrl& url)
+    {
+        return services.guideDatabase()->read([&](platform::sql::Database& db) { return EPG::TVG::fetchOne(db, url); });
+    }
+    M3U::Playlist storePlaylist(const QString& tvgURLs)
+    {
+        M3U::Playlist p = testsupport::makePlaylist(QUrl("http://tv.test/list.m3u"), QDateTime::currentDateTimeUtc(), 1, QStringLiteral("TV"));
+        p.configuration.extm3uAttributes.insert(QStringLiteral("x-tvg-url"), tvgURLs);
+        return services.playlistDatabase()->write(
+            [&](platform::sql::Database& db) { return M3UDatabase::insertPlaylist(db, p, {testsupport::makeChannel("One", "http://s/1")}); });
+    }
+    static QByteArray guide()
+    {
+        QFile file(QStringLiteral(MIRELO_TEST_DATA_DIR) + "/epg/small.xml");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    shell::AppServices services{shell::AppServices::Instances::owned};
+    testsupport::LoopbackServer server;
+};
+
+} // namespace
+
+TEST_F(ShellTest, TheWindowOpensOnTheListOfSourcesAndOnAHomeScreenOnceTheUserHasASource)
+{
+    {
+        shell::MainWindow window(services);
+        const QList<ui::ViewController*> stack = window.navigation()->viewControllers();
+        ASSERT_EQ(stack.size(), 1);
+        EXPECT_TRUE(qobject_cast<PlaylistsViewController*>(stack[0]));
+    }
+    services.subscriptions().addM3U(QUrl("http://tv.test/list.m3u"), std::nullopt, QStringLiteral("TV"), 0, false);
+    services.subscriptions().performFetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.subscriptions().subscriptions().isEmpty(); }, 10000));
+    shell::MainWindow window(services);
+    const QList<ui::ViewController*> stack = window.navigation()->viewControllers();
+    ASSERT_EQ(stack.size(), 2);
+    EXPECT_TRUE(qobject_cast<M3UHomeViewController*>(stack[1]));
+}
+
+TEST_F(ShellTest, ActivationsInQuickSuccessionRefreshOnce)
+{
+    shell::MainWindow window(services);
+    int refreshes = 0;
+    window.setActivationHandler([&] { ++refreshes; });
+    window.applicationBecameActive();
+    window.applicationBecameActive(); // still active: no activation
+    window.applicationResignedActive();
+    window.applicationBecameActive(); // within the second: the first refresh waits for it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes > 0; }, 10000));
+    EXPECT_EQ(refreshes, 1);
+    window.applicationResignedActive();
+    window.applicationBecameActive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes > 1; }, 10000));
+    EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(ShellTest, ActivationRefreshUpdatesEachGuideSourceOfTheDefaultPlaylistPastAFailingOne)
+{
+    server.serve("/good.xml", guide().toStdString(), "application/xml");
+    testsupport::LoopbackServer::Reply missing;
+    missing.status = 404;
+    server.serve("/bad.xml", missing);
+    const QUrl bad = server.url("/bad.xml");
+    const QUrl good = server.url("/good.xml");
+    const M3U::Playlist playlist = storePlaylist(bad.toString() + "," + good.toString());
+
+    // Guides off, or no default playlist: nothing is asked for.
+    runTask(shell::refreshGuidesOnActivation(services.guideManager(), services.playlistDatabase(), playlist.url, false));
+    runTask(shell::refreshGuidesOnActivation(services.guideManager(), services.playlistDatabase(), std::nullopt, true));
+    EXPECT_TRUE(server.requests().empty());
+
+    runTask(shell::refreshGuidesOnActivation(services.guideManager(), services.playlistDatabase(), playlist.url, true));
+    EXPECT_EQ(server.requests("/bad.xml").size(), 1u);
+    ASSERT_EQ(server.requests("/good.xml").size(), 1u) << "the failing source did not end the refresh";
+    ASSERT_TRUE(guideSource(good));
+    EXPECT_TRUE(guideSource(good)->dateUpdated.has_value());
+}
