@@ -168,6 +168,12 @@ TEST_F(EPGGuideViewTest, ListsPairedChannelsAndSearchesThem)
     EXPECT_EQ(list.channels()[list.searchResult()[0]].m3u->title, "Second");
     list.searchField().setText("");
     EXPECT_EQ(list.searchResult().size(), 2u) << "clearing shows every row at once";
+
+    // A row opens its guide channel's programmes, titled with the guide's name.
+    list.open(0);
+    guide->finishTransition();
+    ASSERT_EQ(guide->viewControllers().size(), 2);
+    EXPECT_EQ(guide->topViewController()->title(), "Alpha");
 }
 
 TEST_F(EPGGuideViewTest, UpdateClosesAtOnceAndRefreshesTheSource)
