@@ -1,32 +1,26 @@
 #include "app/playlists/PlaylistHome.h"
 
-#include "platform/ui/core/ViewController.h"
+#include "app/browser/M3UHomeViewController.h"
+#include "app/playlists/AddSourceForms.h"
+#include "app/ui/M3UHomeEmptyContentView.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
-// Until the channel browser's home screen is built, a screen that names the playlist stands in.
-namespace {
-class PlaylistHomeStandIn : public ui::ViewController {
-public:
-    explicit PlaylistHomeStandIn(const M3U::Playlist& playlist)
-    {
-        setTitle(playlist.title);
-        auto* label = new QLabel(playlist.title, this);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignCenter);
-        (new QVBoxLayout(this))->addWidget(label);
-        setObjectName(QStringLiteral("PlaylistHomeStandIn"));
-    }
-};
-} // namespace
-
-ui::ViewController* PlaylistHome::make(const M3U::Playlist& playlist)
+ui::ViewController* PlaylistHome::make(const M3U::Playlist& playlist, const PlaylistsServices& services)
 {
-    return new PlaylistHomeStandIn(playlist);
+    BrowserServices browser = services.browser;
+    if (!browser.makeEmptyState) {
+        M3U::Manager* manager = &services.manager;
+        browser.makeEmptyState = [manager] {
+            return new M3UHomeEmptyContentView([manager](SubscribePromptView::SheetType type, ui::ViewController* from) {
+                return presentSubscribeForm(type, *manager, from);
+            });
+        };
+    }
+    auto* home = new M3UHomeViewController(std::move(browser));
+    home->setPlaylist(playlist);
+    return home;
 }
 
 bool PlaylistHome::isHome(const ui::ViewController* controller)
 {
-    return controller && controller->objectName() == QLatin1String("PlaylistHomeStandIn");
+    return qobject_cast<const M3UHomeViewController*>(controller) != nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/browser/BrowserServices.h"
+
 #include <memory>
 
 class CKSubscriptionsProvider;
@@ -23,4 +25,6 @@ struct PlaylistsServices {
     // What the source sheets save through: the subscription store and the playlist database.
     Persistence* subscriptionStore = nullptr;
     std::shared_ptr<platform::sql::DatabasePool> playlistDatabase;
+    // What the home screen of an opened playlist works with.
+    BrowserServices browser;
 };

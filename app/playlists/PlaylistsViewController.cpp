@@ -103,5 +103,5 @@ void PlaylistsViewController::openPlaylist(const M3U::Playlist& playlist)
     ui::NavigationController* navigation = navigationController();
     if (!navigation || PlaylistHome::isHome(navigation->topViewController()))
         return;
-    navigation->pushViewController(PlaylistHome::make(playlist), true);
+    navigation->pushViewController(PlaylistHome::make(playlist, services_), true);
 }

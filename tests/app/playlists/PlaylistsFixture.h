@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/guide/database/EPGDatabase.h"
+#include "app/guide/refresh/EPGManager.h"
 #include "app/playlists/PlaylistsServices.h"
+#include "platform/ui/images/ImageLoader.h"
 #include "app/storage/loaded/M3UDataSource.h"
 #include "app/storage/webservice/M3UToken.h"
 
@@ -86,6 +89,9 @@ protected:
         ManagerFixture::SetUp();
         makeManager();
         dataSource = std::make_unique<M3UDataSource>(pool);
+        guideDatabase = EPG::openEPGDatabase();
+        guideManager = std::make_unique<EPGManager>(EPGDatabase(guideDatabase));
+        imageLoader = std::make_unique<ui::ImageLoader>();
         keychain = std::make_shared<platform::FileKeychain>(home.path() + QStringLiteral("/test-keychain/keys.json"));
         token = std::make_unique<M3U::Token>(M3U::Token::Key::device, keychain,
                                              std::make_shared<platform::CloudKeyValueStore>(home.path() + QStringLiteral("/kv.json")));
@@ -93,10 +99,22 @@ protected:
     void TearDown() override
     {
         dataSource.reset();
+        guideManager.reset();
         ManagerFixture::TearDown();
     }
 
-    PlaylistsServices services() { return {*manager, *dataSource, *provider, *token, persistence.get(), pool}; }
+    PlaylistsServices services()
+    {
+        BrowserServices browser;
+        browser.playlistDatabase = pool;
+        browser.guideDatabase = guideDatabase;
+        browser.playlistManager = manager.get();
+        browser.playlists = dataSource.get();
+        browser.guideManager = guideManager.get();
+        browser.subscriptions = provider.get();
+        browser.imageLoader = imageLoader.get();
+        return {*manager, *dataSource, *provider, *token, persistence.get(), pool, browser};
+    }
     void setDevice(const QUuid& uuid) { keychain->setValue(QStringLiteral("device"), uuid.toString(QUuid::WithoutBraces).toUpper()); }
 
     // Stores the records and waits until the provider has published them.
@@ -123,6 +141,9 @@ protected:
     }
 
     std::unique_ptr<M3UDataSource> dataSource;
+    std::shared_ptr<platform::sql::DatabasePool> guideDatabase;
+    std::unique_ptr<EPGManager> guideManager;
+    std::unique_ptr<ui::ImageLoader> imageLoader;
     std::shared_ptr<platform::FileKeychain> keychain;
     std::unique_ptr<M3U::Token> token;
 };

@@ -1,5 +1,6 @@
 // The home controller and the list of sources on real stores: the bar follows the stored
 // playlists, opening pushes one home screen, the add menu and the empty invitation open forms.
+#include "app/browser/M3UHomeViewController.h"
 #include "app/playlists/NewPlaylistView.h"
 #include "app/playlists/NewStalkerView.h"
 #include "app/playlists/NewXtreamView.h"
@@ -116,8 +117,9 @@ TEST_F(PlaylistsViewControllerTest, OpeningPushesOneHomeScreen)
     controller->openPlaylist(playlist);
     navigation->finishTransition();
     ASSERT_EQ(navigation->viewControllers().size(), 2);
-    EXPECT_TRUE(PlaylistHome::isHome(navigation->topViewController()));
-    EXPECT_EQ(navigation->topViewController()->title(), playlist.title);
+    auto* home = qobject_cast<M3UHomeViewController*>(navigation->topViewController());
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->playlist(), playlist);
 }
 
 TEST_F(PlaylistsViewControllerTest, TheAddMenuPlaysASoftHapticAndPresentsItsForm)
