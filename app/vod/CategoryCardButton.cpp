@@ -25,9 +25,9 @@ bool drawsDark()
 } // namespace
 
 CategoryCardButton::CategoryCardButton(QString title, QWidget* parent)
-    : QAbstractButton(parent), spinner_(new ui::SpinnerView(this, 8))
+    : QAbstractButton(parent), title_(std::move(title)), spinner_(new ui::SpinnerView(this, 8))
 {
-    setText(title);
+    setAccessibleName(title_);
     setFont(ui::Font::preferred(ui::TextStyle::Headline));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -59,7 +59,7 @@ int CategoryCardButton::leadingWidth() const
 
 QSize CategoryCardButton::sizeHint() const
 {
-    const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(title_);
     return {textWidth + leadingWidth() + 2 * horizontalInset + 2 * shadowMargin, pillHeight + 2 * shadowMargin};
 }
 
@@ -101,7 +101,7 @@ void CategoryCardButton::paintEvent(QPaintEvent*)
     p.setPen(label);
     p.setFont(font());
     p.drawText(QRectF(x, pill.top(), pill.right() - horizontalInset - x, pill.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               text());
+               title_);
     if (hasFocus()) {
         p.setPen(QPen(ui::Theme::shared().accentColor(), 2));
         p.setBrush(Qt::NoBrush);

@@ -20,7 +20,7 @@ public:
 
     explicit CategoryCardButton(QString title, QWidget* parent = nullptr);
 
-    QString title() const { return text(); }
+    QString title() const { return title_; }
     bool isSelectedCard() const { return selected_; }
     bool showsSpinner() const;
     bool showsSymbol() const { return selected_ && !loading_; }
@@ -36,6 +36,8 @@ protected:
 
 private:
     int leadingWidth() const;
+    // Kept apart from the button's text, where an "&" in a portal's name would make a shortcut.
+    QString title_;
     bool selected_ = false;
     bool loading_ = false;
     ui::SpinnerView* spinner_;

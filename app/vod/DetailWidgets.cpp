@@ -59,7 +59,8 @@ QWidget* linkRow(const QUrl& url)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* button = new QToolButton;
     button->setAutoRaise(true);
-    button->setText(url.toString());
+    // A button reads "&" as a shortcut mark: doubled, a query's "&" shows as it is.
+    button->setText(url.toString().replace(QLatin1Char('&'), QStringLiteral("&&")));
     button->setFont(ui::Font::preferred(ui::TextStyle::Footnote));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QToolButton { color: gray; border: none; padding: 0; }"));
