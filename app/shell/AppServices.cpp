@@ -1,7 +1,9 @@
 #include "app/shell/AppServices.h"
 
 #include "app/browser/BrowserServices.h"
+#include "app/playlists/AddSourceForms.h"
 #include "app/playlists/PlaylistsServices.h"
+#include "app/ui/M3UHomeEmptyContentView.h"
 
 #include "Castra/Castra.h"
 #include "Orvane/nowplaying/MprisService.h"
@@ -122,13 +124,19 @@ BrowserServices AppServices::browserServices()
     services.guideManager = &guideManager();
     services.subscriptions = &subscriptions();
     services.imageLoader = &imageLoader();
+    // The home screen's empty state invites the first source through the add forms.
+    services.makeEmptyState = [manager = &playlistManager()]() -> QWidget* {
+        return new M3UHomeEmptyContentView([manager](SubscribePromptView::SheetType type, ui::ViewController* from) {
+            return presentSubscribeForm(type, *manager, from);
+        });
+    };
     return services;
 }
 
 PlaylistsServices AppServices::playlistsServices()
 {
     return PlaylistsServices{playlistManager(), playlists(), subscriptions(), M3U::Token::device(), &subscriptionStore(),
-                             playlistDatabase()};
+                             playlistDatabase(), browserServices()};
 }
 
 } // namespace shell
