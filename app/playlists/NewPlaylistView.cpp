@@ -103,6 +103,7 @@ NewPlaylistView::NewPlaylistView(UserInput::SubscribeType subscribeType, M3U::Ma
     sync_ = formView()->addSection();
     sync_->setPlain(true);
     syncRow_ = new SyncRow(&pushToICloud_);
+    connect(&ui::Theme::shared(), &ui::Theme::changed, syncRow_, qOverload<>(&QWidget::update)); // the accent
     connect(syncRow_, &QAbstractButton::clicked, this, [this] { togglePushToICloud(); });
     sync_->addRow(syncRow_);
     showPushToICloud();

@@ -38,6 +38,12 @@ Playlist makePlaylist(PlaylistType type, const QUrl& url, const std::optional<QS
     return playlist;
 }
 
+// A task that has nothing left to do.
+QCoro::Task<> done()
+{
+    co_return;
+}
+
 const char* messageFor(ManagerError::Kind kind)
 {
     switch (kind) {
@@ -130,11 +136,22 @@ void Manager::registerTokens()
 
 // --- subscribe and unsubscribe
 
-QCoro::Task<> Manager::waitForPublishedList()
+QCoro::Task<> Manager::waitUntilListed(Playlist playlist)
 {
-    QCoro::Task<std::optional<std::tuple<>>> next =
-        qCoro(services_.subscriptions, &CKSubscriptionsProvider::subscriptionsChanged, publishTimeout);
-    co_await next;
+    CKSubscriptionsProvider* provider = services_.subscriptions;
+    auto listed = [provider, &playlist] {
+        for (const Subscription& record : provider->subscriptions())
+            if (CKSubscriptionsProvider::matches(record, playlist))
+                return true;
+        return false;
+    };
+    // Checked and listened for in the same turn of the event loop: no list slips between.
+    while (!listed()) {
+        QCoro::Task<std::optional<std::tuple<>>> next =
+            qCoro(provider, &CKSubscriptionsProvider::subscriptionsChanged, publishTimeout);
+        if (!co_await next)
+            co_return;
+    }
 }
 
 QCoro::Task<int> Manager::checkNotSubscribed(QUrl url)
@@ -204,7 +221,7 @@ QCoro::Task<Playlist> Manager::subscribeSTB(STB::Portal portal, qint64 color, QD
 }
 
 QCoro::Task<Playlist> Manager::subscribeWithRecord(std::function<QCoro::Task<Playlist>()> store,
-                                                   std::function<void(CKSubscriptionsProvider&)> addRecord)
+                                                   std::function<QCoro::Task<>(CKSubscriptionsProvider&)> addRecord)
 {
     // A sync between the playlist write and the record add would see a shared playlist without
     // its record and delete it.
@@ -215,10 +232,11 @@ QCoro::Task<Playlist> Manager::subscribeWithRecord(std::function<QCoro::Task<Pla
     QCoro::Task<Playlist> database = store();
     Playlist playlist = co_await database;
     if (services_.subscriptions) {
-        addRecord(*services_.subscriptions);
+        QCoro::Task<> adding = addRecord(*services_.subscriptions);
+        co_await adding;
         // Hold off syncs until the provider has published the list with the new record: a sync of
         // an older list would take the new shared playlist for an orphan.
-        QCoro::Task<> published = waitForPublishedList();
+        QCoro::Task<> published = waitUntilListed(playlist);
         co_await published;
     }
     co_return playlist;
@@ -232,7 +250,8 @@ QCoro::Task<Playlist> Manager::subscribe(Portal portal, qint64 color, bool share
     QCoro::Task<Playlist> step = subscribeWithRecord(
         [this, portal, title, color, shared] { return subscribeM3U(portal.url, portal.data, title, color, now(), shared); },
         [portal, title, color, shared](CKSubscriptionsProvider& provider) {
-            provider.addM3U(portal.url, portal.data, title, qint32(color), shared);
+            // A picked file's bytes go into the record: written off the GUI thread.
+            return provider.addM3UInBackground(portal.url, portal.data, title, qint32(color), shared);
         });
     Playlist playlist = co_await step;
     if (!tvDeviceOnly)
@@ -253,7 +272,10 @@ QCoro::Task<Playlist> Manager::subscribe(XTC::Credential credential, qint64 colo
 {
     QCoro::Task<Playlist> step = subscribeWithRecord(
         [this, credential, color, shared] { return subscribeXTC(credential, color, now(), shared); },
-        [credential, color, shared](CKSubscriptionsProvider& provider) { provider.addXTC(credential, qint32(color), shared); });
+        [credential, color, shared](CKSubscriptionsProvider& provider) {
+            provider.addXTC(credential, qint32(color), shared);
+            return done();
+        });
     co_return co_await step;
 }
 
@@ -261,7 +283,10 @@ QCoro::Task<Playlist> Manager::subscribe(STB::Portal portal, qint64 color, bool 
 {
     QCoro::Task<Playlist> step = subscribeWithRecord(
         [this, portal, color, shared] { return subscribeSTB(portal, color, now(), shared); },
-        [portal, color, shared](CKSubscriptionsProvider& provider) { provider.addSTB(portal, qint32(color), shared); });
+        [portal, color, shared](CKSubscriptionsProvider& provider) {
+            provider.addSTB(portal, qint32(color), shared);
+            return done();
+        });
     co_return co_await step;
 }
 

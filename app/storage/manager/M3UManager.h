@@ -178,11 +178,13 @@ private:
     QCoro::Task<Playlist> touch(Playlist playlist);
     QCoro::Task<bool> refreshOneCounted(Playlist playlist);
     QCoro::Task<int> checkNotSubscribed(QUrl url);
-    QCoro::Task<> waitForPublishedList();
+    // Resumes once the provider's published list holds the playlist's record, or when no new
+    // list has come for publishTimeout.
+    QCoro::Task<> waitUntilListed(Playlist playlist);
     // Holds syncs off while `store` writes the playlist and `addRecord` its subscription record,
     // and until the provider has published the list that holds the record.
     QCoro::Task<Playlist> subscribeWithRecord(std::function<QCoro::Task<Playlist>()> store,
-                                              std::function<void(CKSubscriptionsProvider&)> addRecord);
+                                              std::function<QCoro::Task<>(CKSubscriptionsProvider&)> addRecord);
     static constexpr std::chrono::milliseconds publishTimeout{2000};
     QCoro::Task<Playlist> store(Playlist playlist, PlaylistDecodeResult result);
     M3UDecoder decoder() const;

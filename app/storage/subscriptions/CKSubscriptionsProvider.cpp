@@ -151,7 +151,7 @@ CKDevice CKSubscriptionsProvider::deviceForAdding() const
     throw platform::KeychainError("The device identity cannot be stored");
 }
 
-void CKSubscriptionsProvider::add(Subscription record, const Match& match)
+Subscription CKSubscriptionsProvider::prepared(Subscription record, const Match& match) const
 {
     const CKDevice device = deviceForAdding();
     if (count(match, record.shared, device.uuid) > 0)
@@ -160,12 +160,18 @@ void CKSubscriptionsProvider::add(Subscription record, const Match& match)
     record.deviceName = device.name;
     record.deviceModel = device.model;
     record.deviceIdentifier = device.uuid;
-    persistence_.viewContext().insert(std::move(record));
+    return record;
+}
+
+void CKSubscriptionsProvider::add(Subscription record, const Match& match)
+{
+    persistence_.viewContext().insert(prepared(std::move(record), match));
     save();
 }
 
-void CKSubscriptionsProvider::addM3U(const QUrl& url, const std::optional<QByteArray>& data,
-                                     const std::optional<QString>& title, std::optional<qint32> color, bool shared)
+Subscription CKSubscriptionsProvider::m3uRecord(const QUrl& url, const std::optional<QByteArray>& data,
+                                                const std::optional<QString>& title, std::optional<qint32> color,
+                                                bool shared) const
 {
     Subscription record;
     record.kind = Subscription::Kind::m3u;
@@ -182,7 +188,24 @@ void CKSubscriptionsProvider::addM3U(const QUrl& url, const std::optional<QByteA
                 record.attachment = file.readAll();
         }
     }
-    add(std::move(record), m3uMatch(url));
+    return record;
+}
+
+void CKSubscriptionsProvider::addM3U(const QUrl& url, const std::optional<QByteArray>& data,
+                                     const std::optional<QString>& title, std::optional<qint32> color, bool shared)
+{
+    add(m3uRecord(url, data, title, color, shared), m3uMatch(url));
+}
+
+QCoro::Task<> CKSubscriptionsProvider::addM3UInBackground(QUrl url, std::optional<QByteArray> data,
+                                                          std::optional<QString> title, std::optional<qint32> color,
+                                                          bool shared)
+{
+    ViewContext& context = persistence_.viewContext();
+    context.insert(prepared(m3uRecord(url, data, title, color, shared), m3uMatch(url)));
+    QCoro::Task<> writing = context.saveInBackground();
+    co_await writing;
+    performFetch();
 }
 
 void CKSubscriptionsProvider::addXTC(const XTC::Credential& credential, std::optional<qint32> color, bool shared)

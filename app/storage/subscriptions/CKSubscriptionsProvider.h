@@ -6,6 +6,7 @@
 #include "platform/sql/ObservationHandle.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QUrl>
@@ -58,6 +59,10 @@ public:
     // shared record; device-only: any record of this device), or a database error.
     void addM3U(const QUrl& url, const std::optional<QByteArray>& data, const std::optional<QString>& title,
                 std::optional<qint32> color, bool shared);
+    // The same with the record written on the store's writer thread: what the manager uses, so a
+    // picked file's bytes never hold the GUI thread.
+    QCoro::Task<> addM3UInBackground(QUrl url, std::optional<QByteArray> data, std::optional<QString> title,
+                                     std::optional<qint32> color, bool shared);
     void addXTC(const XTC::Credential& credential, std::optional<qint32> color, bool shared);
     void addSTB(const STB::Portal& portal, std::optional<qint32> color, bool shared);
 
@@ -84,6 +89,10 @@ private:
     CKDevice deviceForAdding() const;
     qint64 count(const Match& match, bool shared, const QUuid& device) const;
     QList<Subscription> fetch(const Match& match, bool shared, const QUuid& device) const;
+    Subscription m3uRecord(const QUrl& url, const std::optional<QByteArray>& data, const std::optional<QString>& title,
+                           std::optional<qint32> color, bool shared) const;
+    // The record with this device's identity and the date, unless the same source is there.
+    Subscription prepared(Subscription record, const Match& match) const;
     void add(Subscription record, const Match& match);
     void removeMatching(const Match& match, bool shared, const QUuid& device);
     void publish(const QList<Subscription>& list);

@@ -205,53 +205,72 @@ void ViewContext::remove(const Subscription& subscription)
         deleted_.push_back(*subscription.id);
 }
 
+namespace {
+void writeChanges(Database& db, const std::vector<qint64>& deleted, const std::vector<Subscription>& inserted,
+                  const std::vector<M3U8Record>& insertedM3U8)
+{
+    for (const qint64 id : deleted)
+        db.execute(QStringLiteral(R"(DELETE FROM "subscription" WHERE "id" = ?)"), {id});
+    for (const Subscription& s : inserted) {
+        const std::vector<Column> columns{
+            {QStringLiteral("kind"), kindText(s.kind)},
+            {QStringLiteral("title"), s.title},
+            {QStringLiteral("color"), s.color},
+            {QStringLiteral("dateAdded"), dateValue(s.dateAdded)},
+            {QStringLiteral("shared"), s.shared},
+            {QStringLiteral("deviceName"), s.deviceName},
+            {QStringLiteral("deviceModel"), s.deviceModel},
+            {QStringLiteral("deviceIdentifier"), uuidValue(s.deviceIdentifier)},
+            {QStringLiteral("url"), urlValue(s.url)},
+            {QStringLiteral("serverURL"), urlValue(s.serverURL)},
+            {QStringLiteral("username"), s.username},
+            {QStringLiteral("password"), s.password},
+            {QStringLiteral("addressURL"), urlValue(s.addressURL)},
+            {QStringLiteral("mac"), s.mac},
+        };
+        const qint64 id = RecordCoding::insert(db, QStringLiteral("subscription"), columns, std::nullopt);
+        if (s.attachment)
+            RecordCoding::insert(db, QStringLiteral("attachment"),
+                                 {{QStringLiteral("data"), *s.attachment}, {QStringLiteral("subscription"), id}}, std::nullopt);
+    }
+    for (const M3U8Record& r : insertedM3U8) {
+        const std::vector<Column> columns{
+            {QStringLiteral("kind"), r.kind == M3U8Record::Kind::favorite ? "favorite" : "channel"},
+            {QStringLiteral("title"), r.title},
+            {QStringLiteral("urlString"), r.urlString},
+            {QStringLiteral("order"), r.order},
+            {QStringLiteral("pIndex"), r.pIndex},
+            {QStringLiteral("shared"), r.shared},
+            {QStringLiteral("dateAdded"), dateValue(r.dateAdded)},
+            {QStringLiteral("deviceIdentifier"), uuidValue(r.deviceIdentifier)},
+            {QStringLiteral("tvgAttributes"), r.tvgAttributes ? Value(StoredJson::text(jsonObject(*r.tvgAttributes))) : Value()},
+            {QStringLiteral("channelId"), uuidValue(r.channelId)},
+            {QStringLiteral("playlistURL"), urlValue(r.playlistURL)},
+        };
+        RecordCoding::insert(db, QStringLiteral("m3u8"), columns, std::nullopt);
+    }
+}
+} // namespace
+
 void ViewContext::save()
 {
     if (!hasChanges())
         return;
-    pool_->write([this](Database& db) {
-        for (const qint64 id : deleted_)
-            db.execute(QStringLiteral(R"(DELETE FROM "subscription" WHERE "id" = ?)"), {id});
-        for (const Subscription& s : inserted_) {
-            const std::vector<Column> columns{
-                {QStringLiteral("kind"), kindText(s.kind)},
-                {QStringLiteral("title"), s.title},
-                {QStringLiteral("color"), s.color},
-                {QStringLiteral("dateAdded"), dateValue(s.dateAdded)},
-                {QStringLiteral("shared"), s.shared},
-                {QStringLiteral("deviceName"), s.deviceName},
-                {QStringLiteral("deviceModel"), s.deviceModel},
-                {QStringLiteral("deviceIdentifier"), uuidValue(s.deviceIdentifier)},
-                {QStringLiteral("url"), urlValue(s.url)},
-                {QStringLiteral("serverURL"), urlValue(s.serverURL)},
-                {QStringLiteral("username"), s.username},
-                {QStringLiteral("password"), s.password},
-                {QStringLiteral("addressURL"), urlValue(s.addressURL)},
-                {QStringLiteral("mac"), s.mac},
-            };
-            const qint64 id = RecordCoding::insert(db, QStringLiteral("subscription"), columns, std::nullopt);
-            if (s.attachment)
-                RecordCoding::insert(db, QStringLiteral("attachment"),
-                                     {{QStringLiteral("data"), *s.attachment}, {QStringLiteral("subscription"), id}}, std::nullopt);
-        }
-        for (const M3U8Record& r : insertedM3U8_) {
-            const std::vector<Column> columns{
-                {QStringLiteral("kind"), r.kind == M3U8Record::Kind::favorite ? "favorite" : "channel"},
-                {QStringLiteral("title"), r.title},
-                {QStringLiteral("urlString"), r.urlString},
-                {QStringLiteral("order"), r.order},
-                {QStringLiteral("pIndex"), r.pIndex},
-                {QStringLiteral("shared"), r.shared},
-                {QStringLiteral("dateAdded"), dateValue(r.dateAdded)},
-                {QStringLiteral("deviceIdentifier"), uuidValue(r.deviceIdentifier)},
-                {QStringLiteral("tvgAttributes"), r.tvgAttributes ? Value(StoredJson::text(jsonObject(*r.tvgAttributes))) : Value()},
-                {QStringLiteral("channelId"), uuidValue(r.channelId)},
-                {QStringLiteral("playlistURL"), urlValue(r.playlistURL)},
-            };
-            RecordCoding::insert(db, QStringLiteral("m3u8"), columns, std::nullopt);
-        }
-    });
+    pool_->write([this](Database& db) { writeChanges(db, deleted_, inserted_, insertedM3U8_); });
     reset();
+}
+
+QCoro::Task<> ViewContext::saveInBackground()
+{
+    if (!hasChanges())
+        co_return;
+    auto changes = std::make_shared<std::tuple<std::vector<qint64>, std::vector<Subscription>, std::vector<M3U8Record>>>(
+        std::move(deleted_), std::move(inserted_), std::move(insertedM3U8_));
+    reset();
+    QCoro::Task<> writing = pool_->asyncWrite([changes](Database& db) {
+        writeChanges(db, std::get<0>(*changes), std::get<1>(*changes), std::get<2>(*changes));
+    });
+    co_await writing;
 }
 
 void ViewContext::reset()

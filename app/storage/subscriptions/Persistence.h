@@ -4,6 +4,7 @@
 
 #include "platform/sql/DatabasePool.h"
 
+#include <QCoroTask>
 #include <QString>
 
 #include <memory>
@@ -25,6 +26,10 @@ public:
     bool hasChanges() const { return !inserted_.empty() || !insertedM3U8_.empty() || !deleted_.empty(); }
     // Writes the pending changes; a failure throws platform::sql::DatabaseError and keeps them.
     void save();
+    // The same on the store's writer thread, resuming once written, so the calling thread never
+    // waits on a large record (a picked file's bytes). The changes leave the context at once; a
+    // failure throws and drops them.
+    QCoro::Task<> saveInBackground();
     // Forgets the pending changes.
     void reset();
 

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QLabel>
 
+#include <functional>
 #include <future>
 
 using testsupport::runTask;
@@ -295,4 +296,66 @@ TEST(PickedFileTitleTest, DropsOnlyTheLastExtension)
         EXPECT_EQ(playlistTitle(QUrl::fromLocalFile(QString::fromUtf8(path))), QString::fromUtf8(title)) << path;
     EXPECT_EQ(notAddedMessage({QUrl::fromLocalFile("/x/a.m3u"), QUrl::fromLocalFile("/y/b c.txt")}),
               "'a.m3u, b c.txt' was not added");
+}
+
+TEST_F(SubscribeFormsTest, FailuresSayWhatFailedWithoutTheAccountsSecrets)
+{
+    server.serve("/page.m3u", Reply{404, "<html><body>Not Found</body></html>", "text/html"});
+    struct Case {
+        const char* name;
+        std::function<NewSourceForm*()> open;
+    };
+    const QString closed = QStringLiteral("http://127.0.0.1:1");
+    const Case cases[] = {
+        {"playlist answering 404",
+         [&]() -> NewSourceForm* {
+             SubscribeForms::presentNewPlaylist(UserInput::SubscribeType::newPlaylistFromURL, *manager, root);
+             auto* form = presentedForm<NewPlaylistView>();
+             form->urlField()->setText(server.url(QStringLiteral("/page.m3u?password=s3cret")).toString());
+             form->titleField()->setText(QStringLiteral("T"));
+             return form;
+         }},
+        {"playlist nobody answers",
+         [&]() -> NewSourceForm* {
+             SubscribeForms::presentNewPlaylist(UserInput::SubscribeType::newPlaylistFromURL, *manager, root);
+             auto* form = presentedForm<NewPlaylistView>();
+             form->urlField()->setText(closed + QStringLiteral("/list.m3u?password=s3cret"));
+             form->titleField()->setText(QStringLiteral("T"));
+             return form;
+         }},
+        {"account answering an HTML page",
+         [&]() -> NewSourceForm* {
+             SubscribeForms::presentNewXtream(*manager, root);
+             auto* form = presentedForm<NewXtreamView>();
+             form->urlField()->setText(server.url(QStringLiteral("/nowhere")).toString());
+             form->usernameField()->setText(QStringLiteral("alice"));
+             form->passwordField()->setText(QStringLiteral("s3cret"));
+             return form;
+         }},
+        {"portal nobody answers",
+         [&]() -> NewSourceForm* {
+             SubscribeForms::presentNewStalker(*manager, root);
+             auto* form = presentedForm<NewStalkerView>();
+             form->urlField()->setText(closed + QStringLiteral("/c/"));
+             form->macField()->setText(QStringLiteral("00:1a:79:5e:c4:e7"));
+             return form;
+         }},
+    };
+    for (const Case& c : cases) {
+        NewSourceForm* form = c.open();
+        press(form);
+        const auto alert = takeAlert();
+        ASSERT_TRUE(alert) << c.name;
+        EXPECT_EQ(alert->title, "New Playlist Failed") << c.name;
+        EXPECT_FALSE(alert->message.isEmpty()) << c.name;
+        EXPECT_NE(alert->message, "Input is invalid") << c.name;
+        EXPECT_FALSE(alert->message.contains(QStringLiteral("s3cret"))) << c.name << ": " << alert->message.toStdString();
+        EXPECT_FALSE(alert->message.contains(QStringLiteral("5e:c4:e7"), Qt::CaseInsensitive)) << c.name << ": " << alert->message.toStdString();
+        EXPECT_TRUE(isFormOpen());
+        form->cancel();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !isFormOpen(); }, 10000));
+    }
+    settle();
+    EXPECT_TRUE(playlists().isEmpty());
+    EXPECT_TRUE(provider->subscriptions().isEmpty());
 }
