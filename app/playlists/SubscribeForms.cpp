@@ -8,26 +8,32 @@
 namespace SubscribeForms {
 
 namespace {
-void present(NewSourceForm* form, ui::ViewController* presenter)
+ui::ViewController* present(NewSourceForm* form, ui::ViewController* presenter)
 {
     ui::NavigationController* navigation = NewSourceForm::inNavigationStack(form);
+    if (!presenter || presenter->presentedViewController()) {
+        delete navigation;
+        return nullptr;
+    }
     presenter->present(navigation, true);
+    return navigation;
 }
 } // namespace
 
-void presentNewPlaylist(UserInput::SubscribeType subscribeType, M3U::Manager& manager, ui::ViewController* presenter)
+ui::ViewController* presentNewPlaylist(UserInput::SubscribeType subscribeType, M3U::Manager& manager,
+                                       ui::ViewController* presenter)
 {
-    present(new NewPlaylistView(subscribeType, manager), presenter);
+    return present(new NewPlaylistView(subscribeType, manager), presenter);
 }
 
-void presentNewXtream(M3U::Manager& manager, ui::ViewController* presenter)
+ui::ViewController* presentNewXtream(M3U::Manager& manager, ui::ViewController* presenter)
 {
-    present(new NewXtreamView(manager), presenter);
+    return present(new NewXtreamView(manager), presenter);
 }
 
-void presentNewStalker(M3U::Manager& manager, ui::ViewController* presenter)
+ui::ViewController* presentNewStalker(M3U::Manager& manager, ui::ViewController* presenter)
 {
-    present(new NewStalkerView(manager), presenter);
+    return present(new NewStalkerView(manager), presenter);
 }
 
 } // namespace SubscribeForms

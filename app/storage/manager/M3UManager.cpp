@@ -12,6 +12,7 @@
 #include "app/storage/subscriptions/Persistence.h"
 #include "app/storage/subscriptions/SubscriptionRecordEdit.h"
 #include "app/xtream/XTCDecoder.h"
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/sql/DatabasePool.h"
 #include "platform/time/Clock.h"
 
@@ -172,7 +173,12 @@ QCoro::Task<Playlist> Manager::store(Playlist playlist, PlaylistDecodeResult res
     QCoro::Task<Playlist> write = services_.database->asyncWrite([playlist, shared](platform::sql::Database& db) {
         return M3UDatabase::insertPlaylist(db, playlist, shared->channels);
     });
-    co_return co_await write;
+    Playlist stored = co_await write;
+    // Freeing a hundred thousand channels takes longer than a frame: the last reference held
+    // here goes to the thread pool.
+    QCoro::Task<> release = platform::concurrency::runOffThread([channels = std::move(shared)]() mutable { channels.reset(); });
+    co_await release;
+    co_return stored;
 }
 
 QCoro::Task<Playlist> Manager::subscribeM3U(QUrl url, std::optional<QByteArray> data, std::optional<QString> title,

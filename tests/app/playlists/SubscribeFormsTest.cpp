@@ -1,4 +1,5 @@
 #include "tests/app/playlists/FormsFixture.h"
+#include "tests/app/storage/manager/LiveSourcesServer.h"
 
 #include "app/playlists/DocumentPicker.h"
 #include "app/playlists/NewPlaylistView.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <future>
 
+
 using testsupport::runTask;
 
 namespace {
@@ -27,34 +29,9 @@ protected:
     void SetUp() override
     {
         FormsFixture::SetUp();
-        server.route("GET", "/player_api.php", [this](const testsupport::LoopbackServer::Request& request) {
-            Reply r;
-            r.contentType = "application/json";
-            const std::string action = request.param("action");
-            if (action == "get_live_categories")
-                r.body = R"([{"category_id":"1","category_name":"News","parent_id":0}])";
-            else if (action == "get_live_streams") {
-                std::shared_future<void> held = streamsHeld;
-                held.wait();
-                r.body = R"([{"num":1,"name":"One","stream_type":"live","stream_id":11,"category_id":"1"}])";
-            } else
-                r.status = 404;
-            return r;
-        });
-        server.route("GET", "/c/portal.php", [](const testsupport::LoopbackServer::Request& request) {
-            Reply r;
-            r.contentType = "application/json";
-            const std::string action = request.param("action");
-            if (action == "handshake")
-                r.body = R"({"js":{"token":"T0K3N"}})";
-            else if (action == "get_genres")
-                r.body = R"({"js":[{"id":"3","title":"News"}]})";
-            else if (action == "get_all_channels")
-                r.body = R"({"js":{"total_items":1,"max_page_items":14,"selected_item":0,"cur_page":0,"data":[)"
-                         R"({"id":"1","name":"One","cmd":"ffmpeg http://s/one","tv_genre_id":"3","number":"1"}]}})";
-            else
-                r.status = 404;
-            return r;
+        storagetest::serveLiveSources(server, [this] {
+            std::shared_future<void> held = streamsHeld;
+            held.wait();
         });
         streamsRelease.set_value();
     }

@@ -1,4 +1,5 @@
 #include "tests/app/storage/manager/ManagerFixture.h"
+#include "tests/app/storage/manager/LiveSourcesServer.h"
 
 #include "app/model/M3UError.h"
 #include "app/stb/STBError.h"
@@ -10,12 +11,10 @@
 
 #include <future>
 
+
 using testsupport::runTask;
 
 namespace {
-
-constexpr char kCategories[] = R"([{"category_id":"1","category_name":"News","parent_id":0}])";
-constexpr char kStreams[] = R"([{"num":1,"name":"One","stream_type":"live","stream_id":11,"category_id":"1"}])";
 
 // An Xtream account and a portal on one loopback server. The live streams can be held back
 // until the test lets them go.
@@ -24,35 +23,11 @@ protected:
     void SetUp() override
     {
         ManagerFixture::SetUp();
+        storagetest::serveLiveSources(server, [this] {
+            std::shared_future<void> held = streamsHeld;
+            held.wait();
+        });
         deviceUUID = QUuid::fromString(M3U::Token::device().getOrCreate());
-        server.route("GET", "/player_api.php", [this](const testsupport::LoopbackServer::Request& request) {
-            Reply r;
-            r.contentType = "application/json";
-            const std::string action = request.param("action");
-            if (action == "get_live_categories")
-                r.body = kCategories;
-            else if (action == "get_live_streams") {
-                streamsHeld.wait();
-                r.body = kStreams;
-            } else
-                r.status = 404;
-            return r;
-        });
-        server.route("GET", "/c/portal.php", [](const testsupport::LoopbackServer::Request& request) {
-            Reply r;
-            r.contentType = "application/json";
-            const std::string action = request.param("action");
-            if (action == "handshake")
-                r.body = R"({"js":{"token":"T0K3N"}})";
-            else if (action == "get_genres")
-                r.body = R"({"js":[{"id":"3","title":"News"}]})";
-            else if (action == "get_all_channels")
-                r.body = R"({"js":{"total_items":1,"max_page_items":14,"selected_item":0,"cur_page":0,"data":[)"
-                         R"({"id":"1","name":"One","cmd":"ffmpeg http://s/one","tv_genre_id":"3","number":"1"}]}})";
-            else
-                r.status = 404;
-            return r;
-        });
         releaseStreams();
     }
     void holdStreams()
