@@ -44,9 +44,9 @@ PlaylistView::PlaylistView(M3U::PlaylistInfo& playlistInfo, ui::ImageLoader* loa
     connect(&playlistInfo_, &M3U::PlaylistInfo::channelChanged, this, [this] {
         const auto& current = playlistInfo_.channel();
         model_->setCurrentId(current ? current->id : std::nullopt);
-        placeIndicator();
+        placeIndicator(true);
     });
-    connect(model_, &QAbstractItemModel::modelReset, this, &PlaylistView::placeIndicator);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { placeIndicator(); });
 
     ui::ContextMenu::install(viewport(), [this](const QPoint& pos) { return contextMenu(indexAt(pos).row()); });
 
@@ -145,7 +145,7 @@ void PlaylistView::doItemsLayout()
     placeIndicator();
 }
 
-void PlaylistView::placeIndicator()
+void PlaylistView::placeIndicator(bool animated)
 {
     const int row = model_->currentRow();
     const QRect rect = row >= 0 ? visualRect(model_->index(row)) : QRect();
@@ -154,6 +154,8 @@ void PlaylistView::placeIndicator()
         return;
     }
     const QRect number = M3UChannelView::numberRect(rect);
-    indicator_->move(number.center().x() - indicator_->width() / 2 + 1, number.center().y() - indicator_->height() / 2 + 1);
+    const QPoint target(number.center().x() - indicator_->width() / 2 + 1, number.center().y() - indicator_->height() / 2 + 1);
+    const bool glide = animated && indicator_->isVisible();
+    ui::Animation::animate(indicator_, "pos", target, glide ? ui::Animation::springSettleMs : 0, ui::Animation::Curve::CriticalSpring);
     indicator_->show();
 }

@@ -49,7 +49,9 @@ protected:
 
 private:
     void reload();
-    void placeIndicator();
+    // Follows the playing row: a switch glides the bars over with the player's spring, a scroll
+    // carries them along at once.
+    void placeIndicator(bool animated = false);
 
     M3U::PlaylistInfo& playlistInfo_;
     PlaylistViewModel* model_;
