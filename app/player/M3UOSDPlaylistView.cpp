@@ -98,7 +98,7 @@ QPoint M3UOSDPlaylistView::offset(QSize area, bool wide, bool open)
 
 M3UOSDPlaylistView::M3UOSDPlaylistView(M3U::PlaylistInfo& playlistInfo, orvane::PlaybackInfo& playbackInfo,
                                        orvane::PlayctrlInfo& playctrlInfo, std::shared_ptr<platform::sql::DatabasePool> database,
-                                       ui::ImageLoader* loader, QWidget* parent)
+                                       GuideScreenServices guide, ui::ImageLoader* loader, QWidget* parent)
     : QWidget(parent)
     , playlistInfo_(playlistInfo)
     , playctrlInfo_(playctrlInfo)
@@ -111,7 +111,7 @@ M3UOSDPlaylistView::M3UOSDPlaylistView(M3U::PlaylistInfo& playlistInfo, orvane::
                                              {[this] { return filters(); }, [this](const PlaylistFilters& f) { setFilters(f); }},
                                              card_))
     , infoPane_(new PlaybackInfoView(playlistInfo, playbackInfo, playctrlInfo, loader))
-    , guidePane_(new PlaybackEPGView(playlistInfo, playctrlInfo))
+    , guidePane_(new PlaybackEPGView(playlistInfo, playctrlInfo, std::move(guide)))
 {
     infoFrame_ = new SidePaneFrame(infoPane_, card_);
     guideFrame_ = new SidePaneFrame(guidePane_, card_);

@@ -2,6 +2,8 @@
 
 #include "app/player/PlaylistFilters.h"
 
+#include "app/guidescreens/GuideScreenServices.h"
+
 #include "platform/settings/AppDefaults.h"
 
 #include <QPoint>
@@ -24,9 +26,6 @@ class PlaylistInfo;
 namespace orvane {
 class PlaybackInfo;
 class PlayctrlInfo;
-}
-namespace platform::sql {
-class DatabasePool;
 }
 namespace ui {
 class ImageLoader;
@@ -52,8 +51,8 @@ public:
     static int listShift(bool paneOpen, int cardWidth) { return paneOpen ? -cardWidth / 4 : 0; }
 
     M3UOSDPlaylistView(M3U::PlaylistInfo& playlistInfo, orvane::PlaybackInfo& playbackInfo, orvane::PlayctrlInfo& playctrlInfo,
-                       std::shared_ptr<platform::sql::DatabasePool> database, ui::ImageLoader* loader = nullptr,
-                       QWidget* parent = nullptr);
+                       std::shared_ptr<platform::sql::DatabasePool> database, GuideScreenServices guide,
+                       ui::ImageLoader* loader = nullptr, QWidget* parent = nullptr);
     ~M3UOSDPlaylistView() override;
 
     PlaylistFilters filters() const;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/guidescreens/GuideScreenServices.h"
+
 #include <QWidget>
 
+class M3UChannelEPGProgramsListView;
 class PanelTopBar;
 
 namespace M3U {
@@ -16,12 +19,13 @@ class PlayctrlInfo;
 class PlaybackEPGView : public QWidget {
     Q_OBJECT
 public:
-    PlaybackEPGView(M3U::PlaylistInfo& playlistInfo, orvane::PlayctrlInfo& playctrlInfo, QWidget* parent = nullptr);
+    PlaybackEPGView(M3U::PlaylistInfo& playlistInfo, orvane::PlayctrlInfo& playctrlInfo, GuideScreenServices guide,
+                    QWidget* parent = nullptr);
 
     PanelTopBar* topBar() const { return topBar_; }
-    QWidget* programsList() const { return list_; }
+    M3UChannelEPGProgramsListView* programsList() const { return list_; }
 
 private:
     PanelTopBar* topBar_;
-    QWidget* list_;
+    M3UChannelEPGProgramsListView* list_;
 };

@@ -6,6 +6,7 @@
 #include "app/player/PlaylistView.h"
 #include "app/player/PlaylistViewModel.h"
 
+#include "app/guide/database/EPGDatabase.h"
 #include "app/model/grouping/M3UCategory.h"
 #include "app/storage/database/DatabaseFiles.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
@@ -49,6 +50,7 @@ QList<M3U::Channel> channels()
 struct Screen {
     QTemporaryDir home;
     std::shared_ptr<platform::sql::DatabasePool> pool;
+    GuideScreenServices guide;
     M3U::Playlist playlist;
     std::unique_ptr<M3U::PlaylistInfo> info;
     orvane::PlaybackInfo playback;
@@ -61,6 +63,7 @@ struct Screen {
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
         qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
         pool = DatabaseFiles::openM3UDatabase();
+        guide = {EPG::openEPGDatabase(), nullptr, nullptr};
         playlist.id = 1;
         playlist.title = QStringLiteral("Bench");
         playlist.configuration.numOfChannels = channelCount;
@@ -77,7 +80,7 @@ void BM_BuildPanelWithTheScreen(benchmark::State& state)
     ui::AnimationsDisabled still;
     Screen screen;
     for (auto _ : state) {
-        auto* panel = new M3UOSDPlaylistView(*screen.info, screen.playback, screen.control, screen.pool, nullptr, &screen.host);
+        auto* panel = new M3UOSDPlaylistView(*screen.info, screen.playback, screen.control, screen.pool, screen.guide, nullptr, &screen.host);
         panel->show();
         QCoreApplication::processEvents();
         state.PauseTiming();
@@ -91,7 +94,7 @@ BENCHMARK(BM_BuildPanelWithTheScreen)->Unit(benchmark::kMillisecond);
 void BM_OpenPanelFirstFrame(benchmark::State& state)
 {
     Screen screen;
-    auto* panel = new M3UOSDPlaylistView(*screen.info, screen.playback, screen.control, screen.pool, nullptr, &screen.host);
+    auto* panel = new M3UOSDPlaylistView(*screen.info, screen.playback, screen.control, screen.pool, screen.guide, nullptr, &screen.host);
     panel->show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -105,7 +108,7 @@ void BM_FilterChangeAndRepaint(benchmark::State& state)
 {
     ui::AnimationsDisabled still;
     Screen screen;
-    auto* panel = new M3UOSDPlaylistView(*screen.info, screen.playback, screen.control, screen.pool, nullptr, &screen.host);
+    auto* panel = new M3UOSDPlaylistView(*screen.info, screen.playback, screen.control, screen.pool, screen.guide, nullptr, &screen.host);
     panel->show();
     screen.control.setShowPlaylist(true);
     QCoreApplication::processEvents();
@@ -126,7 +129,7 @@ void BM_ScrollFrame(benchmark::State& state)
 {
     ui::AnimationsDisabled still;
     Screen screen;
-    auto* panel = new M3UOSDPlaylistView(*screen.info, screen.playback, screen.control, screen.pool, nullptr, &screen.host);
+    auto* panel = new M3UOSDPlaylistView(*screen.info, screen.playback, screen.control, screen.pool, screen.guide, nullptr, &screen.host);
     panel->show();
     screen.control.setShowPlaylist(true);
     QCoreApplication::processEvents();

@@ -31,7 +31,7 @@ protected:
     {
         info = loadStored(channels);
         host.resize(area);
-        panel = new M3UOSDPlaylistView(*info, playback, control, pool, nullptr, &host);
+        panel = new M3UOSDPlaylistView(*info, playback, control, pool, guide(), nullptr, &host);
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     }
@@ -118,7 +118,7 @@ TEST_F(M3UOSDPlaylistViewTest, ScrollsToThePlayingChannelOnAppearanceAndLayoutCh
     info->setChannel(info->channels()[250]);
     // Appearing: a fresh panel over a shown host.
     delete panel;
-    panel = new M3UOSDPlaylistView(*info, playback, control, pool, nullptr, &host);
+    panel = new M3UOSDPlaylistView(*info, playback, control, pool, guide(), nullptr, &host);
     panel->show();
     ASSERT_TRUE(waitFor([&] { return centreTitle() == "Channel 250"; }));
 

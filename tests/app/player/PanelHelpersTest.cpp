@@ -4,6 +4,8 @@
 #include "app/player/PanelTopBar.h"
 #include "app/player/PlaybackEPGView.h"
 
+#include "app/guide/database/EPGDatabase.h"
+#include "app/guidescreens/M3UChannelEPGProgramsListView.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
 
 #include "Orvane/player/PlayctrlInfo.h"
@@ -15,6 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -64,12 +68,14 @@ TEST(PagingContainerTest, WholePagesOnBlackOnePerWheelStep)
     EXPECT_EQ(single.pages().first()->size(), QSize(300, 200));
 }
 
-TEST(PlaybackEPGViewTest, TheBackArrowClosesTheGuide)
+class PlaybackEPGViewTest : public testsupport::TempHomeTest {};
+
+TEST_F(PlaybackEPGViewTest, TheBackArrowClosesTheGuide)
 {
     M3U::PlaylistInfo info(M3U::Playlist{}, QList<M3U::Channel>{}, QList<M3U::Recent>{});
     orvane::PlayctrlInfo control;
     control.setShowPrograme(true);
-    PlaybackEPGView pane(info, control);
+    PlaybackEPGView pane(info, control, {EPG::openEPGDatabase(), nullptr, nullptr});
     pane.resize(400, 600);
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));

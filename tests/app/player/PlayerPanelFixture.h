@@ -2,6 +2,8 @@
 
 #include "app/player/PlaylistViewModel.h"
 
+#include "app/guide/database/EPGDatabase.h"
+#include "app/guidescreens/GuideScreenServices.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
 
 #include "tests/app/storage/manager/ManagerFixture.h"
@@ -47,7 +49,15 @@ protected:
         EXPECT_TRUE(waitFor([&] { return info->channel().has_value(); }));
         return info;
     }
+    // An empty guide: the guide pane finds no channel in it.
+    GuideScreenServices guide()
+    {
+        if (!guidePool)
+            guidePool = EPG::openEPGDatabase();
+        return {guidePool, nullptr, nullptr};
+    }
     M3U::Playlist stored;
+    std::shared_ptr<platform::sql::DatabasePool> guidePool;
 };
 
 } // namespace playertest

@@ -9,6 +9,7 @@
 #include "app/player/PlaybackInfoView.h"
 #include "app/player/PlaylistView.h"
 
+#include "app/guidescreens/M3UChannelEPGProgramsListView.h"
 #include "app/ui/IFSection.h"
 #include "app/ui/MusicIndicator.h"
 
@@ -120,7 +121,7 @@ TEST_P(PlayerPanelsScreenshotTest, ListInformationAndGuide)
     black.setColor(QPalette::Window, QColor(20, 24, 30));
     host.setPalette(black);
     host.setFixedSize(GetParam().size);
-    auto* panel = new M3UOSDPlaylistView(*info, playback, control, pool, &loader, &host);
+    auto* panel = new M3UOSDPlaylistView(*info, playback, control, pool, guide(), &loader, &host);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     control.setShowPlaylist(true);
@@ -156,6 +157,9 @@ TEST_P(PlayerPanelsScreenshotTest, ListInformationAndGuide)
     control.setShowPrograme(true);
     EXPECT_EQ(panel->guidePane()->topBar()->titleLabel()->text(), "Guide");
     EXPECT_TRUE(panel->guidePane()->programsList()->isVisible());
+    ASSERT_TRUE(waitFor([&] {
+        return panel->guidePane()->programsList()->state() == M3UChannelEPGProgramsListView::State::notFound;
+    })) << "a channel the guide lacks: the list's empty view";
     ASSERT_TRUE(ui::Screenshot::save(ui::Screenshot::grab(&host), path("guide")));
 }
 
