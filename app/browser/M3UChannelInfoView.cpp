@@ -48,11 +48,9 @@ constexpr qreal posterRadius = 20;
 QFrame* divider()
 {
     auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, ui::Theme::shared().palette().separator);
-    line->setPalette(palette);
+    line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(ui::Theme::shared().palette().separator.name(QColor::HexArgb)));
     return line;
 }
 
@@ -302,6 +300,7 @@ QWidget* M3UChannelInfoView::makeGuide()
     for (int i = 0; i < programInfos_->size(); ++i) {
         const EPG::ProgramInfo& program = programInfos_->at(i);
         auto* block = new QWidget;
+        block->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto* column = new QVBoxLayout(block);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(5);
@@ -332,6 +331,7 @@ QWidget* M3UChannelInfoView::makeGuide()
     moreRow->addStretch();
     moreRow->addWidget(chevron);
     more->setMinimumHeight(28);
+    more->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(more, &QPushButton::clicked, this, &M3UChannelInfoView::showPrograms);
     rows.append(more);
     return new IFSection(tr("Guide"), IFSectionStyle::visible, Qt::AlignLeft, 8, rows);

@@ -112,6 +112,8 @@ void M3UHomeViewController::viewDidLoad()
         if (at > 0)
             stack[at - 1]->navigationItem()->setBackButtonTitle(tr("Mirelo"));
     }
+    if (ui::NavigationController* navigation = navigationController())
+        navigation->setPrefersLargeTitles(true);
     navigationItem()->setLargeTitleDisplayMode(ui::NavigationItem::LargeTitleDisplayMode::Always);
     navigationItem()->setRightBarButtonItem(nullptr);
     progress_ = 0;

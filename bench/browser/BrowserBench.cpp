@@ -1,0 +1,172 @@
+// The channel browser at the size the issue names: 10,000 channels in 500 groups. Push to the
+// first tiles (and the longest the GUI thread stays busy meanwhile), a keystroke to a repainted
+// grid, and a scroll frame, with how many tiles are alive against how many show.
+#include "app/browser/M3UHomeNavigationController.h"
+#include "app/browser/M3UHomeViewController.h"
+#include "app/browser/M3UPlaylistViewController.h"
+#include "app/model/AttributeKeys.h"
+#include "app/shell/AppServices.h"
+#include "app/storage/database/M3UDatabase.h"
+#include "app/storage/loaded/M3UPlaylistInfo.h"
+
+#include "platform/settings/SettingsKeys.h"
+#include "platform/sql/DatabasePool.h"
+#include "platform/ui/collection/CollectionView.h"
+#include "platform/ui/core/Window.h"
+#include "platform/ui/theme/Animation.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+
+namespace {
+
+constexpr int channelCount = 10000;
+constexpr int groupCount = 500;
+
+struct Home {
+    QTemporaryDir dir;
+    std::unique_ptr<shell::AppServices> app;
+    M3U::Playlist stored;
+
+    Home()
+    {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+            qputenv(name, dir.path().toUtf8() + "/" + name);
+        app = std::make_unique<shell::AppServices>(shell::AppServices::Instances::owned);
+        QList<M3U::Channel> channels;
+        for (int i = 0; i < channelCount; ++i) {
+            M3U::Channel c;
+            c.index = i;
+            c.title = QStringLiteral("Channel %1 News").arg(i);
+            c.urlString = QStringLiteral("http://127.0.0.1:9/%1.ts").arg(i);
+            c.attributes.insert(M3U::AttributeKey::groupTitle.toString(), QStringLiteral("Group %1").arg(i % groupCount));
+            channels << c;
+        }
+        const M3U::Playlist playlist = M3U::Playlist::make(M3U::PlaylistType::m3u, QUrl("http://127.0.0.1:9/big.m3u"), "Big", 0,
+                                                           QDateTime::currentDateTimeUtc(), 0, false);
+        stored = app->playlistDatabase()->write(
+            [&](platform::sql::Database& db) { return M3UDatabase::insertPlaylist(db, playlist, channels); });
+        platform::settings::AppDefaults<std::optional<QString>>(std::nullopt,
+                                                                platform::settings::keys::iptvDefaultChannelPlaylistCategoryFilter)
+            .setValue(std::nullopt);
+    }
+};
+
+// The longest stretch between two turns of the GUI thread's event loop while it runs.
+struct BusyWatch {
+    QTimer tick;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    BusyWatch()
+    {
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        clock.start();
+        tick.start();
+    }
+};
+
+struct Screen {
+    ui::AnimationsDisabled still;
+    M3UHomeViewController* home;
+    std::unique_ptr<ui::Window> window;
+    M3UPlaylistViewController* collection = nullptr;
+
+    explicit Screen(Home& data)
+    {
+        home = new M3UHomeViewController(data.app->browserServices());
+        auto* navigation = new M3UHomeNavigationController(new ui::ViewController);
+        window = std::make_unique<ui::Window>(navigation);
+        window->resize(1280, 800);
+        window->show();
+        navigation->pushViewController(home, false);
+    }
+    bool waitForTiles()
+    {
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                collection = home->playlistViewController();
+                return collection && collection->collectionView().visibleCellCount() > 0;
+            },
+            60000);
+        return shown;
+    }
+};
+
+void BM_PushToFirstTiles(benchmark::State& state)
+{
+    Home data;
+    qint64 longest = 0;
+    for (auto _ : state) {
+        BusyWatch watch;
+        Screen screen(data);
+        if (!screen.waitForTiles())
+            state.SkipWithError("no tiles");
+        longest = std::max(longest, watch.longest);
+        state.PauseTiming();
+        screen.window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["longestBusyMs"] = double(longest) / 1e6;
+}
+BENCHMARK(BM_PushToFirstTiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_KeystrokeToRepaintedGrid(benchmark::State& state)
+{
+    Home data;
+    Screen screen(data);
+    if (!screen.waitForTiles())
+        return state.SkipWithError("no tiles");
+    ui::CollectionView& view = screen.collection->collectionView();
+    const QStringList texts{"c", "ch", "cha", "chan", "chann", "channel 1", "channel 12", "channel 123", ""};
+    int i = 0;
+    for (auto _ : state) {
+        screen.collection->search(texts[i++ % texts.size()]);
+        view.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_KeystrokeToRepaintedGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScrollFrameWithThumbnails(benchmark::State& state)
+{
+    Home data;
+    Screen screen(data);
+    if (!screen.waitForTiles())
+        return state.SkipWithError("no tiles");
+    ui::CollectionView& view = screen.collection->collectionView();
+    QScrollBar* bar = view.verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue((bar->value() + 120) % std::max(1, bar->maximum()));
+        view.viewport()->repaint();
+        ++step;
+    }
+    state.counters["liveTiles"] = view.liveCellCount();
+    state.counters["visibleTiles"] = double(view.indexPathsForVisibleItems().size());
+}
+BENCHMARK(BM_ScrollFrameWithThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
