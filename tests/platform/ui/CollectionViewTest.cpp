@@ -204,6 +204,31 @@ TEST(CollectionViewTest, NextPageIsAskedWhenTheFifthFromLastAppears)
     EXPECT_EQ(asked, 1);
 }
 
+TEST(CollectionViewTest, AnyOfTheLastItemsAsksForTheNextPage)
+{
+    struct Case {
+        int loaded;
+        int index;
+        bool asks;
+    };
+    const Case cases[] = {
+        {3, 0, true},   // a first page shorter than the distance still leads on
+        {3, 2, true},
+        {20, 14, false},
+        {20, 15, true},
+        {20, 17, true},
+        {20, 19, true},
+        {20, 20, false}, // not a loaded item
+        {0, 0, false},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        const NextPageTrigger trigger(5, [&] { ++asked; }, NextPageTrigger::Mode::anyOfLast);
+        trigger.itemAppeared(c.index, c.loaded);
+        EXPECT_EQ(asked, c.asks ? 1 : 0) << c.index << " of " << c.loaded;
+    }
+}
+
 TEST(CollectionViewTest, ClicksKeysAndContextMenus)
 {
     Fixture f;
