@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/browser/BrowserServices.h"
+#include "app/guidescreens/GuideScreenServices.h"
 
 #include <memory>
 
@@ -27,4 +28,6 @@ struct PlaylistsServices {
     std::shared_ptr<platform::sql::DatabasePool> playlistDatabase;
     // What the home screen of an opened playlist works with.
     BrowserServices browser;
+    // What the guide-source cards of the information sheet read.
+    GuideScreenServices guide;
 };

@@ -1,5 +1,6 @@
 #include "app/playlists/SourceActionSheets.h"
 
+#include "app/guidescreens/TVGURLCardButton.h"
 #include "app/model/M3URefreshFrequency.h"
 #include "app/playlists/M3UGroupsView.h"
 #include "app/playlists/PlaylistEditView.h"
@@ -10,7 +11,6 @@
 #include "app/storage/manager/M3UPlaylistEdits.h"
 #include "platform/ui/presentation/AlertController.h"
 
-#include <QLabel>
 
 namespace {
 
@@ -30,15 +30,6 @@ M3U::PlaylistEdits editsOf(const PlaylistsServices& services)
     return M3U::PlaylistEdits(services.playlistDatabase, &services.subscriptions, services.subscriptionStore);
 }
 
-// A guide source's card until the guide screens' card button stands here: its address.
-QWidget* guideSourceCard(const QUrl& url)
-{
-    auto* card = new QLabel(url.host() + url.path());
-    card->setTextFormat(Qt::PlainText);
-    card->setAlignment(Qt::AlignCenter);
-    card->setWordWrap(true);
-    return card;
-}
 
 } // namespace
 
@@ -51,7 +42,9 @@ ui::ViewController* SourceActionSheets::presentPlaylistInfo(PlaylistsModel& mode
     PlaylistInfoView::Context context{
         {model.deviceIdentity(), model.developerModeEnabled.value(), M3U::storedAppRefreshFrequency()},
         editsOf(model.services()),
-        guideSourceCard,
+        [playlist, guide = model.services().guide](const QUrl& url) -> QWidget* {
+            return new TVGURLCardButton(std::nullopt, url, {playlist}, std::nullopt, guide);
+        },
         [guard](const M3U::Playlist& shown, ui::ViewController* over) {
             if (guard)
                 presentGroupsChooser(*guard, shown, over);

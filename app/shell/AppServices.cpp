@@ -135,8 +135,9 @@ BrowserServices AppServices::browserServices()
 
 PlaylistsServices AppServices::playlistsServices()
 {
-    return PlaylistsServices{playlistManager(), playlists(), subscriptions(), M3U::Token::device(), &subscriptionStore(),
-                             playlistDatabase(), browserServices()};
+    return PlaylistsServices{playlistManager(),   playlists(),        subscriptions(),
+                             M3U::Token::device(), &subscriptionStore(), playlistDatabase(),
+                             browserServices(),    GuideScreenServices{guideDatabase(), &guideManager(), &imageLoader()}};
 }
 
 } // namespace shell
