@@ -113,7 +113,8 @@ protected:
         browser.guideManager = guideManager.get();
         browser.subscriptions = provider.get();
         browser.imageLoader = imageLoader.get();
-        return {*manager, *dataSource, *provider, *token, persistence.get(), pool, browser};
+        return {*manager, *dataSource, *provider, *token, persistence.get(), pool, browser,
+                GuideScreenServices{guideDatabase, guideManager.get(), imageLoader.get()}};
     }
     void setDevice(const QUuid& uuid) { keychain->setValue(QStringLiteral("device"), uuid.toString(QUuid::WithoutBraces).toUpper()); }
 
