@@ -87,6 +87,9 @@ public:
     std::optional<Channel> lastPlayedChannel() const;
     static QList<Category> groupCategories(const QList<Channel>& channels) { return M3U::groupCategories(channels); }
 
+    // The manager this playlist's edits and play dates go through.
+    Manager& manager() const;
+
     // Channel edits the screens start and do not wait for; a failure is shown as an alert.
     void toggleFavorite(const Channel& channel);
     void deleteChannel(const Channel& channel);
@@ -105,7 +108,6 @@ private:
     static QCoro::Task<> runEdit(QPointer<PlaylistInfo> self, Channel channel, bool favorite);
     void storeLists(QList<Recent> recents, QList<Channel> channels, QList<Category> categories);
     void markChannelsUpdated();
-    Manager& manager() const;
 
     std::shared_ptr<platform::sql::DatabasePool> database_;
     Manager* manager_;

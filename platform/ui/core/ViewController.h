@@ -73,6 +73,11 @@ public:
 
     // The nearest navigation controller above (itself excluded).
     NavigationController* navigationController() const;
+    // Asked first when the user goes back (Esc, Alt+Left, the mouse's back button, the bar's back
+    // button) while this controller is on top of a navigation stack: a controller that goes back
+    // its own way (a player leaving full screen before it leaves) does so and returns true, and
+    // the stack pops nothing itself.
+    virtual bool handleBack() { return false; }
 
     // Presentation. The presented controller is owned by the presentation and deleted after it is
     // dismissed. Presenting while something is presented already does nothing.

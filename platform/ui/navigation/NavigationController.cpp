@@ -314,11 +314,14 @@ void NavigationController::setProgress(std::optional<qreal> fraction)
 
 bool NavigationController::goBack()
 {
-    if (viewControllers().size() <= 1)
-        return false;
     if (presentedViewController())
         return false;
-    if (auto* top = topViewController(); top && top->presentedViewController())
+    ViewController* top = topViewController();
+    if (top && top->presentedViewController())
+        return false;
+    if (top && top->handleBack())
+        return true;
+    if (viewControllers().size() <= 1)
         return false;
     return popViewController(true) != nullptr;
 }

@@ -70,7 +70,8 @@ public:
     LinearProgressView* progressView() const { return progress_; }
     QWidget* contentArea() const { return content_; }
 
-    // Goes back one level unless something is presented over the stack; true when it did.
+    // Goes back unless something is presented over the stack: the top controller is asked first
+    // (ViewController::handleBack), else the stack pops one level. True when something went back.
     bool goBack();
 
 protected:
