@@ -31,8 +31,10 @@ ChannelPlayback channelPlayback(const Channel& channel, const std::optional<Play
 {
     ChannelPlayback playback;
     std::optional<QUrl> artworkURL;
+    // A logo that reads only as a relative reference ("not a url") names nothing to fetch.
     if (const auto logo = channel.attributes.find(AttributeKey::tvgLogo))
-        artworkURL = model::urlFromText(*logo);
+        if (auto url = model::urlFromText(*logo); url && !url->isRelative())
+            artworkURL = std::move(url);
     // The player logs these addresses, and an account's streams name its user and password in
     // their paths: redaction learns them from the playlist's address.
     const QUrl playlistURL = playlist ? playlist->url : QUrl();

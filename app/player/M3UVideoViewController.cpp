@@ -10,8 +10,7 @@
 #include "platform/errors/ErrorHandle.h"
 #include "platform/settings/AppDefaults.h"
 #include "platform/settings/SettingsKeys.h"
-
-#include <QDateTime>
+#include "platform/time/Clock.h"
 
 namespace settings = platform::settings;
 
@@ -30,6 +29,9 @@ M3UVideoViewController::M3UVideoViewController(M3U::PlaylistInfo& playlistInfo, 
 M3UVideoViewController::~M3UVideoViewController()
 {
     channelRequests_.supersede();
+    // The engine goes with this controller, and its shutdown comes after: nothing of ours plays.
+    if (playingChannel_)
+        sendToTV_.playback.reset();
     if (player().npc().delegate() == this)
         player().npc().setDelegate(nullptr);
 }
@@ -106,7 +108,7 @@ void M3UVideoViewController::mpvPlayerDidChangeState(orvane::MPVPlayer&, orvane:
     switch (state) {
     case orvane::PlaybackState::playing:
         if (playingChannel_ && playlistInfo_)
-            playlistInfo_->manager().savePlayHistoryInBackground(*playingChannel_, QDateTime::currentDateTimeUtc());
+            playlistInfo_->manager().savePlayHistoryInBackground(*playingChannel_, platform::Clock::current()->now());
         break;
     case orvane::PlaybackState::shutDown:
         sendToTV_.playback.reset();

@@ -54,6 +54,8 @@ TEST_F(ChannelPlaybackTest, EveryLinkBecomesAnItemOfTheSameChannel)
     const auto withoutPlaylist = M3U::channelPlayback(c, std::nullopt, settings);
     EXPECT_EQ(withoutPlaylist.items[0]->meta.artist, std::nullopt);
     EXPECT_EQ(withoutPlaylist.items[0]->artworkURL, std::nullopt);
+    c.attributes.insert(QStringLiteral("tvg-logo"), QStringLiteral("not a url"));
+    EXPECT_EQ(M3U::channelPlayback(c, std::nullopt, settings).items[0]->artworkURL, std::nullopt);
     EXPECT_TRUE(M3U::channelPlayback(channel(QString()), playlist(), settings).items.empty());
 }
 
