@@ -11,7 +11,7 @@
 #include "platform/settings/AppDefaults.h"
 #include "platform/settings/SettingsKeys.h"
 
-#include "tests/app/player/PlayerScreenTestSupport.h"
+#include "tests/app/player/screens/PlayerScreenTestSupport.h"
 #include "tests/app/storage/manager/ManagerFixture.h"
 #include "tests/support/MediaFixtures.h"
 

@@ -10,7 +10,7 @@
 
 #include "Orvane/player/MOV.h"
 
-#include "tests/app/player/PlayerScreenTestSupport.h"
+#include "tests/app/player/screens/PlayerScreenTestSupport.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempHome.h"
 
