@@ -58,7 +58,6 @@ MOVOSDPlaylistView::MOVOSDPlaylistView(orvane::MOVPlaylistInfo& playlistInfo, or
       panel_(new FilmPanel(stack_)), strip_(new QScrollArea(panel_))
 {
     Q_UNUSED(playbackInfo);
-    setAttribute(Qt::WA_NoSystemBackground);
     new FilmPanelShadow(stack_); // below the panel in paint order: made after it, lowered
     stack_->findChildren<FilmPanelShadow*>().first()->lower();
 
@@ -68,7 +67,6 @@ MOVOSDPlaylistView::MOVOSDPlaylistView(orvane::MOVPlaylistInfo& playlistInfo, or
     });
 
     auto* films = new QWidget;
-    films->setAttribute(Qt::WA_NoSystemBackground);
     auto* row = new QHBoxLayout(films);
     row->setContentsMargins(stripPadding, stripPadding, stripPadding, stripPadding);
     row->setSpacing(0);
@@ -83,9 +81,10 @@ MOVOSDPlaylistView::MOVOSDPlaylistView(orvane::MOVPlaylistInfo& playlistInfo, or
     strip_->setFrameShape(QFrame::NoFrame);
     strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip_->setAttribute(Qt::WA_NoSystemBackground);
+    // The panel's material shows through the strip.
     strip_->viewport()->setAutoFillBackground(false);
     strip_->setAutoFillBackground(false);
+    films->setAutoFillBackground(false);
 
     connect(playctrlInfo, &orvane::PlayctrlInfo::showPlaylistChanged, this, [this] { place(true); });
     place(false);

@@ -8,5 +8,4 @@ MOVOSDVideoInfoView::MOVOSDVideoInfoView(orvane::MOVPlaylistInfo& playlistInfo, 
     Q_UNUSED(playbackInfo);
     Q_UNUSED(playctrlInfo);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
 }

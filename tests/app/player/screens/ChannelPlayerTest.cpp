@@ -25,17 +25,6 @@ namespace keys = platform::settings::keys;
 
 namespace {
 
-// Ten seconds of small MPEG-TS video: long enough that a stream still plays while a test goes on.
-std::string channelStream()
-{
-    static const QString path = testsupport::media::make(QStringLiteral("loopback-channel.ts"),
-        {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=10", "-c:v", "libx264", "-preset", "ultrafast",
-         "-g", "25", "-pix_fmt", "yuv420p", "-f", "mpegts"});
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll().toStdString();
-}
-
 class ChannelPlayerTest : public ManagerFixture {
 protected:
     void SetUp() override

@@ -8,6 +8,9 @@
 #include "platform/ui/theme/Animation.h"
 
 #include "tests/Orvane/OrvaneTestSupport.h"
+#include "tests/support/MediaFixtures.h"
+
+#include <QFile>
 
 #include <QGuiApplication>
 
@@ -46,6 +49,20 @@ public:
     ui::NavigationController* navigation;
     ui::Window window;
 };
+
+// Ten seconds of small MPEG-TS video: long enough that a stream still plays while a test goes on.
+inline QString channelStreamFile()
+{
+    return testsupport::media::make(QStringLiteral("loopback-channel-16x9.ts"),
+        {"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25:duration=10", "-c:v", "libx264", "-preset", "ultrafast",
+         "-g", "25", "-pix_fmt", "yuv420p", "-f", "mpegts"});
+}
+inline std::string channelStream()
+{
+    QFile file(channelStreamFile());
+    file.open(QIODevice::ReadOnly);
+    return file.readAll().toStdString();
+}
 
 // Video outputs need a display: the tests run under xvfb-run on the xcb platform.
 inline bool hasDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
