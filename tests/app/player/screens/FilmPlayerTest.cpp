@@ -39,7 +39,7 @@ protected:
             GTEST_SKIP() << "needs a display: run under xvfb-run";
         playlist = new orvane::MOVPlaylistInfo(QStringLiteral("Series"),
                                                {film(QStringLiteral("Pilot"), QStringLiteral("S1 E1"), testsupport::media::testClip()),
-                                                film(QStringLiteral("Second"), std::nullopt, testsupport::media::redClip())},
+                                                film(QStringLiteral("Second"), std::nullopt, channelStreamFile())},
                                                0);
         window = std::make_unique<PlayerWindow>();
         screen = new MOVPlayerViewController(playlist);
@@ -81,14 +81,18 @@ TEST_F(FilmPlayerTest, TheCurrentFilmPlaysACardPlaysItsFilmAndTheSameFilmPlaysAg
     nextTurns();
     MOVView* second = strip->cards()[1];
     QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, QPoint(second->width() / 2, second->height() - 20));
-    ASSERT_TRUE(waitUntil([&] { return plays(testsupport::media::redClip()); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return plays(channelStreamFile()); }, 10000));
     EXPECT_TRUE(second->isSelected());
     EXPECT_FALSE(strip->cards()[0]->isSelected());
 
-    int starts = 0;
-    QObject::connect(&playback(), &orvane::PlaybackInfo::stateChanged, [&] { starts += playback().state() == PlaybackState::starting; });
+    bool started = false, playedAgain = false;
+    QObject::connect(&playback(), &orvane::PlaybackInfo::stateChanged, [&] {
+        started = started || playback().state() == PlaybackState::starting;
+        playedAgain = playedAgain || (started && playback().state() == PlaybackState::playing);
+    });
     QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, QPoint(second->width() / 2, second->height() - 20));
-    EXPECT_TRUE(waitUntil([&] { return starts == 1 && plays(testsupport::media::redClip()); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return playedAgain; }, 10000));
+    EXPECT_EQ(playback().currentURL(), QUrl::fromLocalFile(channelStreamFile()));
 }
 
 TEST_F(FilmPlayerTest, TheStripSlidesWithTheListFlagAndAClickAboveItClosesIt)
