@@ -1,6 +1,6 @@
 #include "app/vod/FilmPlayerHandOver.h"
 
-#include "platform/errors/Logger.h"
+#include "app/player/MOVPlayerViewController.h"
 #include "platform/ui/navigation/NavigationController.h"
 
 namespace FilmPlayerHandOver {
@@ -13,10 +13,13 @@ Opener& installed()
     return opener;
 }
 
-void openFilmPlayer(std::unique_ptr<orvane::MOVPlaylistInfo> playlist, ui::ViewController*)
+void openFilmPlayer(std::unique_ptr<orvane::MOVPlaylistInfo> playlist, ui::ViewController* presenting)
 {
-    platform::Logger(QStringLiteral("vod")).info(QStringLiteral("The film player is not part of this build; %1 films not played")
-                                                     .arg(playlist->movs.size()));
+    auto* player = new MOVPlayerViewController(playlist.release()); // the screen takes the playlist
+    if (auto* navigation = qobject_cast<ui::NavigationController*>(presenting))
+        navigation->pushViewController(player, true);
+    else
+        presenting->present(player, true);
 }
 
 } // namespace
