@@ -1,5 +1,8 @@
 #include "app/browser/BrowserNeighbours.h"
 
+#include "app/guidescreens/EPGGuideView.h"
+#include "app/guidescreens/EPGProgramsList.h"
+#include "app/guidescreens/TVGURLCardButton.h"
 #include "app/model/M3UPlaylistType.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
 #include "app/stb/STBPortal.h"
@@ -41,31 +44,14 @@ ui::ViewController* makeChannelPlayer(M3U::PlaylistInfo& playlistInfo, M3UIndexi
 }
 
 QWidget* makeGuideCard(std::optional<int> index, const QUrl& tvgURL, const M3U::Playlist& playlist,
-                       const QList<M3U::Channel>& channels)
+                       const QList<M3U::Channel>& channels, const GuideScreenServices& services)
 {
-    Q_UNUSED(playlist);
-    Q_UNUSED(channels);
-    auto* card = new QWidget;
-    card->setObjectName(QStringLiteral("GuideCard"));
-    const ui::Palette& palette = ui::Theme::shared().palette();
-    card->setStyleSheet(QStringLiteral("#GuideCard { background: %1; border-radius: 12px; }")
-                            .arg(palette.secondaryFill.name(QColor::HexArgb)));
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(12, 8, 12, 8);
-    auto* number = new QLabel(index ? QString::number(*index) : QString(), card);
-    number->setFont(ui::Font::preferred(ui::TextStyle::Headline));
-    auto* host = new QLabel(tvgURL.host().isEmpty() ? tvgURL.toString(QUrl::RemoveUserInfo) : tvgURL.host(), card);
-    host->setTextFormat(Qt::PlainText);
-    host->setFont(ui::Font::preferred(ui::TextStyle::Footnote));
-    layout->addWidget(number);
-    layout->addWidget(host);
-    layout->addStretch();
-    return card;
+    return new TVGURLCardButton(index ? std::optional<qint64>(*index) : std::nullopt, tvgURL, {playlist}, channels, services);
 }
 
-ui::ViewController* makeGuideScreen(const QUrl& tvgURL)
+ui::ViewController* makeGuideScreen(const QUrl& tvgURL, const GuideScreenServices& services)
 {
-    return placeholderScreen(QObject::tr("Guide"), tvgURL.host());
+    return ui::HostingController::transparent(new EPGGuideView(tvgURL, std::nullopt, services));
 }
 
 ui::ViewController* makeGuideInfo(const EPG::TVG& tvg, const M3U::Playlist& playlist)
@@ -74,12 +60,9 @@ ui::ViewController* makeGuideInfo(const EPG::TVG& tvg, const M3U::Playlist& play
     return placeholderScreen(QObject::tr("Guide"), tvg.url.host());
 }
 
-QWidget* makeProgramsList(const EPG::Channel& channel)
+QWidget* makeProgramsList(const EPG::Channel& channel, const GuideScreenServices& services)
 {
-    auto* label = new QLabel(channel.displayName);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
+    return new EPGProgramsList(channel, false, services);
 }
 
 ui::ViewController* makeFilms(const M3U::Playlist& playlist, FilmKind kind)

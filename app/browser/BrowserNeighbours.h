@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/guide/records/EPGChannel.h"
+#include "app/guidescreens/GuideScreenServices.h"
 #include "app/guide/records/EPGTVG.h"
 #include "app/model/M3UChannel.h"
 #include "app/model/M3UPlaylist.h"
@@ -33,13 +34,13 @@ ui::ViewController* makeChannelPlayer(M3U::PlaylistInfo& playlistInfo, M3UIndexi
 
 // The card of one guide source in the guide row (numbered from 1), with its own "Open" button.
 QWidget* makeGuideCard(std::optional<int> index, const QUrl& tvgURL, const M3U::Playlist& playlist,
-                       const QList<M3U::Channel>& channels);
+                       const QList<M3U::Channel>& channels, const GuideScreenServices& services);
 // Every channel and programme of one guide source.
-ui::ViewController* makeGuideScreen(const QUrl& tvgURL);
+ui::ViewController* makeGuideScreen(const QUrl& tvgURL, const GuideScreenServices& services);
 // The information sheet of one guide source.
 ui::ViewController* makeGuideInfo(const EPG::TVG& tvg, const M3U::Playlist& playlist);
 // The full programme list of one guide channel, not interactive.
-QWidget* makeProgramsList(const EPG::Channel& channel);
+QWidget* makeProgramsList(const EPG::Channel& channel, const GuideScreenServices& services);
 
 // The films ("Movies") or series ("TV Series") of a portal playlist; none when the playlist
 // names no complete account.

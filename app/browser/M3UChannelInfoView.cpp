@@ -378,7 +378,7 @@ void M3UChannelInfoView::showPrograms()
     close->setIconSize(QSize(28, 28));
     bar->addWidget(close);
     column->addLayout(bar);
-    column->addWidget(BrowserNeighbours::makeProgramsList(*epgChannel_), 1);
+    column->addWidget(BrowserNeighbours::makeProgramsList(*epgChannel_, {guideDatabase_, nullptr, imageLoader_}), 1);
     auto* sheet = new ui::HostingController(content);
     sheet->setSheetDetents({ui::SheetDetent{0.6}, ui::SheetDetent::large()});
     QPointer<ui::HostingController> guard(sheet);
@@ -392,19 +392,21 @@ void M3UChannelInfoView::showPrograms()
 void M3UChannelInfoView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!programInfos_)
+    if (!programInfos_ && !loadingGuide_)
         loadGuide();
 }
 
 void M3UChannelInfoView::hideEvent(QHideEvent* event)
 {
+    // A read under way still lands: a sheet hidden for a moment by its presentation shows it when
+    // it comes back, and a sheet that is gone drops it (the ticket follows the view).
     QWidget::hideEvent(event);
-    loading_.supersede();
 }
 
 void M3UChannelInfoView::loadGuide()
 {
     const auto ticket = loading_.begin(this);
+    loadingGuide_ = true;
     EPGUpcomingProgramsRequest request{channel_, platform::Clock::current()->now(), 3};
     [](platform::concurrency::LatestRequest::TargetTicket<M3UChannelInfoView> ticket, EPGUpcomingProgramsRequest request,
        std::shared_ptr<platform::sql::DatabasePool> pool) -> QCoro::Task<> {
@@ -418,6 +420,7 @@ void M3UChannelInfoView::loadGuide()
         M3UChannelInfoView* self = ticket.target();
         if (!self)
             co_return;
+        self->loadingGuide_ = false;
         if (value) {
             self->epgChannel_ = value->guideChannel;
             if (value->guideChannel) {

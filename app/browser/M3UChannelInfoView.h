@@ -79,4 +79,5 @@ private:
     QVBoxLayout* layout_;
     QWidget* list_ = nullptr;
     platform::concurrency::LatestRequest loading_;
+    bool loadingGuide_ = false;
 };

@@ -282,7 +282,8 @@ ui::CollectionViewCell* M3UPlaylistViewController::cell(ui::CollectionView& view
 {
     if (const QUrl* url = item.tvgURL()) {
         auto* cell = view.dequeueReusableCell<TVGURLCell>(path);
-        cell->setContent(BrowserNeighbours::makeGuideCard(path.item + 1, *url, playlistInfo_.playlist(), playlistInfo_.channels()));
+        cell->setContent(BrowserNeighbours::makeGuideCard(path.item + 1, *url, playlistInfo_.playlist(), playlistInfo_.channels(),
+                                                          {services_.guideDatabase, services_.guideManager, services_.imageLoader}));
         return cell;
     }
     auto* cell = view.dequeueReusableCell<M3UChannelCell>(path);
@@ -461,7 +462,9 @@ ui::Menu M3UPlaylistViewController::sourceMenu(const QUrl& url)
             M3UPlaylistMenus::SourceHandlers handlers;
             handlers.showAll = [self, url] {
                 if (self)
-                    self->present(BrowserNeighbours::makeGuideScreen(url), false);
+                    self->present(BrowserNeighbours::makeGuideScreen(
+                                      url, {self->services_.guideDatabase, self->services_.guideManager, self->services_.imageLoader}),
+                                  false);
             };
             handlers.getInfo = [self, tvg = source.tvg] {
                 if (!self || !tvg)
