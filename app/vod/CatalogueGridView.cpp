@@ -43,9 +43,11 @@ class CatalogueGridView::Source : public ui::CollectionViewDataSource {
 public:
     explicit Source(CatalogueGridView& view) : view_(view) {}
     int numberOfSections() const override { return 1; }
-    int numberOfItems(int) const override { return view_.count_; }
+    int numberOfItems(int) const override { return view_.count_ + (view_.showsPageProgress_ ? 1 : 0); }
     ui::CollectionViewCell* cellForItem(ui::CollectionView& collection, ui::IndexPath path) override
     {
+        if (path.item >= view_.count_)
+            return collection.dequeueReusableCell<ui::ProgressCell>(path);
         auto* cell = collection.dequeueReusableCell<CataloguePosterCell>(path);
         if (view_.configureCell)
             view_.configureCell(cell, path.item);
@@ -74,6 +76,7 @@ CatalogueGridView::CatalogueGridView(QWidget* parent)
       strip_(new CategoryStrip), source_(std::make_unique<Source>(*this))
 {
     collection_->registerCell<CataloguePosterCell>();
+    collection_->registerCell<ui::ProgressCell>();
     collection_->registerSupplementaryView<CategoryStripHeader>(CatalogueGridLayout::stripKind);
     collection_->setDataSource(source_.get());
     collection_->setFrameShape(QFrame::NoFrame);
@@ -83,6 +86,10 @@ CatalogueGridView::CatalogueGridView(QWidget* parent)
         collection_->selectItem(std::nullopt);
         if (onOpen && path.item >= 0 && path.item < count_)
             onOpen(path.item);
+    };
+    collection_->willDisplayCell = [this](ui::CollectionViewCell*, ui::IndexPath path) {
+        if (onItemAppeared && path.item >= 0 && path.item < count_)
+            onItemAppeared(path.item, count_);
     };
     entriesFailure_ = new LoadFailureView(tr("These entries could not be loaded."), collection_->viewport());
     entriesFailure_->hide();
@@ -129,6 +136,14 @@ LoadFailureView* CatalogueGridView::visibleFailure() const
 void CatalogueGridView::setItemCount(int count)
 {
     count_ = count;
+    collection_->reloadData();
+}
+
+void CatalogueGridView::setShowsPageProgress(bool shows)
+{
+    if (showsPageProgress_ == shows)
+        return;
+    showsPageProgress_ = shows;
     collection_->reloadData();
 }
 

@@ -34,6 +34,9 @@ public:
     bool showsEntriesFailure() const;
     void setItemCount(int count);
     int itemCount() const { return count_; }
+    // A progress cell after the last poster, while a further page loads.
+    void setShowsPageProgress(bool shows);
+    bool showsPageProgress() const { return showsPageProgress_; }
 
     CategoryStrip* strip() const { return strip_; }
     ui::CollectionView* collectionView() const { return collection_; }
@@ -43,6 +46,8 @@ public:
 
     std::function<void(CataloguePosterCell* cell, int index)> configureCell;
     std::function<void(int index)> onOpen;
+    // A poster came into view: its index and the number of posters.
+    std::function<void(int index, int count)> onItemAppeared;
 
 signals:
     // The spinner came on screen for the first time: the host starts its first load.
@@ -59,6 +64,7 @@ private:
 
     State state_ = State::Loading;
     int count_ = 0;
+    bool showsPageProgress_ = false;
     bool shown_ = false;
     ui::SpinnerView* spinner_;
     LoadFailureView* failure_;

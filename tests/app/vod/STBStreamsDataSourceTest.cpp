@@ -95,3 +95,4 @@ TEST(STBStreamsDataSourceTest, SeriesAskForTheirOwnKindAndAFailedGenreLoadSaysSo
     EXPECT_EQ(series.selection()->title, QStringLiteral("Crime")); // kept
     EXPECT_EQ(series.streams()->size(), 1);
 }
+

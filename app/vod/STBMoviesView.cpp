@@ -1,0 +1,15 @@
+#include "app/vod/STBMoviesView.h"
+
+#include "app/vod/STBCatalogueBinding.h"
+
+#include <QVBoxLayout>
+
+STBMoviesView::STBMoviesView(std::shared_ptr<STB::Client> stb, ui::ImageLoader* imageLoader, QWidget* parent)
+    : QWidget(parent), dataSource_(new STBStreamsDataSource<STBMoviesLoader>(std::move(stb), STBMoviesLoader{}, this)),
+      grid_(new CatalogueGridView(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid_);
+    bindSTBCatalogue<STBMoviesLoader>(grid_, dataSource_, imageLoader, nullptr);
+}

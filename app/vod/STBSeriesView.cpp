@@ -1,0 +1,15 @@
+#include "app/vod/STBSeriesView.h"
+
+#include "app/vod/STBCatalogueBinding.h"
+
+#include <QVBoxLayout>
+
+STBSeriesView::STBSeriesView(std::shared_ptr<STB::Client> stb, ui::ImageLoader* imageLoader, QWidget* parent)
+    : QWidget(parent), dataSource_(new STBStreamsDataSource<STBSeriesLoader>(std::move(stb), STBSeriesLoader{}, this)),
+      grid_(new CatalogueGridView(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid_);
+    bindSTBCatalogue<STBSeriesLoader>(grid_, dataSource_, imageLoader, nullptr);
+}
