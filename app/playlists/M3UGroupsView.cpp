@@ -1,5 +1,7 @@
 #include "app/playlists/M3UGroupsView.h"
 
+#include "app/playlists/SheetSave.h"
+
 #include "app/ui/CapsuleButton.h"
 #include "app/ui/IFSection.h"
 #include "platform/color/AppColor.h"
@@ -166,29 +168,17 @@ void M3UGroupsView::save()
     if (saving_ || !playlist_.id)
         return;
     saving_ = true;
-    QPointer<M3UGroupsView> self(this);
     M3U::PlaylistEdits edits = edits_;
     const qint64 playlistId = *playlist_.id;
     const QList<M3U::Group> chosen = model_->groups();
-    platform::ErrorHandle::perform(
-        std::nullopt, platform::ErrorPolicy::alert(),
-        std::function<QCoro::Task<>()>([self, edits, playlistId, chosen]() mutable -> QCoro::Task<> {
-            std::optional<QString> failure;
-            bool stored = false;
-            try {
-                QCoro::Task<bool> saving = edits.setGroupFlags(playlistId, chosen);
-                stored = co_await saving;
-            } catch (...) {
-                failure = platform::ErrorHandle::describe(std::current_exception());
-            }
-            if (!self)
-                co_return;
-            self->saving_ = false;
-            emit self->saveFinished(stored);
+    runSheetSave(
+        this, [edits, playlistId, chosen]() mutable { return edits.setGroupFlags(playlistId, chosen); },
+        [this](bool stored, const std::optional<QString>& failure) {
+            saving_ = false;
+            emit saveFinished(stored);
             if (failure)
                 platform::Utility::handle(tr("Save Failed"), failure, platform::ErrorPolicy::alert());
             else
-                self->dismiss(true);
-        }),
-        {});
+                dismiss(true);
+        });
 }

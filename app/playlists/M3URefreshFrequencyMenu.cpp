@@ -1,5 +1,7 @@
 #include "app/playlists/M3URefreshFrequencyMenu.h"
 
+#include "app/playlists/SheetSave.h"
+
 #include "platform/errors/ErrorHandle.h"
 #include "platform/ui/menu/MenuView.h"
 
@@ -35,31 +37,19 @@ void M3URefreshFrequencyMenu::choose(M3U::RefreshFrequency frequency)
 {
     if (!playlist_.id)
         return;
-    QPointer<M3URefreshFrequencyMenu> self(this);
     M3U::PlaylistEdits edits = edits_;
     const qint64 playlistId = *playlist_.id;
-    platform::ErrorHandle::perform(
-        std::nullopt, platform::ErrorPolicy::alert(),
-        std::function<QCoro::Task<>()>([self, edits, playlistId, frequency]() mutable -> QCoro::Task<> {
-            std::optional<QString> failure;
-            bool stored = false;
-            try {
-                QCoro::Task<bool> saving = edits.setRefreshFrequency(playlistId, frequency);
-                stored = co_await saving;
-            } catch (...) {
-                failure = platform::ErrorHandle::describe(std::current_exception());
-            }
+    runSheetSave(
+        this, [edits, playlistId, frequency]() mutable { return edits.setRefreshFrequency(playlistId, frequency); },
+        [this, frequency](bool stored, const std::optional<QString>& failure) {
             if (failure)
                 platform::Utility::handle(*failure, std::nullopt, platform::ErrorPolicy::alert());
-            if (!self)
-                co_return;
             if (stored) {
                 // The sheet shows what is stored now rather than the copy it opened with.
-                self->current_ = frequency;
-                self->setText(M3U::title(frequency));
-                self->updateGeometry();
+                current_ = frequency;
+                setText(M3U::title(frequency));
+                updateGeometry();
             }
-            emit self->saveFinished(stored);
-        }),
-        {});
+            emit saveFinished(stored);
+        });
 }

@@ -1,5 +1,7 @@
 #include "app/playlists/PlaylistEditView.h"
 
+#include "app/playlists/SheetSave.h"
+
 #include "app/ui/PaletteColors.h"
 #include "app/ui/PaletteView.h"
 #include "platform/color/Color.h"
@@ -54,28 +56,16 @@ void PlaylistEditView::done()
         return;
     saving_ = true;
     const qint64 color = platform::color::hexValue(selectedColor_).value_or(0);
-    QPointer<PlaylistEditView> self(this);
     M3U::PlaylistEdits edits = edits_;
     M3U::Playlist playlist = playlist_;
-    platform::ErrorHandle::perform(
-        std::nullopt, platform::ErrorPolicy::alert(),
-        std::function<QCoro::Task<>()>([self, edits, playlist, color]() mutable -> QCoro::Task<> {
-            std::optional<QString> failure;
-            bool stored = false;
-            try {
-                QCoro::Task<bool> saving = edits.setColor(playlist, color);
-                stored = co_await saving;
-            } catch (...) {
-                failure = platform::ErrorHandle::describe(std::current_exception());
-            }
-            if (!self)
-                co_return;
-            self->saving_ = false;
-            emit self->saveFinished(stored);
+    runSheetSave(
+        this, [edits, playlist, color]() mutable { return edits.setColor(playlist, color); },
+        [this](bool stored, const std::optional<QString>& failure) {
+            saving_ = false;
+            emit saveFinished(stored);
             if (failure)
                 platform::Utility::handle(tr("Save Failed"), failure, platform::ErrorPolicy::alert());
             else
-                self->dismiss(true);
-        }),
-        {});
+                dismiss(true);
+        });
 }

@@ -1,5 +1,7 @@
 #include "app/playlists/PlaylistInfoView.h"
 
+#include "app/playlists/SheetSave.h"
+
 #include "app/indexing/M3UIndexingManager.h"
 #include "app/playlists/M3UPlaylistCard.h"
 #include "app/playlists/M3URefreshFrequencyMenu.h"
@@ -244,30 +246,18 @@ void PlaylistInfoView::confirmUserAgent(const QString& text)
         return;
     if (!playlist_.id)
         return;
-    QPointer<PlaylistInfoView> self(this);
     M3U::PlaylistEdits edits = context_.edits;
     const qint64 playlistId = *playlist_.id;
-    platform::ErrorHandle::perform(
-        std::nullopt, platform::ErrorPolicy::alert(),
-        std::function<QCoro::Task<>()>([self, edits, playlistId, text]() mutable -> QCoro::Task<> {
-            std::optional<QString> failure;
-            bool stored = false;
-            try {
-                QCoro::Task<bool> saving = edits.setUserAgent(playlistId, text);
-                stored = co_await saving;
-            } catch (...) {
-                failure = platform::ErrorHandle::describe(std::current_exception());
-            }
+    runSheetSave(
+        this, [edits, playlistId, text]() mutable { return edits.setUserAgent(playlistId, text); },
+        [this, text](bool stored, const std::optional<QString>& failure) {
             if (failure)
                 platform::Utility::handle(tr("Save Failed"), failure, platform::ErrorPolicy::alert());
-            if (!self)
-                co_return;
             if (stored) {
-                self->playlist_.configuration.userAgent = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-                self->userAgentButton_->setText(self->playlist_.configuration.userAgent.value_or(tr("Optional")));
-                self->userAgentButton_->updateGeometry();
+                playlist_.configuration.userAgent = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+                userAgentButton_->setText(playlist_.configuration.userAgent.value_or(tr("Optional")));
+                userAgentButton_->updateGeometry();
             }
-            emit self->userAgentSaveFinished(stored);
-        }),
-        {});
+            emit userAgentSaveFinished(stored);
+        });
 }
