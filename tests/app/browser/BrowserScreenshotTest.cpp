@@ -161,7 +161,8 @@ TEST_P(BrowserScreenshotTest, InformationSheet)
     auto* sheet = ui::HostingController::transparent(sheetView);
     sheet->setSheetDetents({ui::SheetDetent::large()});
     navigationRoot->present(sheet, false);
-    ASSERT_TRUE(loaded.wait(10000));
+    // The guide read may finish while the sheet is being presented.
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
     ASSERT_TRUE(sheetView->programInfos());
     EXPECT_EQ(sheetView->programInfos()->size(), 3);
     save(window.get(), "sheet");
