@@ -4,7 +4,6 @@
 #include "app/guidescreens/EPGProgramsList.h"
 #include "app/guidescreens/TVGURLCardButton.h"
 #include "app/model/M3UPlaylistType.h"
-#include "app/player/M3UPlayerViewController.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
 #include "app/stb/STBPortal.h"
 #include "app/vod/XTCMoviesView.h"
@@ -39,7 +38,9 @@ ui::ViewController* placeholderScreen(const QString& title, const QString& text)
 
 ui::ViewController* makeChannelPlayer(M3U::PlaylistInfo& playlistInfo, M3UIndexingStore* store)
 {
-    return new M3UPlayerViewController(playlistInfo, store);
+    Q_UNUSED(store);
+    const QString title = playlistInfo.channel() ? playlistInfo.channel()->title : QString();
+    return placeholderScreen(title, title);
 }
 
 QWidget* makeGuideCard(std::optional<int> index, const QUrl& tvgURL, const M3U::Playlist& playlist,
