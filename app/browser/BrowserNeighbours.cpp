@@ -4,6 +4,7 @@
 #include "app/guidescreens/EPGProgramsList.h"
 #include "app/guidescreens/TVGURLCardButton.h"
 #include "app/model/M3UPlaylistType.h"
+#include "app/player/M3UPlayerViewController.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
 #include "app/stb/STBPortal.h"
 #include "app/vod/XTCMoviesView.h"
@@ -38,9 +39,7 @@ ui::ViewController* placeholderScreen(const QString& title, const QString& text)
 
 ui::ViewController* makeChannelPlayer(M3U::PlaylistInfo& playlistInfo, M3UIndexingStore* store)
 {
-    Q_UNUSED(store);
-    const QString title = playlistInfo.channel() ? playlistInfo.channel()->title : QString();
-    return placeholderScreen(title, title);
+    return new M3UPlayerViewController(playlistInfo, store);
 }
 
 QWidget* makeGuideCard(std::optional<int> index, const QUrl& tvgURL, const M3U::Playlist& playlist,

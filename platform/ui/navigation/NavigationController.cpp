@@ -30,7 +30,13 @@ NavigationController::NavigationController(ViewController* root, QWidget* parent
         setViewControllers({root}, false);
 }
 
-NavigationController::~NavigationController() = default;
+NavigationController::~NavigationController()
+{
+    // A screen may use what the screens below it own (the player the playlist its browser
+    // loaded): the stack goes from the top down, never in the order the screens were made.
+    for (auto it = stack_.crbegin(); it != stack_.crend(); ++it)
+        delete it->data();
+}
 
 QList<ViewController*> NavigationController::viewControllers() const
 {

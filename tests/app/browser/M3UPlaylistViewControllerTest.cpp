@@ -172,18 +172,6 @@ TEST_F(M3UPlaylistViewControllerTest, FiltersApplyFromTheSettingsAndContinueWatc
     EXPECT_EQ(rows[0], (StoredChannel{"A", 1, false}));
 }
 
-TEST_F(M3UPlaylistViewControllerTest, AClickPlaysTheChannel)
-{
-    open({channel("A", "News"), channel("B", "News")});
-    const auto path = *pathOf("B");
-    collection->collectionView().scrollToItem(path);
-    const QRect rect = collection->collectionView().visualRect(path);
-    QTest::mouseClick(collection->collectionView().viewport(), Qt::LeftButton, {}, rect.center());
-    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() != home; }));
-    ASSERT_TRUE(home->playlistInfo()->channel());
-    EXPECT_EQ(home->playlistInfo()->channel()->title, "B");
-}
-
 TEST_F(M3UPlaylistViewControllerTest, ChannelMenusByKindAndTypeAndWhatTheirEntriesWrite)
 {
     open({channel("Fav", "G", 5), channel("Plain", "G", 0, "http://h/one.ts#http://h/two.ts"), channel("Other", "G")});

@@ -57,6 +57,20 @@ TEST_F(LifecycleTest, PushAndPopOrderTheCallsOfBothControllers)
     EXPECT_TRUE(popped.isNull()); // the stack owned it
 }
 
+TEST_F(LifecycleTest, TheStackGoesFromTheTopDown)
+{
+    auto* a = new LoggingController("A", &log);
+    auto* nav = new NavigationController(a);
+    nav->pushViewController(new LoggingController("B", &log), false);
+    auto* c = new LoggingController("C", &log);
+    nav->pushViewController(c, false);
+    QStringList destroyed;
+    for (ViewController* vc : nav->viewControllers())
+        QObject::connect(vc, &QObject::destroyed, [&destroyed, title = vc->title()] { destroyed << title; });
+    delete nav;
+    EXPECT_EQ(destroyed, QStringList({"C", "B", "A"}));
+}
+
 TEST_F(LifecycleTest, AnimatedPushRunsTheSameOrderOverTime)
 {
     Animation::setEnabled(true);
