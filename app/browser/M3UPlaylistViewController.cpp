@@ -191,6 +191,12 @@ M3UPlaylistSnapshotBuilder::Filters M3UPlaylistViewController::storedFilters(std
 
 void M3UPlaylistViewController::channelsDidUpdate()
 {
+    const bool shown = shownLists_ && shownLists_->playlist == playlistInfo_.playlist() &&
+                       shownLists_->recents.isSharedWith(playlistInfo_.recents()) &&
+                       shownLists_->categories.isSharedWith(playlistInfo_.categories());
+    if (shown)
+        return;
+    shownLists_ = ShownLists{playlistInfo_.playlist(), playlistInfo_.recents(), playlistInfo_.categories()};
     store().startIndexing();
     // The field keeps its text across a change of the channels, and so does what it filters.
     std::optional<QString> text;

@@ -99,4 +99,12 @@ private:
     ui::CollectionView* collectionView_ = nullptr;
     std::unique_ptr<DataSource> viewDataSource_;
     std::optional<QString> channelFilter_;
+    // The model's lists the last channel-list rebuild read: the model announces a load one turn
+    // after storing it, and a collection made in that turn has already shown those lists.
+    struct ShownLists {
+        M3U::Playlist playlist;
+        QList<M3U::Recent> recents;
+        QList<M3U::Category> categories;
+    };
+    std::optional<ShownLists> shownLists_;
 };
