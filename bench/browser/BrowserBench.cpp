@@ -103,19 +103,30 @@ struct Screen {
             60000);
         return shown;
     }
+    // The model announces its load one turn after the tiles show: wait for that turn.
+    bool waitForSettled()
+    {
+        return QTest::qWaitFor([&] { return home->playlistInfo() && home->playlistInfo()->channel().has_value(); }, 60000);
+    }
 };
 
 void BM_PushToFirstTiles(benchmark::State& state)
 {
     Home data;
+    {
+        // The window system's and the fonts' first use is the application's start-up, not the push.
+        Screen warmUp(data);
+        warmUp.waitForTiles();
+    }
     qint64 longest = 0;
     for (auto _ : state) {
         BusyWatch watch;
         Screen screen(data);
         if (!screen.waitForTiles())
             state.SkipWithError("no tiles");
-        longest = std::max(longest, watch.longest);
         state.PauseTiming();
+        screen.waitForSettled();
+        longest = std::max(longest, watch.longest);
         screen.window.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
