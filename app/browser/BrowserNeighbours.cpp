@@ -6,7 +6,10 @@
 #include "app/model/M3UPlaylistType.h"
 #include "app/player/M3UPlayerViewController.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
+#include "app/stb/STBClient.h"
 #include "app/stb/STBPortal.h"
+#include "app/vod/STBMoviesView.h"
+#include "app/vod/STBSeriesView.h"
 #include "app/vod/XTCMoviesView.h"
 #include "app/vod/XTCSeriesView.h"
 #include "app/xtream/XTCClient.h"
@@ -78,9 +81,14 @@ ui::ViewController* makeFilms(const M3U::Playlist& playlist, FilmKind kind)
         return controller;
     }
     if (playlist.type == M3U::PlaylistType::stb) {
-        if (!STB::Portal::fromPlaylist(playlist))
+        const auto portal = STB::Portal::fromPlaylist(playlist);
+        if (!portal)
             return nullptr;
-        return placeholderScreen(title, title);
+        std::shared_ptr<STB::Client> stb = STB::Client::create(*portal);
+        QWidget* films = kind == FilmKind::movies ? static_cast<QWidget*>(new STBMoviesView(stb)) : new STBSeriesView(stb);
+        auto* controller = new ui::HostingController(films);
+        controller->setTitle(title);
+        return controller;
     }
     return nullptr;
 }

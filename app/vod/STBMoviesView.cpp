@@ -1,6 +1,8 @@
 #include "app/vod/STBMoviesView.h"
 
 #include "app/vod/STBCatalogueBinding.h"
+#include "app/vod/STBMovieViewController.h"
+#include "app/vod/ShowOnTop.h"
 
 #include <QVBoxLayout>
 
@@ -11,5 +13,8 @@ STBMoviesView::STBMoviesView(std::shared_ptr<STB::Client> stb, ui::ImageLoader* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
-    bindSTBCatalogue<STBMoviesLoader>(grid_, dataSource_, imageLoader, nullptr);
+    bindSTBCatalogue<STBMoviesLoader>(grid_, dataSource_, imageLoader,
+                                      [](const std::shared_ptr<STB::Client>& stb, const STB::Stream& stream) {
+                                          showOnTop(new STBMovieViewController(stb, stream));
+                                      });
 }

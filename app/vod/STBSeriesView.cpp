@@ -1,6 +1,8 @@
 #include "app/vod/STBSeriesView.h"
 
 #include "app/vod/STBCatalogueBinding.h"
+#include "app/vod/STBSerieViewController.h"
+#include "app/vod/ShowOnTop.h"
 
 #include <QVBoxLayout>
 
@@ -11,5 +13,8 @@ STBSeriesView::STBSeriesView(std::shared_ptr<STB::Client> stb, ui::ImageLoader* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
-    bindSTBCatalogue<STBSeriesLoader>(grid_, dataSource_, imageLoader, nullptr);
+    bindSTBCatalogue<STBSeriesLoader>(grid_, dataSource_, imageLoader,
+                                      [](const std::shared_ptr<STB::Client>& stb, const STB::Stream& stream) {
+                                          showOnTop(new STBSerieViewController(stb, stream));
+                                      });
 }

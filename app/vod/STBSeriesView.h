@@ -12,7 +12,7 @@ class ImageLoader;
 }
 
 // The series of a portal: the genres in a strip above the posters of the selected one, loaded
-// page by page as the grid nears its end.
+// page by page as the grid nears its end; a poster opens the series's detail screen.
 class STBSeriesView : public QWidget {
     Q_OBJECT
 public:

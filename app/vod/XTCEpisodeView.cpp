@@ -1,6 +1,7 @@
 #include "app/vod/XTCEpisodeView.h"
 
 #include "app/vod/PosterArtwork.h"
+#include "app/vod/SeasonRow.h"
 #include "app/vod/XTCEpisodeInfoView.h"
 #include "app/vod/XTCSeasonsView.h"
 #include "app/vod/XTCVodFacts.h"
@@ -18,7 +19,7 @@ constexpr qreal stillSpacing = 8;
 
 qreal XTCEpisodeView::posterHeight()
 {
-    return XTCSeasonsView::episodeWidth * 9 / 16;
+    return SeasonRow::episodeWidth * 9 / 16;
 }
 
 qreal XTCEpisodeView::height()
@@ -36,7 +37,7 @@ XTCEpisodeView::XTCEpisodeView(QWidget* parent)
     codeFont.setWeight(QFont::Medium);
     code_->setFont(codeFont);
     title_->setTextFormat(Qt::PlainText);
-    title_->setFont(ui::Font::system(XTCSeasonsView::subtitleFontSize));
+    title_->setFont(ui::Font::system(SeasonRow::subtitleFontSize));
     title_->setWordWrap(true);
     title_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     details_->setText(tr("Details"));
@@ -57,7 +58,7 @@ void XTCEpisodeView::configure(const XTC::Episode& episode, std::function<void(c
     code_->setPalette(tertiary);
     // At most two lines: the label is two lines high and the text is cut to fit them.
     const QFontMetrics metrics(title_->font());
-    const int lineWidth = int(XTCSeasonsView::episodeWidth) - 4;
+    const int lineWidth = int(SeasonRow::episodeWidth) - 4;
     QString shown = episode.title;
     const QRect bounds = metrics.boundingRect(QRect(0, 0, lineWidth, 1000), Qt::TextWordWrap, shown);
     if (bounds.height() > 2 * metrics.lineSpacing())

@@ -1,30 +1,14 @@
 #include "app/vod/XTCSeasonsView.h"
 
+#include "app/vod/SeasonRow.h"
 #include "app/vod/XTCEpisodeView.h"
 #include "app/vod/XTCSerieDataSource.h"
 #include "app/vod/XTCVodFacts.h"
 #include "platform/ui/collection/CollectionView.h"
-#include "platform/ui/controls/Buttons.h"
 #include "platform/ui/menu/MenuView.h"
-#include "platform/ui/theme/Font.h"
 
+#include <QAbstractButton>
 #include <QVBoxLayout>
-
-namespace {
-
-ui::SectionLayout episodeRowLayout()
-{
-    ui::SectionLayout layout;
-    layout.groupWidthMode = ui::SectionLayout::GroupWidth::Absolute;
-    layout.groupWidth = XTCSeasonsView::episodeWidth;
-    layout.groupHeight = XTCEpisodeView::height();
-    layout.interGroupSpacing = 15;
-    layout.contentInsets = {5, 12, 5, 12};
-    layout.orthogonalScrolling = ui::SectionLayout::Scrolling::Continuous;
-    return layout;
-}
-
-} // namespace
 
 class XTCSeasonsView::Source : public ui::CollectionViewDataSource {
 public:
@@ -52,11 +36,7 @@ XTCSeasonsView::XTCSeasonsView(XTCSerieDataSource* dataSource, QWidget* parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* menuButton = new ui::PillButton;
-    menuButton->setFill(ui::PillButton::Fill::Tinted);
-    menuButton->setSymbol(QStringLiteral("chevron.down"));
-    menuButton->setFont(ui::Font::system(17, QFont::DemiBold));
-    menuButton_ = menuButton;
+    menuButton_ = SeasonRow::menuButton();
     auto* menuRow = new QHBoxLayout;
     menuRow->setContentsMargins(15, 0, 15, 0);
     menuRow->addWidget(menuButton_);
@@ -66,11 +46,8 @@ XTCSeasonsView::XTCSeasonsView(XTCSerieDataSource* dataSource, QWidget* parent)
         ui::MenuView::popup(seasonMenu(), menuButton_->mapToGlobal(QPoint(0, menuButton_->height())), this);
     });
 
-    row_ = new ui::CollectionView([](int, const ui::LayoutEnvironment&) { return episodeRowLayout(); }, this);
+    row_ = SeasonRow::episodeRow(XTCEpisodeView::height(), this);
     row_->registerCell<XTCEpisodeView>();
-    row_->setFrameShape(QFrame::NoFrame);
-    row_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    row_->setFixedHeight(int(std::ceil(XTCEpisodeView::height())) + 10);
     row_->setDataSource(source_.get());
     row_->onSelect = [this](ui::IndexPath path) {
         row_->selectItem(std::nullopt);

@@ -20,9 +20,7 @@ class CollectionView;
 class XTCSeasonsView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr qreal episodeWidth = 170;
     static constexpr qreal footerHeight = 72;
-    static constexpr qreal subtitleFontSize = 14;
 
     explicit XTCSeasonsView(XTCSerieDataSource* dataSource, QWidget* parent = nullptr);
     ~XTCSeasonsView() override;

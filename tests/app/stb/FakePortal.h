@@ -18,11 +18,21 @@ inline constexpr char kToken[] = "5A1E0C6F9B";
 class FakePortal {
 public:
     using Reply = testsupport::LoopbackServer::Reply;
+    using Handler = testsupport::LoopbackServer::Handler;
 
     FakePortal()
     {
         setReply("handshake", json(R"({"js":{"token":")" + std::string(kToken) + R"("}})"));
         server.route("GET", "/c/portal.php", [this](const testsupport::LoopbackServer::Request& request) {
+            Handler handler;
+            {
+                std::lock_guard lock(mutex_);
+                const auto routed = handlers_.find(request.param("action"));
+                if (routed != handlers_.end())
+                    handler = routed->second;
+            }
+            if (handler)
+                return handler(request); // outside the lock: a handler may wait for the test
             std::lock_guard lock(mutex_);
             const auto found = replies_.find(request.param("action"));
             if (found == replies_.end())
@@ -44,6 +54,12 @@ public:
         replies_[action] = std::move(reply);
     }
     void setJson(const std::string& action, std::string body) { setReply(action, json(std::move(body))); }
+    // Answers an action from the request itself (a page by its number, say), ahead of the table.
+    void setHandler(const std::string& action, Handler handler)
+    {
+        std::lock_guard lock(mutex_);
+        handlers_[action] = std::move(handler);
+    }
 
     STB::Portal portal(QString mac = QString::fromLatin1(kMac)) const
     {
@@ -62,6 +78,7 @@ public:
 private:
     std::mutex mutex_;
     std::map<std::string, Reply> replies_;
+    std::map<std::string, Handler> handlers_;
 };
 
 } // namespace stbtest

@@ -107,7 +107,8 @@ TEST(STBStream, DerivedTexts)
         const char* text; // nullptr: none
     } durations[] = {{R"("time":0)", nullptr},      {R"("time":1)", nullptr},  {R"("time":2)", "2m"},
                      {R"("time":"95")", "1h 35m"}, {R"("time":"9x")", nullptr}, {R"("time":1500)", "1d 1h"},
-                     {"", nullptr}};
+                     {R"("time":95)", "1h 35m"},   {R"("time":120)", "2h"},   {R"("time":"-5")", nullptr},
+                     {R"("time":999999999999999999)", nullptr}, {"", nullptr}};
     for (const auto& c : durations) {
         const auto text = stream(c.time).durationText();
         if (c.text)

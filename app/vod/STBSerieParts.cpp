@@ -1,0 +1,56 @@
+#include "app/vod/STBSerieParts.h"
+
+#include "app/ui/AgeView.h"
+#include "app/ui/GenresView.h"
+#include "app/ui/PeopleView.h"
+#include "app/ui/RatingView.h"
+#include "app/ui/XTCSection.h"
+#include "app/vod/DetailWidgets.h"
+#include "app/vod/STBSeasonsView.h"
+#include "app/vod/STBSerieDataSource.h"
+#include "app/vod/STBVodFacts.h"
+#include "app/vod/XTCVodFacts.h"
+#include "platform/ui/theme/Font.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+STBSerieHeader::STBSerieHeader(STBSerieDataSource* dataSource, QWidget* parent) : QWidget(parent)
+{
+    const STB::Stream& serie = dataSource->serie();
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(5);
+    auto* name = DetailWidgets::plainLabel(serie.name, ui::TextStyle::Title2, true, Qt::white);
+    name->setWordWrap(true);
+    name->setAlignment(Qt::AlignHCenter);
+    column->addWidget(name);
+    if (serie.year)
+        column->addWidget(DetailWidgets::plainLabel(*serie.year, ui::TextStyle::Headline, false, Qt::white), 0, Qt::AlignHCenter);
+    auto* tags = new QHBoxLayout;
+    tags->addStretch();
+    if (serie.age && !serie.age->isEmpty())
+        tags->addWidget(new AgeView(*serie.age));
+    // Split as sent: an empty part between two separators stays a genre of its own.
+    auto* genres = new GenresView(XTCVodFacts::splitNames(serie.genresStr));
+    QPalette white = genres->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    genres->setPalette(white);
+    tags->addWidget(genres);
+    tags->addStretch();
+    column->addLayout(tags);
+    if (const auto stars = STBVodFacts::headerStars(serie))
+        column->addWidget(DetailWidgets::stars(*stars), 0, Qt::AlignHCenter);
+}
+
+STBSerieBody::STBSerieBody(STBSerieDataSource* dataSource, QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(12);
+    column->setContentsMargins(0, 12, 0, 12);
+    column->addWidget(new STBSeasonsView(dataSource));
+    if (const QList<Person> people = dataSource->people(); !people.isEmpty())
+        column->addWidget(new XTCSection(tr("Cast & Crew"), new PeopleView(people)));
+}
+
+STBSerieFooter::STBSerieFooter(STBSerieDataSource*, QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,36 @@
+#include "app/vod/SeasonRow.h"
+
+#include "platform/ui/collection/CollectionView.h"
+#include "platform/ui/controls/Buttons.h"
+#include "platform/ui/theme/Font.h"
+
+#include <cmath>
+
+namespace SeasonRow {
+
+QAbstractButton* menuButton()
+{
+    auto* button = new ui::PillButton;
+    button->setFill(ui::PillButton::Fill::Tinted);
+    button->setSymbol(QStringLiteral("chevron.down"));
+    button->setFont(ui::Font::system(17, QFont::DemiBold));
+    return button;
+}
+
+ui::CollectionView* episodeRow(qreal tileHeight, QWidget* parent)
+{
+    ui::SectionLayout layout;
+    layout.groupWidthMode = ui::SectionLayout::GroupWidth::Absolute;
+    layout.groupWidth = episodeWidth;
+    layout.groupHeight = tileHeight;
+    layout.interGroupSpacing = 15;
+    layout.contentInsets = {5, 12, 5, 12};
+    layout.orthogonalScrolling = ui::SectionLayout::Scrolling::Continuous;
+    auto* row = new ui::CollectionView([layout](int, const ui::LayoutEnvironment&) { return layout; }, parent);
+    row->setFrameShape(QFrame::NoFrame);
+    row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    row->setFixedHeight(int(std::ceil(tileHeight)) + 10);
+    return row;
+}
+
+} // namespace SeasonRow

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QAbstractButton;
+class QWidget;
+
+namespace ui {
+class CollectionView;
+}
+
+// The two controls both kinds of series screen show their seasons with: the season menu's pill
+// and the sideways row of episode tiles.
+namespace SeasonRow {
+
+inline constexpr qreal episodeWidth = 170;
+inline constexpr qreal subtitleFontSize = 14;
+
+// The pill that opens the season menu: the selected season's title and a chevron.
+QAbstractButton* menuButton();
+// A virtualised row of tiles `tileHeight` high, 170 wide and 15 apart, scrolled sideways.
+ui::CollectionView* episodeRow(qreal tileHeight, QWidget* parent);
+
+} // namespace SeasonRow
