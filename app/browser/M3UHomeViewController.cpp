@@ -13,6 +13,7 @@
 #include "platform/color/AccentPalette.h"
 #include "platform/color/AppColor.h"
 #include "platform/errors/ErrorHandle.h"
+#include "platform/review/AppReview.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/text/RelativeTime.h"
 #include "platform/time/Clock.h"
@@ -152,6 +153,7 @@ void M3UHomeViewController::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
     updateProgress(); // the line shows under this screen only
+    platform::review::AppReview::scheduleCheck();
 }
 
 void M3UHomeViewController::resizeEvent(QResizeEvent* event)
