@@ -2,6 +2,25 @@
 
 #include <QHash>
 
+PlaylistTile::PlaylistTile(QList<Subscription> records, qsizetype record, QList<M3U::Playlist> playlists,
+                           std::optional<qsizetype> playlist)
+    : records_(std::move(records)), record_(record), playlists_(std::move(playlists)), playlist_(playlist)
+{
+}
+
+const Subscription& PlaylistTile::subscription() const
+{
+    static const Subscription none;
+    return record_ < 0 ? none : records_.at(record_);
+}
+
+bool operator==(const PlaylistTile& a, const PlaylistTile& b)
+{
+    if (a.isPlaylistTile() != b.isPlaylistTile() || a.subscription() != b.subscription())
+        return false;
+    return !a.isPlaylistTile() || *a.playlist() == *b.playlist();
+}
+
 QList<PlaylistSection> PlaylistSection::build(const QList<M3U::Playlist>& playlists, const QList<Subscription>& subscriptions,
                                               const std::optional<QUuid>& deviceIdentity)
 {
@@ -12,30 +31,31 @@ QList<PlaylistSection> PlaylistSection::build(const QList<M3U::Playlist>& playli
         if (!firstByURL.contains(playlists[i].url))
             firstByURL.insert(playlists[i].url, i);
 
-    auto tile = [&](const Subscription& record) {
-        PlaylistTile made{record, std::nullopt};
-        if (const auto url = record.playlistURL())
+    auto tile = [&](qsizetype index) {
+        std::optional<qsizetype> playlist;
+        if (const auto url = subscriptions[index].playlistURL())
             if (const auto found = firstByURL.constFind(*url); found != firstByURL.constEnd())
-                made.playlist = playlists[*found];
-        return made;
+                playlist = *found;
+        return PlaylistTile(subscriptions, index, playlists, playlist);
     };
 
     QList<PlaylistTile> shared, local, remote, xtreams, portals;
-    for (const Subscription& record : subscriptions) {
+    for (qsizetype i = 0; i < subscriptions.size(); ++i) {
+        const Subscription& record = subscriptions[i];
         switch (record.kind) {
         case Subscription::Kind::m3u:
             if (record.shared)
-                shared.append(tile(record));
+                shared.append(tile(i));
             else if (record.deviceIdentifier == deviceIdentity)
-                local.append(tile(record));
+                local.append(tile(i));
             else
-                remote.append(PlaylistTile{record, std::nullopt});
+                remote.append(PlaylistTile(subscriptions, i));
             break;
         case Subscription::Kind::xtc:
-            xtreams.append(tile(record));
+            xtreams.append(tile(i));
             break;
         case Subscription::Kind::stb:
-            portals.append(tile(record));
+            portals.append(tile(i));
             break;
         }
     }

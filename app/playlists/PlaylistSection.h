@@ -10,12 +10,27 @@
 
 // One tile of the list of sources: a subscription record, and the stored playlist it was found
 // through when this device holds one (a playlist tile); without one it is a subscription tile.
-struct PlaylistTile {
-    Subscription subscription;
-    std::optional<M3U::Playlist> playlist;
+// A list of sources runs to thousands of tiles rebuilt at every change, so a tile keeps the lists
+// it was built from (shared, not copied) and the places of its records in them.
+class PlaylistTile {
+public:
+    PlaylistTile() = default;
+    PlaylistTile(QList<Subscription> records, qsizetype record, QList<M3U::Playlist> playlists = {},
+                 std::optional<qsizetype> playlist = std::nullopt);
 
-    bool isPlaylistTile() const { return playlist.has_value(); }
-    friend bool operator==(const PlaylistTile&, const PlaylistTile&) = default;
+    // An empty record for a tile made by default.
+    const Subscription& subscription() const;
+    // Nothing for a subscription tile.
+    const M3U::Playlist* playlist() const { return playlist_ ? &playlists_.at(*playlist_) : nullptr; }
+    bool isPlaylistTile() const { return playlist_.has_value(); }
+
+    friend bool operator==(const PlaylistTile& a, const PlaylistTile& b);
+
+private:
+    QList<Subscription> records_;
+    qsizetype record_ = -1;
+    QList<M3U::Playlist> playlists_;
+    std::optional<qsizetype> playlist_;
 };
 
 // One section of the list of sources, in the fixed order of the kinds. Only sections that hold a

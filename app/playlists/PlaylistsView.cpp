@@ -21,7 +21,7 @@ const QString headerKind = ui::elementKindText(ui::ElementKind::SectionHeader);
 
 PlaylistsView::TileID idOf(const PlaylistTile& tile, qint64 fallback)
 {
-    return {tile.subscription.id.value_or(fallback), tile.isPlaylistTile()};
+    return {tile.subscription().id.value_or(fallback), tile.isPlaylistTile()};
 }
 } // namespace
 
@@ -49,13 +49,13 @@ PlaylistsView::PlaylistsView(PlaylistsServices services, Action action, QWidget*
     dataSource_ = std::make_unique<DataSource>(collection_, [this](ui::CollectionView& view, ui::IndexPath path, const TileID& id) -> ui::CollectionViewCell* {
         const PlaylistTile tile = tiles_.value(id);
         const bool dark = ui::Theme::shared().isDark();
-        if (tile.playlist) {
+        if (const M3U::Playlist* shown = tile.playlist()) {
             auto* cell = view.dequeueReusableCell<PlaylistGridItem>(path);
-            const M3U::Playlist& playlist = *tile.playlist;
+            const M3U::Playlist& playlist = *shown;
             cell->configure({playlist, model_->currentDate(), model_->defaultChannelPlaylist.value() == std::optional<QUrl>(playlist.url),
                              model_->isUpdating(playlist), dark});
             QPointer<PlaylistsView> self(this);
-            cell->setMenuProvider([self, playlist, subscription = tile.subscription]() -> std::optional<ui::Menu> {
+            cell->setMenuProvider([self, playlist, subscription = tile.subscription()]() -> std::optional<ui::Menu> {
                 if (!self)
                     return std::nullopt;
                 return self->actions_->menu(playlist, subscription);
@@ -63,7 +63,7 @@ PlaylistsView::PlaylistsView(PlaylistsServices services, Action action, QWidget*
             return cell;
         }
         auto* cell = view.dequeueReusableCell<SubscriptionGridItem>(path);
-        cell->configure({tile.subscription, model_->currentDate(), model_->isRestoring(tile.subscription), dark});
+        cell->configure({tile.subscription(), model_->currentDate(), model_->isRestoring(tile.subscription()), dark});
         return cell;
     });
     dataSource_->supplementaryViewProvider = [this](ui::CollectionView& view, const QString& kind, ui::IndexPath path) -> ui::CollectionReusableView* {
@@ -147,8 +147,8 @@ void PlaylistsView::select(ui::IndexPath path)
     if (!id)
         return;
     const PlaylistTile tile = tiles_.value(*id);
-    if (tile.playlist)
-        actions_->openCheckingSize(*tile.playlist, tile.subscription);
+    if (const M3U::Playlist* playlist = tile.playlist())
+        actions_->openCheckingSize(*playlist, tile.subscription());
 }
 
 std::optional<ui::Menu> PlaylistsView::contextMenu(ui::IndexPath path)
@@ -157,11 +157,11 @@ std::optional<ui::Menu> PlaylistsView::contextMenu(ui::IndexPath path)
     if (!id)
         return std::nullopt;
     const PlaylistTile tile = tiles_.value(*id);
-    if (tile.playlist)
-        return actions_->menu(*tile.playlist, tile.subscription);
+    if (const M3U::Playlist* playlist = tile.playlist())
+        return actions_->menu(*playlist, tile.subscription());
     QPointer<PlaylistsModel> model(model_);
-    const auto subscriptionId = tile.subscription.id;
-    return SubscriptionMenu::contextMenu(tile.subscription, [model, subscriptionId] {
+    const auto subscriptionId = tile.subscription().id;
+    return SubscriptionMenu::contextMenu(tile.subscription(), [model, subscriptionId] {
         if (model && subscriptionId)
             model->updateState([&](PlaylistState& state) { state.setSubscriptionConfirmDeletion(subscriptionId); });
     });

@@ -6,6 +6,9 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace platform {
 
 FileKeychain::FileKeychain(QString filePath)
@@ -18,18 +21,43 @@ FileKeychain::FileKeychain(std::function<QString()> locate)
 {
 }
 
+std::optional<FileKeychain::FileStamp> FileKeychain::stamp(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        throw KeychainError("The keychain file cannot be read");
+    }
+    return FileStamp{path,
+                     quint64(status.st_dev),
+                     quint64(status.st_ino),
+                     qint64(status.st_size),
+                     qint64(status.st_mtim.tv_sec),
+                     qint64(status.st_mtim.tv_nsec)};
+}
+
 QJsonObject FileKeychain::read() const
 {
-    QFile file(locate_());
-    if (!file.exists())
+    const QString path = locate_();
+    const auto current = stamp(path);
+    if (!current) {
+        readStamp_.reset();
         return {};
+    }
+    if (current == readStamp_)
+        return readItems_;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw KeychainError("The keychain file cannot be read");
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         throw KeychainError("The keychain file is damaged");
-    return document.object();
+    // Stamped before the read: a file replaced meanwhile differs from the stamp and is read again.
+    readStamp_ = current;
+    readItems_ = document.object();
+    return readItems_;
 }
 
 void FileKeychain::write(const QJsonObject& items)
@@ -48,6 +76,8 @@ void FileKeychain::write(const QJsonObject& items)
     file.write(QJsonDocument(items).toJson(QJsonDocument::Compact));
     if (!file.commit())
         throw KeychainError("The keychain file cannot be written");
+    // Read again next time: a stamp taken now could already be another writer's.
+    readStamp_.reset();
 }
 
 std::optional<QString> FileKeychain::value(const QString& account) const

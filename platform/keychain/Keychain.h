@@ -30,6 +30,9 @@ public:
 };
 
 // A JSON object of account → value in a 0600 file inside a 0700 folder, written atomically.
+// Screens read the device token at every change of the list they show, so the parsed file is kept
+// and read again only when the file at the path is another one (an atomic write replaces it) or
+// its size or modification time moved.
 class FileKeychain final : public Keychain {
 public:
     explicit FileKeychain(QString filePath);
@@ -43,11 +46,26 @@ public:
     QString filePath() const { return locate_(); }
 
 private:
+    // What tells one version of the file from another.
+    struct FileStamp {
+        QString path;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedSeconds = 0;
+        qint64 modifiedNanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    // Nothing when no file is at the path.
+    static std::optional<FileStamp> stamp(const QString& path);
+
     QJsonObject read() const;
     void write(const QJsonObject& items);
 
     std::function<QString()> locate_;
     mutable std::mutex mutex_;
+    mutable std::optional<FileStamp> readStamp_;
+    mutable QJsonObject readItems_;
 };
 
 } // namespace platform

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using testsupport::TempHomeTest;
@@ -27,6 +30,31 @@ TEST_F(KeychainTest, StoresValuesOnlyTheUserCanReadAndSurvivesANewInstance)
               QFile::Permissions());
     reopened.remove(QStringLiteral("device"));
     EXPECT_FALSE(reopened.value(QStringLiteral("device")).has_value());
+}
+
+// One instance keeps what it read: another writer's change, even of the same length, and a
+// deleted file must still show at the next read.
+TEST_F(KeychainTest, AReaderSeesEveryOtherWritersChange)
+{
+    const QString path = home.dataHome() + QStringLiteral("/mirelo/keychain/service.json");
+    const QString account = QStringLiteral("device");
+    platform::FileKeychain reader(path), writer(path);
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        std::optional<QString> seen;
+    } steps[] = {
+        {"written", [&] { writer.setValue(account, QStringLiteral("A-TOKEN")); }, QStringLiteral("A-TOKEN")},
+        {"same length", [&] { writer.setValue(account, QStringLiteral("B-TOKEN")); }, QStringLiteral("B-TOKEN")},
+        {"removed", [&] { writer.remove(account); }, std::nullopt},
+        {"written again", [&] { writer.setValue(account, QStringLiteral("C-TOKEN")); }, QStringLiteral("C-TOKEN")},
+        {"file deleted", [&] { ASSERT_TRUE(QFile::remove(path)); }, std::nullopt},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(reader.value(account), step.seen) << step.step;
+        EXPECT_EQ(reader.value(account), step.seen) << step.step << ", read twice";
+    }
 }
 
 TEST_F(KeychainTest, ADamagedFileIsAnErrorNotAnEmptyKeychain)

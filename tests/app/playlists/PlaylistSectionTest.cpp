@@ -31,7 +31,7 @@ Shape shapeOf(const QList<PlaylistSection>& sections)
     Shape shape;
     for (const auto& section : sections)
         for (const auto& tile : section.tiles)
-            shape.append({section.kind, *tile.subscription.id, tile.isPlaylistTile()});
+            shape.append({section.kind, *tile.subscription().id, tile.isPlaylistTile()});
     return shape;
 }
 
@@ -89,7 +89,7 @@ TEST(PlaylistSectionTest, FixedOrderRulesAndTheFirstPlaylistOfAnAddress)
                                         {Kind::xtream, 6, true},
                                         {Kind::xtream, 5, false},
                                         {Kind::portal, 7, true}}));
-    EXPECT_EQ(sections[1].tiles[0].playlist->order, 1) << "the first playlist with the address";
+    EXPECT_EQ(sections[1].tiles[0].playlist()->order, 1) << "the first playlist with the address";
     QList<bool> rules;
     for (const auto& section : sections)
         rules << section.topDivider;
