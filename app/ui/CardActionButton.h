@@ -20,6 +20,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPixmap face() const;
+
     QString symbol_;
     SquishableButtonStyle style_{false};
 };
