@@ -1,6 +1,7 @@
 // Player figures: time to first frame beside the mpv command line, probe throughput, and
 // dropped frames with paint time for 1080p60 on the software GL renderer.
 // Run: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb ./orvane_bench
+#include "bench/support/BenchmarkMain.h"
 #include "Orvane/engine/MPVNames.h"
 #include "Orvane/indexing/MPVIndexingTaskQueue.h"
 #include "Orvane/video/MPVOGLHelper.h"
@@ -236,11 +237,5 @@ BENCHMARK(BM_Playback1080p60_SoftwareGL)->UseManualTime()->Iterations(1)->Unit(b
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithWidgets(argc, argv, bench::Display::asLaunchedWithSharedGL);
 }

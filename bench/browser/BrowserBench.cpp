@@ -1,6 +1,7 @@
 // The channel browser at the size the issue names: 10,000 channels in 500 groups. Push to the
 // first tiles (and the longest the GUI thread stays busy meanwhile), a keystroke to a repainted
 // grid, and a scroll frame, with how many tiles are alive against how many show.
+#include "bench/support/BenchmarkMain.h"
 #include "app/browser/M3UHomeNavigationController.h"
 #include "app/browser/M3UHomeViewController.h"
 #include "app/browser/M3UPlaylistViewController.h"
@@ -174,10 +175,5 @@ BENCHMARK(BM_ScrollFrameWithThumbnails)->Unit(benchmark::kMillisecond)->UseRealT
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithWidgets(argc, argv, bench::Display::asLaunched);
 }

@@ -1,5 +1,6 @@
 // Costs that callers feel: a settings read (every read checks the file), a settings write
 // (atomic replace), and hashing a downloaded guide file.
+#include "bench/support/BenchmarkMain.h"
 #include "platform/crypto/Digest.h"
 #include "platform/settings/AppDefaults.h"
 
@@ -66,8 +67,5 @@ BENCHMARK(ChecksumOfFile)->Arg(64)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return bench::runWithoutWidgets(argc, argv);
 }

@@ -1,4 +1,5 @@
 // Run by hand: build-dir/bench/guide/guide_bench. Generated guides at real sizes.
+#include "bench/support/BenchmarkMain.h"
 #include "app/guide/database/EPGChannelRequest.h"
 #include "app/guide/database/EPGDatabase.h"
 #include "app/guide/download/EPGDownloader.h"
@@ -316,9 +317,5 @@ BENCHMARK(BM_DailyExpiryOverAMillionRows)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithoutWidgets(argc, argv);
 }

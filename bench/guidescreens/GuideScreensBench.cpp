@@ -1,4 +1,5 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen build-dir/bench/guidescreens/guidescreens_bench.
+#include "bench/support/BenchmarkMain.h"
 #include "app/guidescreens/EPGChannelPair.h"
 #include "app/guidescreens/EPGChannelsList.h"
 #include "app/guidescreens/EPGDaysListView.h"
@@ -182,10 +183,5 @@ BENCHMARK(BM_DayListPaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithWidgets(argc, argv);
 }

@@ -2,6 +2,7 @@
 // GUI event loop while a 10,000-link playlist indexes, and the start of 10,000 links against
 // 10,000 stored rows (wall time and GUI-thread time).
 // Run: ./indexing_bench  (media made by ffmpeg, served on 127.0.0.1)
+#include "bench/support/BenchmarkMain.h"
 #include "app/indexing/M3UIndexingStore.h"
 
 #include "Orvane/engine/QVConfig.h"
@@ -281,10 +282,5 @@ BENCHMARK(BM_ProbeMixedSet_TwoTasks)->UseManualTime()->Iterations(1)->Unit(bench
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithoutWidgets(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The whole update of a 100,000-channel playlist from a loopback server (download, parse, merge,
 // store), and loading the model of a 10,000-channel playlist.
+#include "bench/support/BenchmarkMain.h"
 #include "app/model/download/M3UDecoder.h"
 #include "app/storage/database/DatabaseFiles.h"
 #include "app/storage/manager/M3UManagerStore.h"
@@ -21,19 +22,6 @@
 
 namespace {
 
-// Every XDG folder inside one temporary folder, for the life of the process.
-QTemporaryDir& scratchHome()
-{
-    static QTemporaryDir dir;
-    static const bool pointed = [] {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-            qputenv(name, (dir.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
-        return true;
-    }();
-    Q_UNUSED(pointed);
-    return dir;
-}
-
 std::string playlistText(int count, int variant)
 {
     std::string text = "#EXTM3U x-tvg-url=\"http://guide.example/epg.xml\"\n";
@@ -54,7 +42,7 @@ M3U::Manager::Services services(const std::shared_ptr<platform::sql::DatabasePoo
 
 void BM_UpdateHundredThousandChannels(benchmark::State& state)
 {
-    scratchHome();
+    bench::scratchHome();
     constexpr int count = 100000;
     testsupport::LoopbackServer server;
     testsupport::LoopbackServer::Reply first;
@@ -83,7 +71,7 @@ BENCHMARK(BM_UpdateHundredThousandChannels)->Unit(benchmark::kMillisecond)->Iter
 
 void BM_LoadTenThousandChannelModel(benchmark::State& state)
 {
-    scratchHome();
+    bench::scratchHome();
     auto pool = DatabaseFiles::openM3UDatabase();
     QList<M3U::Channel> channels;
     for (int i = 0; i < 10000; ++i) {
@@ -109,7 +97,7 @@ BENCHMARK(BM_LoadTenThousandChannelModel)->Unit(benchmark::kMillisecond);
 // The phases of the update alone: download and parse; then read, merge and write.
 void BM_UpdatePhases(benchmark::State& state)
 {
-    scratchHome();
+    bench::scratchHome();
     constexpr int count = 100000;
     testsupport::LoopbackServer server;
     testsupport::LoopbackServer::Reply body;
@@ -137,7 +125,7 @@ BENCHMARK(BM_UpdatePhases)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Itera
 // The model's two parts: reading 10,000 channels, and grouping them.
 void BM_ModelPhases(benchmark::State& state)
 {
-    scratchHome();
+    bench::scratchHome();
     auto pool = DatabaseFiles::openM3UDatabase();
     const auto playlists = pool->read([](platform::sql::Database& db) { return M3UPlaylistReads::fetchAll(db); });
     M3U::Playlist model;
@@ -163,10 +151,5 @@ BENCHMARK(BM_ModelPhases)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithoutWidgets(argc, argv);
 }

@@ -2,6 +2,7 @@
 // "peak_MB" is the high-water mark of the process during one parse beyond what it held before
 // (the body is already in memory), "kept_MB" the heap the resulting channels hold. The timed
 // parses run on a warm heap (see main); the first, untimed one pays for fresh pages.
+#include "bench/support/BenchmarkMain.h"
 #include "app/model/formats/M3UPlaylistDecoder.h"
 #include "app/model/formats/TXTPlaylistDecoder.h"
 
@@ -118,9 +119,5 @@ int main(int argc, char** argv)
     // channel list is also on the heap, so "kept_MB" counts it.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithoutWidgets(argc, argv);
 }

@@ -2,6 +2,7 @@
 // while the controls are hidden, how soon a pointer move brings them back, and how soon the
 // position slider's fill follows the pointer while the engine pushes its position.
 // Run: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb ./player_bench
+#include "bench/support/BenchmarkMain.h"
 #include "app/guide/database/EPGDatabase.h"
 #include "app/player/M3UOSDChannelView.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
@@ -422,11 +423,5 @@ BENCHMARK(BM_SliderFillFollowsPointer_StillFrame)->UseManualTime()->Iterations(3
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithWidgets(argc, argv, bench::Display::asLaunchedWithSharedGL);
 }

@@ -1,6 +1,7 @@
 // The channel panel over a playlist of 10,000 channels in 500 groups: building it with the
 // screen, the first frame of opening it, a filter change with its repaint, a scroll frame, and the
 // information pane's once-a-second refresh.
+#include "bench/support/BenchmarkMain.h"
 #include "app/player/M3UOSDPlaylistView.h"
 #include "app/player/PlaybackInfoView.h"
 #include "app/player/PlaylistView.h"
@@ -166,12 +167,5 @@ BENCHMARK(BM_InformationRefresh)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithWidgets(argc, argv);
 }

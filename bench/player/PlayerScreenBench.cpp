@@ -2,6 +2,7 @@
 // channel) for HLS channels and for portal channels whose link the portal makes on each zap, the
 // longest the GUI thread stayed busy meanwhile, and pushing the screen to its first frame.
 // Run: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb ./player_screen_bench
+#include "bench/support/BenchmarkMain.h"
 #include "app/player/M3UPlayerViewController.h"
 #include "app/player/M3UVideoViewController.h"
 #include "app/shell/AppServices.h"
@@ -226,11 +227,5 @@ BENCHMARK(BM_PushToFirstFrame_LoopbackHLS)->UseManualTime()->Iterations(5)->Unit
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithWidgets(argc, argv, bench::Display::asLaunchedWithSharedGL);
 }

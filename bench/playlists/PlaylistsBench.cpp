@@ -1,6 +1,7 @@
 // The list of sources at the size of a large account: 1,000 subscription records over 500 stored
 // playlists. Sections (with one read of the device token), painting 500 tiles, and scroll frames
 // of the real screen over real stores in a temporary home.
+#include "bench/support/BenchmarkMain.h"
 #include "app/playlists/PlaylistGridItem.h"
 #include "app/playlists/PlaylistSection.h"
 #include "app/playlists/PlaylistsModel.h"
@@ -187,16 +188,6 @@ BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // A home of its own, so no real store is touched.
-    QTemporaryDir home;
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-        qputenv(name, (home.path() + "/" + name).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::scratchHome(); // no real store is touched
+    return bench::runWithWidgets(argc, argv);
 }

@@ -2,6 +2,7 @@
 // folder holds 50,000 files (built and painted; and until its used space shows), the groups
 // chooser with 5,000 groups (open and painted; one scroll step), and the export of 100,000
 // channels to M3U bytes.
+#include "bench/support/BenchmarkMain.h"
 #include "app/indexing/M3UIndexingManager.h"
 #include "app/playlists/M3UGroupsView.h"
 #include "app/playlists/PlaylistInfoView.h"
@@ -33,18 +34,6 @@
 
 namespace {
 
-QTemporaryDir& scratchHome()
-{
-    static QTemporaryDir dir;
-    static const bool pointed = [] {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-            qputenv(name, (dir.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
-        return true;
-    }();
-    Q_UNUSED(pointed);
-    return dir;
-}
-
 struct BigPlaylist {
     std::shared_ptr<platform::sql::DatabasePool> pool;
     M3U::Playlist playlist;
@@ -54,7 +43,7 @@ struct BigPlaylist {
 BigPlaylist& bigPlaylist()
 {
     static BigPlaylist big = [] {
-        scratchHome();
+        bench::scratchHome();
         static const platform::storage::AppGroup group;
         orvane::QVConfig::setStorage(&group);
         BigPlaylist made;
@@ -163,13 +152,5 @@ BENCHMARK(BM_ExportHundredThousandChannels)->Iterations(3)->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    scratchHome();
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithWidgets(argc, argv);
 }

@@ -1,6 +1,7 @@
 // From the press of "Subscribe" to the new playlist in the list of sources, for a 100,000-channel
 // playlist by address and for a 100 MB picked file, with the GUI thread's longest gap between two
 // turns of a 5 ms timer over the same time.
+#include "bench/support/BenchmarkMain.h"
 #include "app/playlists/NewPlaylistView.h"
 #include "app/storage/database/DatabaseFiles.h"
 #include "app/storage/loaded/M3UDataSource.h"
@@ -29,19 +30,6 @@
 #include <string>
 
 namespace {
-
-// Every XDG folder inside one temporary folder, for the life of the process.
-QTemporaryDir& scratchHome()
-{
-    static QTemporaryDir dir;
-    static const bool pointed = [] {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-            qputenv(name, (dir.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
-        return true;
-    }();
-    Q_UNUSED(pointed);
-    return dir;
-}
 
 // `count` channels; each entry padded with a long logo address to `entryBytes` when given.
 std::string playlistText(int count, std::size_t entryBytes = 0)
@@ -101,14 +89,14 @@ Figures pressAndWait(NewPlaylistView& form, M3UDataSource& source, const QUrl& u
 
 void run(benchmark::State& state, bool fromFile)
 {
-    scratchHome();
+    bench::scratchHome();
     ui::AnimationsDisabled still;
     testsupport::LoopbackServer server;
     testsupport::LoopbackServer::Reply body;
     body.contentType = "application/octet-stream";
     QString filePath;
     if (fromFile) {
-        filePath = scratchHome().path() + QStringLiteral("/picked.m3u");
+        filePath = bench::scratchHome() + QStringLiteral("/picked.m3u");
         QFile file(filePath);
         file.open(QIODevice::WriteOnly);
         const std::string text = playlistText(100000, 1000); // 100 MB
@@ -121,7 +109,7 @@ void run(benchmark::State& state, bool fromFile)
 
     M3U::Token::device().getOrCreate();
     auto pool = DatabaseFiles::openM3UDatabase();
-    Persistence persistence(scratchHome().path() + QStringLiteral("/store-%1/coredata.store").arg(fromFile));
+    Persistence persistence(bench::scratchHome() + QStringLiteral("/store-%1/coredata.store").arg(fromFile));
     CKSubscriptionsProvider provider(persistence);
     M3U::Manager manager(M3U::Manager::Services{pool, &provider, &persistence, &M3U::Token::device(),
                                                 &M3U::Token::shared(), M3U::Kordal(QUrl())});
@@ -165,12 +153,5 @@ BENCHMARK(BM_PressToListedHundredMegabyteFile)->UseManualTime()->Iterations(3)->
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithWidgets(argc, argv);
 }

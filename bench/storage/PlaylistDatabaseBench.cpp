@@ -1,5 +1,6 @@
 // Storing a large playlist, and the favourites / history / recently deleted requests over a
 // database of a million channels (their query plans are printed first).
+#include "bench/support/BenchmarkMain.h"
 #include "app/storage/database/DatabaseFiles.h"
 #include "app/storage/database/M3UDatabase.h"
 #include "app/storage/database/M3URequests.h"
@@ -160,9 +161,5 @@ BENCHMARK(BM_PlaylistRecentsOver1MChannels)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithoutWidgets(argc, argv);
 }

@@ -1,4 +1,5 @@
 // Collection view at the size of a large playlist: 100,000 channels in 500 groups.
+#include "bench/support/BenchmarkMain.h"
 #include "platform/ui/collection/DiffableDataSource.h"
 #include "platform/ui/core/ViewController.h"
 #include "platform/ui/core/Window.h"
@@ -143,12 +144,5 @@ BENCHMARK(BM_CellsAfterFullScroll)->Arg(400)->Arg(1600)->Iterations(1)->Unit(ben
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithWidgets(argc, argv);
 }

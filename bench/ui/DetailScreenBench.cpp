@@ -1,4 +1,5 @@
 // The detail screen with a 1920×1080 header picture, and the audio bars of a channel list.
+#include "bench/support/BenchmarkMain.h"
 #include "app/ui/MusicIndicator.h"
 #include "app/ui/StrecheyView.h"
 #include "app/ui/StrecheyViewController.h"
@@ -150,12 +151,5 @@ BENCHMARK(BM_TwentyRunningIndicators)->Iterations(1)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithWidgets(argc, argv);
 }

@@ -1,4 +1,5 @@
 // The Xtream catalogue at real sizes, over a portal on the loopback interface.
+#include "bench/support/BenchmarkMain.h"
 #include "app/vod/CatalogueGridView.h"
 #include "app/vod/CataloguePosterCell.h"
 #include "app/vod/XTCMovieDataSource.h"
@@ -206,14 +207,6 @@ BENCHMARK(BM_DetailScreenFirstFrame)->UseManualTime()->Iterations(20)->Unit(benc
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir cache; // posters are cached here, never in the user's cache
-    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::scratchHome(); // posters are cached here, never in the user's cache
+    return bench::runWithWidgets(argc, argv);
 }
