@@ -217,7 +217,7 @@ void MPV::handleEvent(const MPVEvent& event)
         defer([](MPVDelegate& d) { d.mpvDidShutdown(); });
         break;
     case MPV_EVENT_START_FILE: defer([](MPVDelegate& d) { d.mpvDidStartFile(); }); break;
-    case MPV_EVENT_END_FILE: defer([](MPVDelegate& d) { d.mpvDidEndFile(); }); break;
+    case MPV_EVENT_END_FILE: defer([failed = event.endFileFailed](MPVDelegate& d) { d.mpvDidEndFile(failed); }); break;
     case MPV_EVENT_FILE_LOADED: defer([](MPVDelegate& d) { d.mpvDidLoadFile(); }); break;
     case MPV_EVENT_SEEK: defer([](MPVDelegate& d) { d.mpvDidSeek(); }); break;
     default: break;

@@ -16,7 +16,8 @@ public:
     virtual ~MPVDelegate() = default;
     virtual void mpvDidShutdown() = 0;
     virtual void mpvDidStartFile() = 0;
-    virtual void mpvDidEndFile() = 0;
+    // `failed`: the file could not be opened or played (the engine's end reason is an error).
+    virtual void mpvDidEndFile(bool failed) = 0;
     virtual void mpvDidLoadFile() = 0;
     virtual void mpvDidSeek() = 0;
     virtual void mpvPropertyDidChange(const QString& name, mpv_format format, const MPVValue& value) = 0;

@@ -20,6 +20,8 @@ MPVEvent MPVEvent::decode(const mpv_event& event)
         }
         decoded.property = std::move(p);
     }
+    if (event.event_id == MPV_EVENT_END_FILE && event.data)
+        decoded.endFileFailed = static_cast<const mpv_event_end_file*>(event.data)->reason == MPV_END_FILE_REASON_ERROR;
     return decoded;
 }
 

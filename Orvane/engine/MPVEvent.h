@@ -23,6 +23,7 @@ struct MPVEvent {
     };
     std::optional<Property> property; // MPV_EVENT_PROPERTY_CHANGE with data only
     bool propertyUnconvertible = false; // a property whose value could not be converted
+    bool endFileFailed = false;         // MPV_EVENT_END_FILE that ended in an error (nothing could play)
 
     static MPVEvent decode(const mpv_event& event);
     QString name() const { return QString::fromUtf8(mpv_event_name(id)); }

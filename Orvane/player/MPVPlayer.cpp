@@ -48,7 +48,12 @@ public:
         withEngine([this](MPV& engine) {
             if (auto path = engine.getString(mpvname::path))
                 post([url = urlFromEnginePath(*path)](MPVPlayer& p) { p.info()->setCurrentURL(url); });
-            post([](MPVPlayer& p) { p.changeState(PlaybackState::starting); });
+            post([](MPVPlayer& p) {
+                // A failure of the previous file shows until another file starts.
+                if (std::exchange(p.showsEngineFailure_, false))
+                    p.info()->setError(std::nullopt);
+                p.changeState(PlaybackState::starting);
+            });
         });
     }
 
@@ -103,7 +108,16 @@ public:
         });
     }
 
-    void mpvDidEndFile() override {}
+    // A file that cannot be opened would otherwise leave a black picture with nothing said.
+    void mpvDidEndFile(bool failed) override
+    {
+        if (!failed)
+            return;
+        post([](MPVPlayer& p) {
+            p.info()->setError(MPVError::errorOpen());
+            p.showsEngineFailure_ = true;
+        });
+    }
 
     void mpvDidShutdown() override
     {

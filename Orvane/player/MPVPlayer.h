@@ -101,6 +101,7 @@ private:
     ScreenSaverInhibitor* inhibitor_ = nullptr;
     QTimer syncUITimer_;
     bool pollInFlight_ = false;
+    bool showsEngineFailure_ = false; // info's error is the engine's failure to play the last file
     int64_t videoBitrate_ = 0;
     int64_t audioBitrate_ = 0;
     std::vector<NowPlayableStaticMetadata> playerItems_;

@@ -38,7 +38,7 @@ public:
     };
     void mpvDidShutdown() override { add({"shutdown"}); }
     void mpvDidStartFile() override { add({"start"}); }
-    void mpvDidEndFile() override { add({"end"}); }
+    void mpvDidEndFile(bool failed) override { add({failed ? "end failed" : "end"}); }
     void mpvDidLoadFile() override { add({"loaded"}); }
     void mpvDidSeek() override { add({"seek"}); }
     void mpvPropertyDidChange(const QString& name, mpv_format format, const MPVValue& value) override
@@ -178,7 +178,8 @@ TEST_F(EngineHandleTest, AnAddressThatFailsToOpenNeverRunsAnExternalDownloader)
     EXPECT_EQ(engine->getString("ytdl"), "no");
 
     engine->async([&](MPV& e) { e.load({server.url("/watch")}); });
-    const bool ended = waitUntil([&] { return delegate->find("end").has_value(); }, 10000);
+    // The engine reports the page it could not play as a failed end.
+    const bool ended = waitUntil([&] { return delegate->find("end failed").has_value(); }, 10000);
     qputenv("PATH", path);
     ASSERT_TRUE(ended);
     EXPECT_GE(server.requestCount("/watch"), 1u);

@@ -256,3 +256,29 @@ TEST_F(MPVPlayerTest, FilmWithoutAddressAlertsAndTheLatestRequestWins)
     MOVPlaylistInfo second(QStringLiteral("Films"), {a, b}, 1);
     EXPECT_EQ(second.observed()->mov, b);
 }
+
+TEST_F(MPVPlayerTest, AFileThatCannotPlayShowsTheOpenErrorUntilAnotherFileStarts)
+{
+    QFile garbage(home.path() + QStringLiteral("/not-media.mp4"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    const QUrl bad = QUrl::fromLocalFile(garbage.fileName());
+    const QUrl good = QUrl::fromLocalFile(testsupport::media::testClip());
+    MPVPlayer player;
+    startHeadless(player);
+
+    player.play({item(bad)}, 0);
+    ASSERT_TRUE(waitUntil([&] { return player.info()->error().has_value(); }));
+    EXPECT_EQ(player.info()->error()->errorDescription(), QStringLiteral("cannot open file or stream"));
+    ASSERT_TRUE(reaches(player, PlaybackState::idle));
+
+    // A backup link after the failing one plays, and the failure goes with the next file.
+    player.play({item(bad), item(good)}, 0);
+    ASSERT_TRUE(waitUntil([&] {
+        return player.info()->state() == PlaybackState::playing && player.info()->currentURL() == good;
+    }));
+    EXPECT_FALSE(player.info()->error().has_value());
+    player.quit();
+    ASSERT_TRUE(reaches(player, PlaybackState::shutDown));
+}
