@@ -26,6 +26,7 @@ int main(int argc, char* argv[])
         options.process(probe);
     }
 
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirelo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Mirelo"));
