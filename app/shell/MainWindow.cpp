@@ -5,6 +5,7 @@
 #include "app/browser/M3UHomeViewController.h"
 #include "app/playlists/PlaylistsServices.h"
 #include "app/playlists/PlaylistsViewController.h"
+#include "app/playlists/SubscribeForms.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/GuideActivationRefresh.h"
 #include "app/storage/subscriptions/CKSubscriptionsProvider.h"
@@ -12,6 +13,7 @@
 #include "platform/errors/ErrorHandle.h"
 #include "platform/settings/AppDefaults.h"
 #include "platform/settings/SettingsKeys.h"
+#include "platform/time/Scheduler.h"
 
 #include <QGuiApplication>
 
@@ -28,14 +30,6 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
         navigation_->pushViewController(new M3UHomeViewController(services.browserServices()), false);
     setRootViewController(navigation_);
 
-    activation_.setSingleShot(true);
-    activation_.setInterval(activationDebounceMs);
-    connect(&activation_, &QTimer::timeout, this, [this] {
-        if (onActivation_)
-            onActivation_();
-        else
-            refreshGuides();
-    });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             applicationBecameActive();
@@ -49,8 +43,32 @@ void MainWindow::applicationBecameActive()
     if (wasActive_)
         return;
     wasActive_ = true;
-    // Restarted by each activation: a burst of focus changes refreshes once, after it settles.
-    activation_.start();
+    // Each activation supersedes the last: a burst of focus changes refreshes once, after it settles.
+    const quint64 activation = ++activations_;
+    platform::Scheduler::current()->after(std::chrono::milliseconds(activationDebounceMs), this, [this, activation] {
+        if (activation != activations_)
+            return;
+        if (onActivation_)
+            onActivation_();
+        else
+            refreshGuides();
+    });
+    if (const std::optional<QuickAction> action = std::exchange(launchQuickAction_, std::nullopt))
+        performQuickAction(*action);
+}
+
+void MainWindow::performQuickAction(QuickAction action)
+{
+    platform::Scheduler::current()->after(std::chrono::milliseconds(quickActionDelayMs), this, [this, action] {
+        M3U::Manager& manager = services_.playlistManager();
+        switch (action) {
+        case QuickAction::newM3U:
+            SubscribeForms::presentNewPlaylist(UserInput::SubscribeType::newPlaylistFromURL, manager, navigation_);
+            break;
+        case QuickAction::newXTC: SubscribeForms::presentNewXtream(manager, navigation_); break;
+        case QuickAction::newSTB: SubscribeForms::presentNewStalker(manager, navigation_); break;
+        }
+    });
 }
 
 void MainWindow::applicationResignedActive()

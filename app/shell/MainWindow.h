@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/shell/QuickAction.h"
+
 #include "platform/ui/core/Window.h"
 
-#include <QTimer>
-
 #include <functional>
+#include <optional>
 
 class M3UHomeNavigationController;
 
@@ -30,15 +31,24 @@ public:
     void applicationBecameActive();
     void applicationResignedActive();
 
+    // The quick action the application was started with: performed once, when the application
+    // first turns active.
+    void setLaunchQuickAction(std::optional<QuickAction> action) { launchQuickAction_ = action; }
+    // Opens the action's form over the window's root screen a moment later (the window may still
+    // be settling from the activation), unless something is already presented there.
+    void performQuickAction(QuickAction action);
+    static constexpr int quickActionDelayMs = 200;
+
 private:
     void refreshGuides();
     void savePendingEdits();
 
     AppServices& services_;
     M3UHomeNavigationController* navigation_;
-    QTimer activation_;
+    quint64 activations_ = 0; // the latest activation refreshes, once it is a second old
     std::function<void()> onActivation_;
     bool wasActive_ = false;
+    std::optional<QuickAction> launchQuickAction_;
 };
 
 } // namespace shell

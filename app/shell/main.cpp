@@ -1,6 +1,7 @@
 #include "app/shell/AppServices.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/QuickActionChannel.h"
 #include "platform/ui/presentation/AlertController.h"
 #include "platform/ui/theme/Theme.h"
 
@@ -13,9 +14,10 @@
 
 int main(int argc, char* argv[])
 {
+    QString actionType;
     {
         // The options are read before any display is opened: --help and --version print and exit,
-        // also where there is no display.
+        // also where there is no display; so does a quick action that the running application took.
         QCoreApplication probe(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("mirelo"));
         QCoreApplication::setApplicationVersion(QStringLiteral(MIRELO_VERSION));
@@ -23,7 +25,14 @@ int main(int argc, char* argv[])
         options.setApplicationDescription(QStringLiteral("Mirelo plays live channels, films and series from your playlists and portals."));
         options.addHelpOption();
         options.addVersionOption();
+        const QCommandLineOption action(QStringLiteral("action"),
+                                        QStringLiteral("Opens a form that adds a source: NewM3UAction, NewXTCAction or NewSTBAction."),
+                                        QStringLiteral("type"));
+        options.addOption(action);
         options.process(probe);
+        actionType = options.value(action);
+        if (!actionType.isEmpty() && shell::QuickActionChannel::handOver(actionType))
+            return 0;
     }
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -42,6 +51,11 @@ int main(int argc, char* argv[])
     shell::AppServices services(shell::AppServices::Instances::shared);
     shell::startUp(services);
     shell::MainWindow window(services);
+    window.setLaunchQuickAction(shell::quickAction(actionType));
+    // Quick actions chosen while this application runs arrive here.
+    shell::QuickActionChannel quickActions;
+    QObject::connect(&quickActions, &shell::QuickActionChannel::received, &window, &shell::MainWindow::performQuickAction);
+    quickActions.listen();
 
     // Ctrl+Q quits from every window of the application.
     QAction quit;

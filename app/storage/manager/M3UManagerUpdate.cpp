@@ -170,15 +170,17 @@ bool Manager::isDue(const Playlist& playlist, RefreshFrequency defaultFrequency,
 
 QCoro::Task<> Manager::refreshDuePlaylists(RefreshFrequency defaultFrequency)
 {
+    QPointer<Manager> self(this);
     QCoro::Task<QList<Playlist>> read = services_.database->asyncRead([](platform::sql::Database& db) {
         return M3UPlaylistReads::fetchAll(db);
     });
     const QList<Playlist> playlists = co_await read;
+    if (!self) // gone while the read ran
+        co_return;
     std::vector<Playlist> due;
     for (const Playlist& playlist : playlists)
         if (isDue(playlist, defaultFrequency, now()))
             due.push_back(playlist);
-    QPointer<Manager> self(this);
     auto refresh = [self](const Playlist& playlist) -> QCoro::Task<bool> {
         if (!self)
             return [](bool value) -> QCoro::Task<bool> { co_return value; }(false);

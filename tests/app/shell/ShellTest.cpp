@@ -14,6 +14,7 @@
 #include "tests/support/PlaylistRecords.h"
 #include "tests/support/Tasks.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TestScheduler.h"
 
 #include <QFile>
 #include <QTest>
@@ -68,18 +69,22 @@ TEST_F(ShellTest, TheWindowOpensOnTheListOfSourcesAndOnAHomeScreenOnceTheUserHas
 
 TEST_F(ShellTest, ActivationsInQuickSuccessionRefreshOnce)
 {
+    testsupport::ScopedTestScheduler scheduler;
     shell::MainWindow window(services);
     int refreshes = 0;
     window.setActivationHandler([&] { ++refreshes; });
     window.applicationBecameActive();
     window.applicationBecameActive(); // still active: no activation
+    scheduler->advance(std::chrono::milliseconds(500));
     window.applicationResignedActive();
-    window.applicationBecameActive(); // within the second: the first refresh waits for it
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes > 0; }, 10000));
+    window.applicationBecameActive(); // half a second later: the first refresh waits for it
+    scheduler->advance(std::chrono::milliseconds(999));
+    EXPECT_EQ(refreshes, 0);
+    scheduler->advance(std::chrono::milliseconds(1));
     EXPECT_EQ(refreshes, 1);
     window.applicationResignedActive();
     window.applicationBecameActive();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes > 1; }, 10000));
+    scheduler->advance(std::chrono::milliseconds(1000));
     EXPECT_EQ(refreshes, 2);
 }
 
