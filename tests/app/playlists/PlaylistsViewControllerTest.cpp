@@ -1,6 +1,7 @@
 // The home controller and the list of sources on real stores: the bar follows the stored
 // playlists, opening pushes one home screen, the add menu and the empty invitation open forms.
 #include "app/browser/M3UHomeViewController.h"
+#include "app/playlists/M3UGroupsView.h"
 #include "app/playlists/NewPlaylistView.h"
 #include "app/playlists/NewStalkerView.h"
 #include "app/playlists/NewXtreamView.h"
@@ -18,9 +19,13 @@
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/images/SymbolImage.h"
+#include "platform/ui/menu/MenuView.h"
+#include "platform/ui/presentation/AlertController.h"
 #include "platform/ui/theme/Animation.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QPushButton>
 
 #include "tests/app/playlists/PlaylistsFixture.h"
 
@@ -80,6 +85,44 @@ protected:
     {
         return menu.children[group].menu().children[item].action();
     }
+
+    // Waits until the grid shows that many tiles, laid out.
+    ui::CollectionView* gridOf(int tiles)
+    {
+        PlaylistsView* view = controller->playlistsView();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->dataSource().snapshot().numberOfItems() == tiles; }, 10000));
+        view->collectionView()->layoutCells();
+        return view->collectionView();
+    }
+    // The first item of the section of that kind.
+    std::optional<ui::IndexPath> firstOf(PlaylistSection::Kind kind) const
+    {
+        const auto& sections = controller->playlistsView()->model().sections();
+        for (int s = 0; s < sections.size(); ++s)
+            if (sections[s].kind == kind)
+                return ui::IndexPath{s, 0};
+        return std::nullopt;
+    }
+    void click(ui::CollectionView* grid, ui::IndexPath path)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(path).center());
+    }
+    // The alert over the list once it is up, closed through the button with that title.
+    void answerAlert(const QString& title, const QString& button)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<ui::AlertController*>(controller->presentedViewController()); }, 10000));
+        auto* alert = qobject_cast<ui::AlertController*>(controller->presentedViewController());
+        EXPECT_EQ(alert->alertTitle(), title);
+        QPointer<ui::AlertController> shown(alert);
+        for (QPushButton* candidate : alert->buttons())
+            if (candidate->text() == button) {
+                candidate->click();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !shown || controller->presentedViewController() != shown; }, 10000));
+                return;
+            }
+        ADD_FAILURE() << "no button " << button.toStdString();
+    }
+    M3UHomeViewController* pushedHome() const { return qobject_cast<M3UHomeViewController*>(navigation->topViewController()); }
 
     ui::AnimationsDisabled still;
     PlaylistsViewController* controller = nullptr;
@@ -179,6 +222,128 @@ TEST_F(PlaylistsViewControllerTest, RecordsWithoutPlaylistsShowTheInvitationWhos
     }
     EXPECT_EQ(SubscribePromptView::sheetTypeFromRaw(4), std::nullopt);
     EXPECT_EQ(SubscribePromptView::sheetTypeFromRaw(-1), std::nullopt);
+}
+
+// A very large playlist asks first: "Cancel" leaves the list, "Settings" opens its groups chooser,
+// "Open" opens it.
+TEST_F(PlaylistsViewControllerTest, TheSizeWarningCancelsOpensTheGroupsChooserOrOpens)
+{
+    // The stored counts come from the channels: 10,001 of them in 51 groups.
+    const M3U::Playlist large = newPlaylist(server.url("/large.m3u"), true, QStringLiteral("Large"));
+    QList<M3U::Channel> channels;
+    for (int i = 0; i < 10001; ++i)
+        channels << channel(QStringLiteral("C%1").arg(i), QStringLiteral("http://127.0.0.1:9/%1").arg(i), QStringLiteral("G%1").arg(i % 51));
+    storeRecords({m3uRecord(1, large.url.toString(), true, std::nullopt)});
+    insert(large, channels);
+    waitForPlaylists(1);
+    ui::CollectionView* grid = gridOf(1);
+
+    struct Case {
+        const char* button;
+        bool choosesGroups;
+        bool opens;
+    };
+    const Case table[] = {{"Cancel", false, false}, {"Settings", true, false}, {"Open", false, true}};
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.button);
+        click(grid, {0, 0});
+        EXPECT_EQ(navigation->viewControllers().size(), 1) << "nothing opens before the answer";
+        answerAlert(QStringLiteral("Warning"), QString::fromUtf8(c.button));
+        if (c.choosesGroups) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<M3UGroupsView*>(controller->presentedViewController()); }, 10000));
+            dismissPresented();
+        }
+        if (c.opens) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pushedHome() != nullptr; }, 10000));
+            ASSERT_TRUE(pushedHome()->playlist());
+            EXPECT_EQ(pushedHome()->playlist()->url, large.url);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(controller->presentedViewController(), nullptr);
+        EXPECT_EQ(navigation->viewControllers().size(), c.opens ? 2 : 1);
+        EXPECT_EQ(controller->playlistsView()->model().defaultChannelPlaylist.value(),
+                  c.opens ? std::optional<QUrl>(large.url) : std::nullopt);
+    }
+}
+
+// Another device's record shows as a subscription tile; its context menu's "Remove", once
+// confirmed, deletes the record and the tile, and leaves the stored playlists alone.
+TEST_F(PlaylistsViewControllerTest, ASubscriptionTileIsRemovedThroughItsContextMenu)
+{
+    const QUuid mine = QUuid::createUuid();
+    setDevice(mine);
+    const M3U::Playlist kept = newPlaylist(server.url("/kept.m3u"), true, QStringLiteral("Kept"));
+    storeRecords({m3uRecord(1, kept.url.toString(), true, std::nullopt),
+                  m3uRecord(2, QStringLiteral("http://127.0.0.1:9/kitchen.m3u"), false, QUuid::createUuid(), QStringLiteral("Kitchen"))});
+    storePlaylist(kept, 1);
+    ui::CollectionView* grid = gridOf(2);
+    const auto remote = firstOf(PlaylistSection::Kind::remote);
+    ASSERT_TRUE(remote);
+
+    QPointer<ui::MenuView> shown;
+    grid->contextMenuShown = [&](ui::IndexPath, ui::MenuView* view) { shown = view; };
+    const QPoint at = grid->visualRect(*remote).center();
+    QContextMenuEvent right(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown != nullptr; }, 10000));
+    QAction* removal = nullptr;
+    for (QAction* action : shown->actions())
+        if (action->text() == QStringLiteral("Remove"))
+            removal = action;
+    ASSERT_NE(removal, nullptr);
+    removal->trigger();
+    shown->close();
+
+    answerAlert(QStringLiteral("Confirm Deletion?"), QStringLiteral("Delete"));
+    gridOf(1);
+    EXPECT_FALSE(firstOf(PlaylistSection::Kind::remote)) << "the tile went with its record";
+    ASSERT_EQ(provider->subscriptions().size(), 1);
+    EXPECT_EQ(provider->subscriptions().first().url, kept.url);
+    EXPECT_EQ(dataSource->playlists()->size(), 1);
+    EXPECT_FALSE(controller->playlistsView()->model().state().showSubscriptionConfirmDeletionAlert());
+}
+
+// Arrows move the current tile within a section's rows and across sections; Enter opens the
+// current tile's playlist.
+TEST_F(PlaylistsViewControllerTest, ArrowsMoveBetweenTilesAndEnterOpensOne)
+{
+    const QUuid mine = QUuid::createUuid();
+    setDevice(mine);
+    QList<Subscription> records;
+    QList<M3U::Playlist> stored;
+    for (int i = 0; i < 3; ++i) {
+        stored << newPlaylist(server.url(QStringLiteral("/shared-%1.m3u").arg(i)), true, QStringLiteral("Shared %1").arg(i));
+        records << m3uRecord(i + 1, stored.last().url.toString(), true, std::nullopt);
+    }
+    stored << newPlaylist(server.url("/local.m3u"), false, QStringLiteral("Local"));
+    records << m3uRecord(4, stored.last().url.toString(), false, mine);
+    storeRecords(records);
+    for (int i = 0; i < stored.size(); ++i)
+        storePlaylist(stored[i], i + 1);
+    ui::CollectionView* grid = gridOf(4);
+    grid->setFocus();
+
+    struct Step {
+        Qt::Key key;
+        ui::IndexPath current;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, {0, 0}}, // the first arrow picks the first tile
+        {Qt::Key_Right, {0, 1}}, {Qt::Key_Right, {0, 2}}, {Qt::Key_Right, {1, 0}}, // on into the next section
+        {Qt::Key_Left, {0, 2}},  {Qt::Key_Down, {1, 0}},  {Qt::Key_Up, {0, 0}},    {Qt::Key_Right, {0, 1}},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(grid, step.key);
+        ASSERT_EQ(grid->currentItem(), step.current) << "after key " << step.key;
+        EXPECT_TRUE(grid->cellForItem(step.current)->isFocusedItem());
+    }
+    EXPECT_EQ(navigation->viewControllers().size(), 1) << "moving opens nothing";
+
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pushedHome() != nullptr; }, 10000));
+    ASSERT_TRUE(pushedHome()->playlist());
+    EXPECT_EQ(pushedHome()->playlist()->title, QStringLiteral("Shared 1"));
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
 }
 
 } // namespace
