@@ -86,7 +86,8 @@ TEST_F(FilmPlayerTest, TheCurrentFilmPlaysACardPlaysItsFilmAndTheSameFilmPlaysAg
     EXPECT_FALSE(strip->cards()[0]->isSelected());
 
     bool started = false, playedAgain = false;
-    QObject::connect(&playback(), &orvane::PlaybackInfo::stateChanged, [&] {
+    QObject scope; // the player outlives these locals: its teardown changes the state again
+    QObject::connect(&playback(), &orvane::PlaybackInfo::stateChanged, &scope, [&] {
         started = started || playback().state() == PlaybackState::starting;
         playedAgain = playedAgain || (started && playback().state() == PlaybackState::playing);
     });
