@@ -1,5 +1,6 @@
 #include "app/browser/BrowserNeighbours.h"
 
+#include "app/browser/BrowserServices.h"
 #include "app/guidescreens/EPGGuideView.h"
 #include "app/guidescreens/EPGProgramsList.h"
 #include "app/guidescreens/TVGURLCardButton.h"
@@ -40,9 +41,10 @@ ui::ViewController* placeholderScreen(const QString& title, const QString& text)
 }
 } // namespace
 
-ui::ViewController* makeChannelPlayer(M3U::PlaylistInfo& playlistInfo, M3UIndexingStore* store)
+ui::ViewController* makeChannelPlayer(M3U::PlaylistInfo& playlistInfo, M3UIndexingStore* store, const BrowserServices& services)
 {
-    return new M3UPlayerViewController(playlistInfo, store);
+    return new M3UPlayerViewController(playlistInfo, store, services.playlistDatabase,
+                                       {services.guideDatabase, services.guideManager, services.imageLoader});
 }
 
 QWidget* makeGuideCard(std::optional<int> index, const QUrl& tvgURL, const M3U::Playlist& playlist,

@@ -14,6 +14,7 @@
 #include <optional>
 
 class M3UIndexingStore;
+struct BrowserServices;
 namespace M3U {
 class PlaylistInfo;
 }
@@ -30,7 +31,7 @@ namespace BrowserNeighbours {
 inline const QString companionServiceName = QStringLiteral("qaro");
 
 // The channel player, playing the playlist's current channel.
-ui::ViewController* makeChannelPlayer(M3U::PlaylistInfo& playlistInfo, M3UIndexingStore* store);
+ui::ViewController* makeChannelPlayer(M3U::PlaylistInfo& playlistInfo, M3UIndexingStore* store, const BrowserServices& services);
 
 // The card of one guide source in the guide row (numbered from 1), with its own "Open" button.
 QWidget* makeGuideCard(std::optional<int> index, const QUrl& tvgURL, const M3U::Playlist& playlist,

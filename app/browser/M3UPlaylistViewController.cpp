@@ -263,7 +263,7 @@ void M3UPlaylistViewController::play(const M3U::Channel& channel)
     ui::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    ui::ViewController* player = BrowserNeighbours::makeChannelPlayer(playlistInfo_, &store());
+    ui::ViewController* player = BrowserNeighbours::makeChannelPlayer(playlistInfo_, &store(), services_);
     navigation->pushViewController(player, true);
     emit screenShown(player);
 }

@@ -1,21 +1,24 @@
 #include "app/player/M3UPlayerView.h"
 
-#include "Orvane/model/PlaybackInfo.h"
-#include "app/player/M3UVideoView.h"
+#include "app/player/M3UOSDPlaylistView.h"
+#include "app/player/M3UVideoPlayerView.h"
+#include "app/player/PagingContainer.h"
 
-#include <QVBoxLayout>
-
-M3UPlayerView::M3UPlayerView(M3U::PlaylistInfo& playlistInfo, orvane::PlayctrlInfo* playctrlInfo,
-                             orvane::PlaybackInfo* playbackInfo, M3UIndexingStore* indexing, QWidget* parent)
-    : QWidget(parent), video_(new M3UVideoView(playlistInfo, playbackInfo, playctrlInfo, this))
+M3UPlayerView::M3UPlayerView(M3U::PlaylistInfo& playlistInfo, orvane::PlayctrlInfo& playctrlInfo,
+                             orvane::PlaybackInfo& playbackInfo, M3UIndexingStore* indexing, QWidget* video,
+                             std::shared_ptr<platform::sql::DatabasePool> playlistDatabase, GuideScreenServices guide,
+                             QMargins safeAreaInsets, QWidget* parent)
+    : QWidget(parent), paging_(new PagingContainer(this)),
+      videoPage_(new M3UVideoPlayerView(playlistInfo, playctrlInfo, playbackInfo, indexing, video, guide.database,
+                                        safeAreaInsets, guide.images)),
+      playlistPanel_(nullptr)
 {
-    Q_UNUSED(indexing);
-    playbackInfo->setParent(this);
-    setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(video_);
+    ui::ImageLoader* images = guide.images;
+    playlistPanel_ = new M3UOSDPlaylistView(playlistInfo, playbackInfo, playctrlInfo, std::move(playlistDatabase),
+                                            std::move(guide), images, this);
+    paging_->setPages({videoPage_});
+    paging_->setScrollEnabled(false);
+    playlistPanel_->raise();
 }
+
+void M3UPlayerView::resizeEvent(QResizeEvent*) { paging_->setGeometry(rect()); }

@@ -106,12 +106,13 @@ bool spin(const std::function<bool()>& done, int timeoutMs, qint64* longestTurnN
 }
 
 struct Player {
-    explicit Player(M3U::PlaylistInfo& info)
+    Player(M3U::PlaylistInfo& info, shell::AppServices& services)
         : navigation(new ui::NavigationController(new ui::ViewController)), window(navigation)
     {
         window.resize(1280, 720);
         window.show();
-        screen = new M3UPlayerViewController(info, nullptr);
+        screen = new M3UPlayerViewController(info, nullptr, services.playlistDatabase(),
+                                             {services.guideDatabase(), &services.guideManager(), &services.imageLoader()});
         navigation->pushViewController(screen, false);
         navigation->finishTransition();
     }
@@ -157,7 +158,7 @@ void zap(benchmark::State& state, bool portal)
     }
     M3U::PlaylistInfo info(playlist, channels, {}, services.playlistDatabase(), &services.playlistManager());
     info.setChannel(channels[0]);
-    Player player(info);
+    Player player(info, services);
     if (!player.waitForFrameOf(server.url("/one/index.m3u8"))) {
         state.SkipWithError("the first channel never showed");
         return;
@@ -202,14 +203,14 @@ void BM_PushToFirstFrame_LoopbackHLS(benchmark::State& state)
     M3U::PlaylistInfo info(playlist, channels, {}, services.playlistDatabase(), &services.playlistManager());
     info.setChannel(channels[0]);
     {
-        Player warm(info);
+        Player warm(info, services);
         warm.waitForFrameOf(server.url("/one/index.m3u8"));
     }
     QCoreApplication::processEvents();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        auto player = std::make_unique<Player>(info);
+        auto player = std::make_unique<Player>(info, services);
         const bool ok = player->waitForFrameOf(server.url("/one/index.m3u8"));
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         if (!ok)

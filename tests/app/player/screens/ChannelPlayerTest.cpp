@@ -57,7 +57,7 @@ protected:
         ASSERT_EQ(info->channels().size(), channels.size());
         info->setChannel(info->channels()[current]);
         window = std::make_unique<PlayerWindow>();
-        screen = new M3UPlayerViewController(*info, nullptr);
+        screen = new M3UPlayerViewController(*info, nullptr, pool, emptyGuide());
         window->push(screen);
         video = screen->videoViewController();
         ASSERT_NE(video, nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/guide/database/EPGDatabase.h"
+#include "app/guidescreens/GuideScreenServices.h"
 #include "app/player/PlayerScreenController.h"
 
 #include "platform/ui/core/Window.h"
@@ -63,6 +65,9 @@ inline std::string channelStream()
     file.open(QIODevice::ReadOnly);
     return file.readAll().toStdString();
 }
+
+// An empty guide in the temporary home: the channel bar and the guide pane find nothing in it.
+inline GuideScreenServices emptyGuide() { return {EPG::openEPGDatabase(), nullptr, nullptr}; }
 
 // Video outputs need a display: the tests run under xvfb-run on the xcb platform.
 inline bool hasDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }

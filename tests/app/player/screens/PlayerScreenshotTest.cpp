@@ -111,7 +111,7 @@ TEST_P(PlayerScreenshotTest, ChannelPlayer)
     nextTurns();
     info.setChannel(info.channels().front());
     window = std::make_unique<PlayerWindow>();
-    auto* screen = new M3UPlayerViewController(info, nullptr);
+    auto* screen = new M3UPlayerViewController(info, nullptr, pool, emptyGuide());
     window->push(screen);
     shoot(QStringLiteral("channel"), *screen->videoViewController(), [&] {
         EXPECT_EQ(window->navigation->barStyle(), ui::NavigationController::BarStyle::Transparent);
