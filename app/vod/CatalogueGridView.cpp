@@ -88,8 +88,15 @@ CatalogueGridView::CatalogueGridView(QWidget* parent)
             onOpen(path.item);
     };
     collection_->willDisplayCell = [this](ui::CollectionViewCell*, ui::IndexPath path) {
-        if (onItemAppeared && path.item >= 0 && path.item < count_)
-            onItemAppeared(path.item, count_);
+        // Told a turn later: the host may change the grid in answer (a progress cell after the
+        // posters), which must not reload the cells in the middle of laying them out.
+        QMetaObject::invokeMethod(
+            this,
+            [this, item = path.item] {
+                if (onItemAppeared && item >= 0 && item < count_)
+                    onItemAppeared(item, count_);
+            },
+            Qt::QueuedConnection);
     };
     entriesFailure_ = new LoadFailureView(tr("These entries could not be loaded."), collection_->viewport());
     entriesFailure_->hide();

@@ -46,7 +46,8 @@ public:
 
     std::function<void(CataloguePosterCell* cell, int index)> configureCell;
     std::function<void(int index)> onOpen;
-    // A poster came into view: its index and the number of posters.
+    // A poster came into view: its index and the number of posters, told one event-loop turn later
+    // (a poster that is no longer among them by then is not told).
     std::function<void(int index, int count)> onItemAppeared;
 
 signals:

@@ -63,7 +63,9 @@ private:
             items_.append(std::move(page->items));
             emit itemsChanged();
         }
-        emit isLoadingPageChanged(false);
+        // A listener of the items may already have asked for the next page: then loading goes on.
+        if (!isLoadingPage_)
+            emit isLoadingPageChanged(false);
     }
 
     Client client_;

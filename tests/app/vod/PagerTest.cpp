@@ -101,3 +101,17 @@ TEST(PagerTest, AnEmptyPageWithMoreLeadsOnAndAReplacedPagerStaysQuiet)
     script->answer({{7}, true});
     EXPECT_EQ(published, 0);
 }
+
+TEST(PagerTest, APageAskedForWhileTheLastOneLandsStaysLoading)
+{
+    auto script = std::make_shared<ScriptedPages>();
+    Pager<ScriptedBuilder> pager(script, QStringLiteral("12"), ScriptedBuilder{});
+    // As a grid does: the new items come into view and ask for the next page at once.
+    QObject::connect(&pager, &PagerSignals::itemsChanged, [&] { pager.loadNextPage(); });
+    std::vector<bool> loading;
+    QObject::connect(&pager, &PagerSignals::isLoadingPageChanged, [&](bool value) { loading.push_back(value); });
+    script->answer({{1, 2}, true});
+    EXPECT_TRUE(pager.isLoadingPage());
+    EXPECT_EQ(loading, std::vector<bool>({true})) << "the end of page 1 is never announced after page 2 began";
+    EXPECT_EQ(script->asked, QList<qint64>({1, 2}));
+}

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "app/vod/CatalogueGridView.h"
+#include "app/vod/CataloguePosterCell.h"
+#include "app/vod/PosterArtwork.h"
 #include "app/xtream/XTCClient.h"
+#include "platform/ui/collection/CollectionView.h"
 #include "platform/ui/services/Haptic.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempHome.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <condition_variable>
@@ -101,6 +108,40 @@ public:
     void impact(ui::Haptic::Style style) override { styles.push_back(style); }
     std::vector<ui::Haptic::Style> styles;
 };
+
+// A PNG picture of `size`: a gradient of `color` with a white ring, so a poster shows where it is.
+inline std::string picture(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, color);
+    gradient.setColorAt(1, color.darker(250));
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(QPen(Qt::white, size.width() / 30));
+    painter.drawEllipse(QRectF(QPointF(), QSizeF(size)).adjusted(size.width() * 0.25, size.height() * 0.3, -size.width() * 0.25,
+                                                                  -size.height() * 0.3));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// Every poster in view that has an address shows its picture.
+inline bool postersArrived(const CatalogueGridView* grid)
+{
+    const auto visible = grid->collectionView()->indexPathsForVisibleItems();
+    if (visible.isEmpty())
+        return false;
+    for (const ui::IndexPath& path : visible) {
+        auto* cell = qobject_cast<CataloguePosterCell*>(grid->collectionView()->cellForItem(path));
+        if (cell && cell->artwork().url() && !cell->artwork().hasImage())
+            return false;
+    }
+    return true;
+}
 
 inline bool waitFor(const std::function<bool()>& condition)
 {

@@ -45,25 +45,6 @@ using namespace vodtest;
 
 namespace {
 
-std::string picture(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QLinearGradient gradient(0, 0, size.width(), size.height());
-    gradient.setColorAt(0, color);
-    gradient.setColorAt(1, color.darker(250));
-    QPainter painter(&image);
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(QPen(Qt::white, size.width() / 30));
-    painter.drawEllipse(QRectF(QPointF(), QSizeF(size)).adjusted(size.width() * 0.25, size.height() * 0.3, -size.width() * 0.25,
-                                                                  -size.height() * 0.3));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 QStringList texts(const QWidget* root)
 {
     QStringList list;
@@ -158,18 +139,6 @@ protected:
         return {std::move(window), navigation};
     }
 
-    static bool postersArrived(const CatalogueGridView* grid)
-    {
-        const auto visible = grid->collectionView()->indexPathsForVisibleItems();
-        if (visible.isEmpty())
-            return false;
-        for (const ui::IndexPath& path : visible) {
-            auto* cell = qobject_cast<CataloguePosterCell*>(grid->collectionView()->cellForItem(path));
-            if (cell && cell->artwork().url() && !cell->artwork().hasImage())
-                return false;
-        }
-        return true;
-    }
     static QString folder() { return QStringLiteral(MIRELO_TEST_BUILD_DIR) + "/screenshots/vod"; }
 };
 
