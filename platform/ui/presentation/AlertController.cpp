@@ -133,8 +133,16 @@ void AlertController::keyPressEvent(QKeyEvent* event)
                 event->accept();
                 return;
             }
-        if (actions_.size() == 1) {
+        // A lone "OK" is what Escape means; a lone "Delete" is not: Escape closes that alert
+        // without deleting anything.
+        if (actions_.size() == 1 && actions_.front().role != Action::Role::Destructive) {
             trigger(0);
+            event->accept();
+            return;
+        }
+        if (actions_.size() == 1 && presentingViewController() && !triggered_) {
+            triggered_ = true;
+            dismiss(true);
             event->accept();
             return;
         }

@@ -93,6 +93,29 @@ TEST_F(AlertTest, EscapeTriggersTheCancelAction)
     EXPECT_FALSE(deleted);
 }
 
+// Escape means "cancel": it closes an alert whose only button is "OK" through that button, and one
+// whose only button deletes without running it.
+TEST_F(AlertTest, EscapeNeverRunsALoneDestructiveAction)
+{
+    const struct {
+        AlertController::Action::Role role;
+        bool runs;
+    } table[] = {{AlertController::Action::Role::Default, true}, {AlertController::Action::Role::Destructive, false}};
+    for (const auto& row : table) {
+        auto* root = new ViewController;
+        Window window(root);
+        window.show();
+        auto* alert = new AlertController("Delete from all devices?", QString("It will be removed from all your devices."));
+        bool ran = false;
+        alert->addAction({"Button", row.role, [&] { ran = true; }});
+        root->present(alert);
+        QTest::keyClick(alert, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return root->presentedViewController() == nullptr; }, 10000)) << int(row.role);
+        uitest::settle();
+        EXPECT_EQ(ran, row.runs) << int(row.role);
+    }
+}
+
 TEST_F(AlertTest, NoWindowMeansNoAlert)
 {
     platform::Utility::handle("nobody", std::nullopt, platform::ErrorPolicy::alert());
