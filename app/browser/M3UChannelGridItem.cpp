@@ -36,13 +36,21 @@ public:
     explicit M3UChannelFooter(QWidget* parent) : QWidget(parent)
     {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        connect(&ui::Theme::shared(), &ui::Theme::changed, this, qOverload<>(&QWidget::update));
+        connect(&ui::Theme::shared(), &ui::Theme::changed, this, [this] { changed(); });
     }
 
+    // Set these, then call changed().
     M3U::Channel channel;
     bool showThumbStatus = true;
     std::optional<M3UIndexingThumbInfo> thumbInfo;
     std::optional<QString> programTitle;
+
+    // Drops the kept picture: the next paint draws the footer again.
+    void changed()
+    {
+        rendered_ = QPixmap();
+        update();
+    }
 
     static QFont font() { return ui::Font::preferred(ui::TextStyle::Callout); }
 
@@ -57,7 +65,24 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (rendered_.size() != pixels) {
+            rendered_ = QPixmap(pixels);
+            rendered_.setDevicePixelRatio(ratio);
+            rendered_.fill(Qt::transparent);
+            QPainter painter(&rendered_);
+            paintFooter(painter);
+        }
+        QPainter(this).drawPixmap(0, 0, rendered_);
+    }
+
+private:
+    // The footer as last drawn, kept until something it shows changes.
+    QPixmap rendered_;
+
+    void paintFooter(QPainter& painter) const
+    {
         painter.setRenderHint(QPainter::Antialiasing);
         const ui::Palette& palette = ui::Theme::shared().palette();
         const QFont font = M3UChannelFooter::font();
@@ -107,7 +132,6 @@ protected:
         }
     }
 
-private:
     static QString elidedToTwoLines(const QString& text, const QFontMetricsF& metrics, qreal width)
     {
         if (metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height() <= metrics.height() * 2 + 0.5)
@@ -240,9 +264,9 @@ void M3UChannelGridItem::refresh(bool reloadPicture)
     }
     if (info != footer_->thumbInfo) {
         footer_->thumbInfo = info;
-        footer_->update();
+        footer_->changed();
     } else if (reloadPicture) {
-        footer_->update();
+        footer_->changed();
     }
 }
 
@@ -288,7 +312,7 @@ void M3UChannelGridItem::lookUpProgram()
             co_return;
         if (program) {
             self->footer_->programTitle = program->title;
-            self->footer_->update();
+            self->footer_->changed();
         }
         emit self->programLookedUp();
     }(ticket, EPGPlayingProgramRequest{channel_});

@@ -36,7 +36,13 @@ M3UChannelPosterView::M3UChannelPosterView(QWidget* parent, ui::ImageLoader* loa
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(&ui::Theme::shared(), &ui::Theme::changed, this, qOverload<>(&QWidget::update));
+    connect(&ui::Theme::shared(), &ui::Theme::changed, this, &M3UChannelPosterView::changed);
+}
+
+void M3UChannelPosterView::changed()
+{
+    rendered_ = QPixmap();
+    update();
 }
 
 QString M3UChannelPosterView::placeholderTitle(const QString& title)
@@ -67,7 +73,7 @@ void M3UChannelPosterView::setContent(bool process, const M3U::Channel& channel,
         logoURL_ = logo;
         loadLogo();
     }
-    update();
+    changed();
 }
 
 void M3UChannelPosterView::loadThumbnail()
@@ -91,7 +97,7 @@ void M3UChannelPosterView::loadThumbnail()
         if (!self)
             co_return;
         self->thumbnail_ = image;
-        self->update();
+        self->changed();
         emit self->imageSettled();
     }(ticket, loader_, thumbnailURL_->toLocalFile());
 }
@@ -116,7 +122,7 @@ void M3UChannelPosterView::loadLogo()
             co_return;
         self->logo_ = image;
         self->backdrop_ = image.isNull() ? QImage() : backdrop(image);
-        self->update();
+        self->changed();
         emit self->imageSettled();
     }(ticket, loader_, *logoURL_);
 }
@@ -170,7 +176,20 @@ void M3UChannelPosterView::resizeEvent(QResizeEvent*)
 
 void M3UChannelPosterView::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (rendered_.size() != pixels) {
+        rendered_ = QPixmap(pixels);
+        rendered_.setDevicePixelRatio(ratio);
+        rendered_.fill(Qt::transparent);
+        QPainter painter(&rendered_);
+        paintPoster(painter);
+    }
+    QPainter(this).drawPixmap(0, 0, rendered_);
+}
+
+void M3UChannelPosterView::paintPoster(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box = boxRect();

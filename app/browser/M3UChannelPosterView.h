@@ -5,6 +5,7 @@
 #include "platform/concurrency/LatestRequest.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QUrl>
 #include <QWidget>
 
@@ -55,6 +56,9 @@ protected:
 private:
     void loadThumbnail();
     void loadLogo();
+    // Drops the kept picture: the next paint draws the poster again.
+    void changed();
+    void paintPoster(QPainter& painter) const;
     void paintThumbnail(QPainter& painter, const QRectF& box) const;
     void paintLogo(QPainter& painter, const QRectF& box) const;
     static QImage backdrop(const QImage& logo);
@@ -68,6 +72,9 @@ private:
     QImage thumbnail_;
     QImage logo_;
     QImage backdrop_;
+    // The poster as last drawn, kept until something it shows changes: a scroll frame or a repaint
+    // of the grid only copies it.
+    QPixmap rendered_;
     using Ticket = platform::concurrency::LatestRequest::TargetTicket<M3UChannelPosterView>;
     platform::concurrency::LatestRequest thumbnailRequest_;
     platform::concurrency::LatestRequest logoRequest_;

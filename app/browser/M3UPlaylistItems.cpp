@@ -10,11 +10,33 @@ bool M3UPlaylistSection::sameName(const QString& a, const QString& b)
     return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
+const M3U::Recent* M3UPlaylistItem::recentEntry() const
+{
+    const auto* recent = std::get_if<std::shared_ptr<const M3U::Recent>>(&value_);
+    return recent ? recent->get() : nullptr;
+}
+
 const M3U::Channel* M3UPlaylistItem::channelValue() const
 {
-    if (const auto* recent = std::get_if<M3U::Recent>(&value_))
+    if (const M3U::Recent* recent = recentEntry())
         return &recent->channel;
-    return std::get_if<M3U::Channel>(&value_);
+    const auto* channel = std::get_if<SharedChannel>(&value_);
+    return channel ? channel->get() : nullptr;
+}
+
+bool M3UPlaylistItem::operator==(const M3UPlaylistItem& other) const
+{
+    if (value_.index() != other.value_.index())
+        return false;
+    if (const auto* url = std::get_if<QUrl>(&value_))
+        return *url == std::get<QUrl>(other.value_);
+    if (const auto* recent = std::get_if<std::shared_ptr<const M3U::Recent>>(&value_)) {
+        const auto& theirs = std::get<std::shared_ptr<const M3U::Recent>>(other.value_);
+        return *recent == theirs || **recent == *theirs;
+    }
+    const auto& mine = std::get<SharedChannel>(value_);
+    const auto& theirs = std::get<SharedChannel>(other.value_);
+    return mine == theirs || *mine == *theirs;
 }
 
 size_t qHash(const M3UPlaylistItem& item, size_t seed) noexcept
@@ -22,7 +44,7 @@ size_t qHash(const M3UPlaylistItem& item, size_t seed) noexcept
     seed = qHashMulti(seed, int(item.value_.index()));
     if (const auto* url = std::get_if<QUrl>(&item.value_))
         return qHash(*url, seed);
-    if (const auto* recent = std::get_if<M3U::Recent>(&item.value_))
+    if (const M3U::Recent* recent = item.recentEntry())
         return M3U::qHash(recent->playlist, M3U::qHash(recent->channel, seed));
-    return M3U::qHash(std::get<M3U::Channel>(item.value_), seed);
+    return M3U::qHash(*item.channelValue(), seed);
 }

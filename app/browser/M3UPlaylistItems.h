@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -43,27 +44,34 @@ private:
 
 // An item of the channel collection: a guide source, a continue-watching entry or a channel.
 // Two items are equal only with every field of their channel equal, so a channel whose favourite
-// mark or play date changed is a new item.
+// mark or play date changed is a new item. An item shares its record: a snapshot of ten thousand
+// channels copies pointers, not channels.
 class M3UPlaylistItem {
 public:
     enum class Kind { epg, recent, channel };
+    using SharedChannel = std::shared_ptr<const M3U::Channel>;
 
     static M3UPlaylistItem epg(const QUrl& url) { return M3UPlaylistItem(url); }
-    static M3UPlaylistItem recent(const M3U::Recent& recent) { return M3UPlaylistItem(recent); }
-    static M3UPlaylistItem channel(const M3U::Channel& channel) { return M3UPlaylistItem(channel); }
+    static M3UPlaylistItem recent(const M3U::Recent& recent)
+    {
+        return M3UPlaylistItem(std::make_shared<const M3U::Recent>(recent));
+    }
+    static M3UPlaylistItem channel(const M3U::Channel& channel) { return M3UPlaylistItem(std::make_shared<const M3U::Channel>(channel)); }
+    static M3UPlaylistItem channel(SharedChannel channel) { return M3UPlaylistItem(std::move(channel)); }
 
     Kind kind() const { return Kind(value_.index()); }
     const QUrl* tvgURL() const { return std::get_if<QUrl>(&value_); }
-    const M3U::Recent* recentEntry() const { return std::get_if<M3U::Recent>(&value_); }
+    const M3U::Recent* recentEntry() const;
     // The channel a recent or channel item stands for; nothing for a guide source.
     const M3U::Channel* channelValue() const;
 
-    bool operator==(const M3UPlaylistItem& other) const = default;
+    bool operator==(const M3UPlaylistItem& other) const;
     friend size_t qHash(const M3UPlaylistItem& item, size_t seed) noexcept;
 
 private:
-    explicit M3UPlaylistItem(std::variant<QUrl, M3U::Recent, M3U::Channel> value) : value_(std::move(value)) {}
-    std::variant<QUrl, M3U::Recent, M3U::Channel> value_;
+    using Value = std::variant<QUrl, std::shared_ptr<const M3U::Recent>, SharedChannel>;
+    explicit M3UPlaylistItem(Value value) : value_(std::move(value)) {}
+    Value value_;
 };
 
 size_t qHash(const M3UPlaylistItem& item, size_t seed = 0) noexcept;

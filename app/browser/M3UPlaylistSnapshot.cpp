@@ -19,55 +19,79 @@ QList<M3U::Channel> filterChannels(const QList<M3U::Channel>& channels, const QS
     return kept;
 }
 
-M3UPlaylistSnapshot M3UPlaylistSnapshotBuilder::build(const M3U::Playlist& playlist, const QList<M3U::Recent>& recents,
-                                                      const QList<M3U::Category>& categories, const Filters& filters)
+M3UPlaylistSnapshotSource M3UPlaylistSnapshotSource::make(const M3U::Playlist& playlist, const QList<M3U::Recent>& recents,
+                                                          const QList<M3U::Category>& categories)
+{
+    M3UPlaylistSnapshotSource source;
+    for (const QUrl& url : playlist.tvgURLs())
+        source.guideItems.append(M3UPlaylistItem::epg(url));
+    for (const M3U::Recent& recent : recents)
+        source.recentItems.append(M3UPlaylistItem::recent(recent));
+    source.groups.reserve(categories.size());
+    for (const M3U::Category& category : categories) {
+        Group group{M3UPlaylistSection::group(category.name()), {}, {}};
+        group.channels.reserve(category.numberOfChannels);
+        group.lowerCasedTitles.reserve(category.numberOfChannels);
+        for (const M3U::Collection& collection : category.collections)
+            for (const M3U::Channel& channel : collection.channels) {
+                if (channel.pIndex < 0)
+                    continue; // recently deleted
+                group.channels.append(std::make_shared<const M3U::Channel>(channel));
+                group.lowerCasedTitles.append(channel.title.toLower());
+            }
+        source.groups.append(std::move(group));
+    }
+    return source;
+}
+
+M3UPlaylistSnapshot M3UPlaylistSnapshotBuilder::build(const M3UPlaylistSnapshotSource& source, const Filters& filters)
 {
     M3UPlaylistSnapshot snapshot;
 
-    const QList<QUrl> tvgURLs = playlist.tvgURLs();
-    if (!tvgURLs.isEmpty()) {
+    if (!source.guideItems.isEmpty()) {
         snapshot.appendSections({M3UPlaylistSection::epgs()});
-        QList<M3UPlaylistItem> items;
-        for (const QUrl& url : tvgURLs)
-            items.append(M3UPlaylistItem::epg(url));
-        snapshot.appendItems(items);
+        snapshot.appendItems(source.guideItems);
     }
 
-    if (!filters.categoryFilter && !recents.isEmpty()) {
+    if (!filters.categoryFilter && !source.recentItems.isEmpty()) {
         QList<M3UPlaylistItem> items;
-        for (const M3U::Recent& recent : recents)
-            if (!filters.favoriteFilter || isFavorite(recent.channel))
-                items.append(M3UPlaylistItem::recent(recent));
+        for (const M3UPlaylistItem& item : source.recentItems)
+            if (!filters.favoriteFilter || isFavorite(*item.channelValue()))
+                items.append(item);
         if (!items.isEmpty()) {
             snapshot.appendSections({M3UPlaylistSection::continueWatch()});
             snapshot.appendItems(items);
         }
     }
 
+    const std::optional<M3UPlaylistSection> onlyGroup =
+        filters.categoryFilter ? std::optional(M3UPlaylistSection::group(*filters.categoryFilter)) : std::nullopt;
     const bool searching = filters.searchText && !filters.searchText->isEmpty();
     const QString search = searching ? filters.searchText->toLower() : QString();
-    for (const M3U::Category& category : categories) {
-        const QString name = category.name();
-        if (filters.categoryFilter && !M3UPlaylistSection::sameName(*filters.categoryFilter, name))
+    QList<M3UPlaylistItem> items;
+    for (const M3UPlaylistSnapshotSource::Group& group : source.groups) {
+        if (onlyGroup && *onlyGroup != group.section)
             continue;
-        QList<M3UPlaylistItem> items;
-        for (const M3U::Collection& collection : category.collections)
-            for (const M3U::Channel& channel : collection.channels) {
-                if (channel.pIndex < 0)
-                    continue; // recently deleted
-                if (searching && !channelMatches(channel, search))
-                    continue;
-                if (filters.favoriteFilter && !isFavorite(channel))
-                    continue;
-                items.append(M3UPlaylistItem::channel(channel));
-            }
+        items.clear();
+        for (qsizetype i = 0; i < group.channels.size(); ++i) {
+            if (searching && !group.lowerCasedTitles[i].contains(search))
+                continue;
+            if (filters.favoriteFilter && !isFavorite(*group.channels[i]))
+                continue;
+            items.append(M3UPlaylistItem::channel(group.channels[i]));
+        }
         if (items.isEmpty())
             continue;
-        const M3UPlaylistSection section = M3UPlaylistSection::group(name);
-        snapshot.appendSections({section});
-        snapshot.appendItems(items, section);
+        snapshot.appendSections({group.section});
+        snapshot.appendItems(items, group.section);
     }
     return snapshot;
+}
+
+M3UPlaylistSnapshot M3UPlaylistSnapshotBuilder::build(const M3U::Playlist& playlist, const QList<M3U::Recent>& recents,
+                                                      const QList<M3U::Category>& categories, const Filters& filters)
+{
+    return build(M3UPlaylistSnapshotSource::make(playlist, recents, categories), filters);
 }
 
 std::optional<M3UPlaylistSnapshot> M3UPlaylistSnapshotBuilder::withContinueWatching(const M3UPlaylistSnapshot& current,

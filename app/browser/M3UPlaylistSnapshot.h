@@ -13,6 +13,24 @@
 
 using M3UPlaylistSnapshot = ui::DiffableSnapshot<M3UPlaylistSection, M3UPlaylistItem>;
 
+// The open playlist's lists in the form every build reads them, made once per change of the
+// lists: each channel shared once (the items of every build point at it), recently deleted
+// channels left out and titles lower-cased for the search. Plain values: it may be made and read
+// on any thread.
+struct M3UPlaylistSnapshotSource {
+    struct Group {
+        M3UPlaylistSection section;
+        QList<M3UPlaylistItem::SharedChannel> channels;
+        QStringList lowerCasedTitles;
+    };
+    QList<M3UPlaylistItem> guideItems;
+    QList<M3UPlaylistItem> recentItems;
+    QList<Group> groups;
+
+    static M3UPlaylistSnapshotSource make(const M3U::Playlist& playlist, const QList<M3U::Recent>& recents,
+                                          const QList<M3U::Category>& categories);
+};
+
 // What the channel collection shows, as a pure function of the open playlist and the filters:
 // the guide sources (never filtered), continue watching (only without a group filter; favourites
 // only with the favourites filter; never searched), then one section per group that keeps a
@@ -25,6 +43,7 @@ struct M3UPlaylistSnapshotBuilder {
         std::optional<QString> searchText;
     };
 
+    static M3UPlaylistSnapshot build(const M3UPlaylistSnapshotSource& source, const Filters& filters);
     static M3UPlaylistSnapshot build(const M3U::Playlist& playlist, const QList<M3U::Recent>& recents,
                                      const QList<M3U::Category>& categories, const Filters& filters);
 

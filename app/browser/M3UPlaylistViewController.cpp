@@ -191,12 +191,9 @@ M3UPlaylistSnapshotBuilder::Filters M3UPlaylistViewController::storedFilters(std
 
 void M3UPlaylistViewController::channelsDidUpdate()
 {
-    const bool shown = shownLists_ && shownLists_->playlist == playlistInfo_.playlist() &&
-                       shownLists_->recents.isSharedWith(playlistInfo_.recents()) &&
-                       shownLists_->categories.isSharedWith(playlistInfo_.categories());
-    if (shown)
+    if (announcedLists_ && announcedLists_->matches(playlistInfo_))
         return;
-    shownLists_ = ShownLists{playlistInfo_.playlist(), playlistInfo_.recents(), playlistInfo_.categories()};
+    announcedLists_ = ListsKey::of(playlistInfo_);
     store().startIndexing();
     // The field keeps its text across a change of the channels, and so does what it filters.
     std::optional<QString> text;
@@ -205,12 +202,30 @@ void M3UPlaylistViewController::channelsDidUpdate()
     applySnapshot(storedFilters(text), true);
 }
 
+M3UPlaylistViewController::ListsKey M3UPlaylistViewController::ListsKey::of(const M3U::PlaylistInfo& info)
+{
+    return {info.playlist(), info.recents(), info.categories()};
+}
+
+bool M3UPlaylistViewController::ListsKey::matches(const M3U::PlaylistInfo& info) const
+{
+    return playlist == info.playlist() && recents.isSharedWith(info.recents()) && categories.isSharedWith(info.categories());
+}
+
+const M3UPlaylistSnapshotSource& M3UPlaylistViewController::snapshotSource()
+{
+    if (!source_ || !sourceLists_ || !sourceLists_->matches(playlistInfo_)) {
+        sourceLists_ = ListsKey::of(playlistInfo_);
+        source_ = std::make_shared<const M3UPlaylistSnapshotSource>(
+            M3UPlaylistSnapshotSource::make(playlistInfo_.playlist(), playlistInfo_.recents(), playlistInfo_.categories()));
+    }
+    return *source_;
+}
+
 void M3UPlaylistViewController::applySnapshot(const M3UPlaylistSnapshotBuilder::Filters& filters, bool animatingDifferences)
 {
     channelFilter_ = filters.searchText;
-    viewDataSource().apply(M3UPlaylistSnapshotBuilder::build(playlistInfo_.playlist(), playlistInfo_.recents(),
-                                                             playlistInfo_.categories(), filters),
-                           animatingDifferences);
+    viewDataSource().apply(M3UPlaylistSnapshotBuilder::build(snapshotSource(), filters), animatingDifferences);
     installSearchController();
     emit snapshotApplied();
 }

@@ -99,12 +99,18 @@ private:
     ui::CollectionView* collectionView_ = nullptr;
     std::unique_ptr<DataSource> viewDataSource_;
     std::optional<QString> channelFilter_;
-    // The model's lists the last channel-list rebuild read: the model announces a load one turn
-    // after storing it, and a collection made in that turn has already shown those lists.
-    struct ShownLists {
+    // Which of the model's lists something was made from: the same shared lists are the same load.
+    struct ListsKey {
         M3U::Playlist playlist;
         QList<M3U::Recent> recents;
         QList<M3U::Category> categories;
+        static ListsKey of(const M3U::PlaylistInfo& info);
+        bool matches(const M3U::PlaylistInfo& info) const;
     };
-    std::optional<ShownLists> shownLists_;
+    const M3UPlaylistSnapshotSource& snapshotSource();
+    // The lists the last channel-list rebuild read: the model announces a load one turn after
+    // storing it, and a collection made in that turn has already shown those lists.
+    std::optional<ListsKey> announcedLists_;
+    std::optional<ListsKey> sourceLists_;
+    std::shared_ptr<const M3UPlaylistSnapshotSource> source_;
 };

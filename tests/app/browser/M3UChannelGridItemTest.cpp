@@ -77,7 +77,7 @@ TEST_F(M3UChannelGridItemStoreTest, ATileFollowsItsOwnLinksInTheStore)
     thumbnail(store, b, Qt::darkGreen, 3000);
     ASSERT_TRUE(tile.poster().thumbnailURL());
     EXPECT_EQ(tile.poster().thumbnailURL()->fileName(), M3UIndexingThumbInfo::key(b) + ".png");
-    ASSERT_TRUE(settled.wait(10000));
+    ASSERT_TRUE(settled.count() > 0 || settled.wait(10000));
     EXPECT_TRUE(waitUntilHas(tile));
     EXPECT_EQ(tile.thumbInfo()->loadingTime, 3000u);
 
@@ -108,11 +108,11 @@ TEST_F(M3UChannelGridItemStoreTest, BusyWhileALinkIsProbedAndNoProgramWithoutAGu
     QSignalSpy looked(&tile, &M3UChannelGridItem::programLookedUp);
     tile.configure(tv, info.playlist());
     tile.show();
-    ASSERT_TRUE(looked.wait(10000));
+    ASSERT_TRUE(looked.count() > 0 || looked.wait(10000));
     EXPECT_EQ(tile.programText(), "No Program");
 
     QSignalSpy indexing(&store, &M3UIndexingStore::currentIndexingURLsChanged);
     store.regenerateThumbnail(tv);
-    ASSERT_TRUE(indexing.wait(10000));
+    ASSERT_TRUE(indexing.count() > 0 || indexing.wait(10000));
     EXPECT_TRUE(tile.poster().process());
 }

@@ -96,7 +96,7 @@ TEST_F(M3UChannelInfoViewTest, LinksAreMaskedAndTheGuideShowsThreeProgrammesWith
     QSignalSpy loaded(&sheet, &M3UChannelInfoView::guideLoaded);
     sheet.resize(600, 900);
     sheet.show();
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
     ASSERT_TRUE(sheet.programInfos());
     EXPECT_EQ(sheet.programInfos()->size(), 3);
     EXPECT_EQ(sheet.epgChannel()->displayName, "News HD");
@@ -127,7 +127,7 @@ TEST_F(M3UChannelInfoViewTest, WithoutAGuideChannelThereIsNoGuideSection)
     M3UChannelInfoView sheet(channel, std::nullopt, std::nullopt, app.guideDatabase(), &app.imageLoader());
     QSignalSpy loaded(&sheet, &M3UChannelInfoView::guideLoaded);
     sheet.show();
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
     EXPECT_FALSE(sheet.programInfos());
     EXPECT_EQ(sheet.findChild<QPushButton*>("ShowMore"), nullptr);
 }
