@@ -1,5 +1,6 @@
 #include "app/browser/FavoritesView.h"
 
+#include "app/browser/ChannelEdits.h"
 #include "app/browser/M3UChannelInfoView.h"
 #include "app/browser/M3UChannelPosterView.h"
 #include "app/indexing/M3UChannelThumbnailURLs.h"
@@ -10,8 +11,6 @@
 #include "Castra/CastraSend.h"
 #include "Lumen/DNSResolver.h"
 
-#include "platform/errors/ErrorHandle.h"
-#include "platform/text/SharedText.h"
 #include "platform/ui/collection/CollectionView.h"
 #include "platform/ui/controls/SpinnerView.h"
 #include "platform/ui/core/HostingController.h"
@@ -265,15 +264,7 @@ std::optional<ui::Menu> FavoritesView::menu(int index)
 
 void FavoritesView::unfavorite(const M3U::Channel& channel)
 {
-    M3U::Manager* manager = services_.playlistManager;
-    if (!manager)
-        return;
-    // Off the GUI thread, one field of the stored row: a row deleted meanwhile stays deleted.
-    platform::ErrorHandle::perform(platform::text::SharedText::unknownError(), platform::ErrorPolicy::alert(),
-                                   std::function<QCoro::Task<>()>([manager, channel]() -> QCoro::Task<> {
-                                       QCoro::Task<M3U::Channel> write = manager->unfavorite(channel);
-                                       co_await write;
-                                   }));
+    ChannelEdits::unfavorite(services_.playlistManager, channel);
 }
 
 void FavoritesView::showInfo(const M3U::Favorite& favorite)

@@ -1,5 +1,6 @@
 #include "app/browser/M3UPlaylistViewController.h"
 
+#include "app/browser/ChannelEdits.h"
 #include "app/browser/BrowserNeighbours.h"
 #include "app/browser/M3UChannelInfoView.h"
 #include "app/browser/M3UPlaylistCells.h"
@@ -20,7 +21,6 @@
 #include "platform/errors/ErrorHandle.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsNotifier.h"
-#include "platform/text/SharedText.h"
 #include "platform/ui/collection/CollectionView.h"
 #include "platform/ui/controls/SearchField.h"
 #include "platform/ui/core/HostingController.h"
@@ -410,14 +410,7 @@ ui::Menu M3UPlaylistViewController::channelMenu(const M3U::Channel& channel, boo
 
 void M3UPlaylistViewController::removeFromRecents(const M3U::Channel& channel)
 {
-    M3U::Manager* manager = services_.playlistManager;
-    if (!manager)
-        return;
-    platform::ErrorHandle::perform(platform::text::SharedText::unknownError(), platform::ErrorPolicy::alert(),
-                                   std::function<QCoro::Task<>()>([manager, channel]() -> QCoro::Task<> {
-                                       QCoro::Task<M3U::Channel> write = manager->removeFromRecents(channel);
-                                       co_await write;
-                                   }));
+    ChannelEdits::removeFromRecents(services_.playlistManager, channel);
 }
 
 void M3UPlaylistViewController::showInfo(const M3U::Channel& channel)
