@@ -1,0 +1,197 @@
+// The application's start at the size the issue names: 1,000,000 channels in 100 playlists.
+// From building the services to the first painted list of sources, with the longest the GUI
+// thread stays busy, also while the playlists that are due refresh from a loopback server; and
+// the reads behind the play history and the recently deleted channels.
+#include "bench/support/BenchmarkMain.h"
+#include "bench/support/BusyWatch.h"
+
+#include "app/browser/OrderedRecents.h"
+#include "app/playlists/PlaylistsView.h"
+#include "app/playlists/PlaylistsViewController.h"
+#include "app/shell/AppServices.h"
+#include "app/shell/AppStartup.h"
+#include "app/shell/MainWindow.h"
+#include "app/browser/M3UHomeNavigationController.h"
+#include "app/browser/M3UHomeViewController.h"
+#include "app/browser/M3UPlaylistViewController.h"
+#include "app/storage/database/M3UDatabase.h"
+#include "app/storage/database/M3URequests.h"
+#include "app/storage/manager/M3UManager.h"
+#include "app/storage/subscriptions/CKSubscriptionsProvider.h"
+
+#include "platform/settings/SettingsKeys.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/sql/DatabasePool.h"
+#include "platform/sql/StoredDate.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/collection/CollectionView.h"
+#include "platform/ui/theme/Animation.h"
+
+#include "tests/support/LoopbackServer.h"
+
+#include <QApplication>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int playlistCount = 100;
+constexpr int channelsPerPlaylist = 10000;
+constexpr int duePlaylists = 5; // refreshed from loopback at start
+
+// One home for the whole run: the database is built once.
+struct Data {
+    testsupport::LoopbackServer server;
+    QUrl listURL(int i) const { return server.url(QStringLiteral("/list-%1.m3u").arg(i)); }
+
+    Data()
+    {
+        bench::scratchHome();
+        std::string text = "#EXTM3U\n";
+        for (int i = 0; i < channelsPerPlaylist; ++i)
+            text += "#EXTINF:-1 group-title=\"Group " + std::to_string(i % 50) + "\",Channel " + std::to_string(i) +
+                    "\nhttp://127.0.0.1:9/" + std::to_string(i) + ".ts\n";
+        for (int p = 0; p < duePlaylists; ++p)
+            server.serve("/list-" + std::to_string(p) + ".m3u", text, "audio/x-mpegurl");
+
+        shell::AppServices app(shell::AppServices::Instances::owned);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int p = 0; p < playlistCount; ++p) {
+            QList<M3U::Channel> channels;
+            channels.reserve(channelsPerPlaylist);
+            for (int i = 0; i < channelsPerPlaylist; ++i) {
+                M3U::Channel c;
+                c.index = i;
+                c.title = QStringLiteral("Channel %1").arg(i);
+                c.urlString = QStringLiteral("http://127.0.0.1:9/%1.ts").arg(i);
+                c.duration = -1;
+                // A thousand played and a thousand deleted, spread over the whole table.
+                if (i % 1000 == 7)
+                    c.datePlayed = now.addSecs(-(qint64(p) * 10 + i / 1000) * 3600);
+                if (i % 1000 == 500)
+                    c.pIndex = -1;
+                channels << c;
+            }
+            M3U::Playlist playlist = M3U::Playlist::make(M3U::PlaylistType::m3u, listURL(p), QStringLiteral("Playlist %1").arg(p), p,
+                                                         now, 0x0A84FF, false);
+            app.playlistDatabase()->write([&](platform::sql::Database& db) { return M3UDatabase::insertPlaylist(db, playlist, channels); });
+            app.subscriptions().addM3U(listURL(p), std::nullopt, playlist.title, 0x0A84FF, false);
+        }
+        app.subscriptions().save();
+        platform::settings::UserDefaults::standard().set(platform::settings::keys::iptvRefreshFrequency, qint64(10)); // daily
+    }
+
+    // The first few playlists were last updated two days ago: due under the daily frequency.
+    void makeDue(shell::AppServices& app) const
+    {
+        const QString twoDaysAgo = platform::sql::StoredDate::text(QDateTime::currentDateTimeUtc().addDays(-2));
+        app.playlistDatabase()->write([&](platform::sql::Database& db) {
+            db.execute(QStringLiteral(R"(UPDATE "playlist" SET "updated" = ? WHERE "order" < ?)"), {twoDaysAgo, qint64(duePlaylists)});
+            return 0;
+        });
+    }
+};
+
+Data& data()
+{
+    static Data made;
+    return made;
+}
+
+// The list on top has tiles: the home screen's channels when the user's sources were known as
+// the window opened, else the list of sources.
+bool listPainted(shell::MainWindow& window)
+{
+    ui::ViewController* top = window.navigation()->topViewController();
+    if (auto* home = qobject_cast<M3UHomeViewController*>(top))
+        return home->playlistViewController() && home->playlistViewController()->collectionView().visibleCellCount() > 0;
+    auto* sources = qobject_cast<PlaylistsViewController*>(top);
+    return sources && sources->playlistsView() && sources->playlistsView()->collectionView()->visibleCellCount() > 0;
+}
+
+void BM_ServicesToFirstPaintedList(benchmark::State& state)
+{
+    Data& d = data();
+    {
+        // The window system's and the fonts' first use belong to no start in particular.
+        shell::AppServices app(shell::AppServices::Instances::owned);
+        shell::MainWindow window(app);
+        window.show();
+        QTest::qWaitFor([&] { return listPainted(window); }, 60000);
+    }
+    ui::AnimationsDisabled still;
+    double longestToPaint = 0;
+    double longestWhileRefreshing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            shell::AppServices app(shell::AppServices::Instances::owned);
+            d.makeDue(app);
+        }
+        const std::size_t requestsBefore = d.server.requests().size();
+        bench::BusyWatch watch;
+        state.ResumeTiming();
+
+        shell::AppServices app(shell::AppServices::Instances::owned);
+        shell::startUp(app);
+        shell::MainWindow window(app);
+        window.show();
+        if (!QTest::qWaitFor([&] { return listPainted(window); }, 60000)) {
+            state.SkipWithError("no list");
+            break;
+        }
+        QCoreApplication::processEvents(); // the paint that the layout asked for
+
+        state.PauseTiming();
+        longestToPaint = std::max(longestToPaint, watch.longestMs());
+        // The due playlists download, parse and store while the window is up.
+        const bool refreshed = QTest::qWaitFor(
+            [&] { return d.server.requests().size() >= requestsBefore + duePlaylists && !app.playlistManager().isInUpdating(); },
+            120000);
+        if (!refreshed) {
+            state.SkipWithError("the due playlists did not refresh");
+            break;
+        }
+        longestWhileRefreshing = std::max(longestWhileRefreshing, watch.longestMs());
+        state.ResumeTiming();
+    }
+    state.counters["longestBusyToPaintMs"] = longestToPaint;
+    state.counters["longestBusyWhileRefreshingMs"] = longestWhileRefreshing;
+}
+BENCHMARK(BM_ServicesToFirstPaintedList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+template <typename Request>
+void readRecents(benchmark::State& state, bool grouped)
+{
+    data();
+    shell::AppServices app(shell::AppServices::Instances::owned);
+    const auto database = app.playlistDatabase();
+    const QTimeZone zone = platform::Clock::current()->timeZone();
+    qsizetype entries = 0;
+    for (auto _ : state) {
+        const QList<M3U::Recent> recents = database->read([](platform::sql::Database& db) { return Request{100}.fetch(db); });
+        if (grouped)
+            benchmark::DoNotOptimize(OrderedRecents::grouped(recents, zone));
+        entries = recents.size();
+    }
+    state.counters["entries"] = double(entries);
+}
+
+void BM_History(benchmark::State& state)
+{
+    readRecents<M3URecentRequest>(state, true);
+}
+BENCHMARK(BM_History)->Unit(benchmark::kMillisecond);
+
+void BM_RecentlyDeleted(benchmark::State& state)
+{
+    readRecents<M3URecentlyDeletedRequest>(state, false);
+}
+BENCHMARK(BM_RecentlyDeleted)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runWithWidgets(argc, argv, bench::Display::asLaunched);
+}
