@@ -124,6 +124,14 @@ void AlertController::paintEvent(QPaintEvent*)
     p.drawRoundedRect(QRectF(rect()), 14, 14);
 }
 
+void AlertController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    // What is typed goes to the first field: focus asked for while the alert was hidden is lost.
+    if (!fields_.isEmpty())
+        fields_.first()->setFocus(Qt::PopupFocusReason);
+}
+
 void AlertController::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {

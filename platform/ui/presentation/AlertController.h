@@ -46,6 +46,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void viewDidAppear(bool animated) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -70,7 +70,9 @@ TEST_F(AlertTest, ActionRunsAfterDismissalAndSeesTheTypedText)
     bool cancelled = false;
     alert->addAction({"Cancel", AlertController::Action::Role::Cancel, [&] { cancelled = true; }});
     alert->addAction({"Save", AlertController::Action::Role::Default, [&] { typed = field->text(); }});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     root->present(alert);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 10000)) << "typing goes to the field at once";
     field->setText("New name");
     QTest::keyClick(alert, Qt::Key_Return);
     EXPECT_EQ(typed, "New name");
