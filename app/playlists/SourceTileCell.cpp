@@ -10,6 +10,7 @@
 #include "platform/ui/theme/Theme.h"
 
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
 constexpr int spinnerSide = 22;
@@ -25,6 +26,27 @@ QFont styled(ui::TextStyle style, QFont::Weight weight)
     QFont made = ui::Font::preferred(style);
     made.setWeight(weight);
     return made;
+}
+
+// A narrow tile cannot hold a five-digit channel count or a long file name on one line: the
+// detail goes on to a second line above the date, and only what that line cannot hold is elided.
+QStringList detailLines(const QString& text, const QFont& font, qreal width)
+{
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text) <= width)
+        return {text};
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    layout.endLayout();
+    const int split = first.isValid() ? first.textLength() : 0;
+    if (split <= 0 || split >= text.size())
+        return {metrics.elidedText(text, Qt::ElideRight, width)};
+    return {text.left(split).trimmed(), metrics.elidedText(text.mid(split).trimmed(), Qt::ElideRight, width)};
 }
 } // namespace
 
@@ -90,11 +112,14 @@ void SourceTileCell::paintEvent(QPaintEvent*)
     const QFontMetricsF detailMetrics(detailFont), dateMetrics(dateFont);
     const qreal textWidth = content.width() - (face_.busy ? spinnerSide : cloudSide) - 8;
     const qreal dateTop = content.bottom() - dateMetrics.height();
-    const qreal detailTop = dateTop - 5 - detailMetrics.height();
+    const QStringList details = detailLines(face_.detail, detailFont, textWidth);
+    qreal detailTop = dateTop - 5 - details.size() * detailMetrics.height();
     p.setFont(detailFont);
     p.setPen(white(0.8));
-    p.drawText(QRectF(content.left(), detailTop, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               detailMetrics.elidedText(face_.detail, Qt::ElideRight, textWidth));
+    for (const QString& line : details) {
+        p.drawText(QRectF(content.left(), detailTop, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        detailTop += detailMetrics.height();
+    }
     p.setFont(dateFont);
     p.setPen(white(0.6));
     p.drawText(QRectF(content.left(), dateTop, textWidth, dateMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -124,7 +124,7 @@ TEST_P(PlaylistsScreenshotTest, FiveSections)
                   m3uRecord(0, server.url("/later.m3u").toString(), true, std::nullopt, "Not Here Yet"),
                   m3uRecord(0, plain.url.toString(), false, own, "No Colour"),
                   m3uRecord(0, updating.url.toString(), false, own, "Updating"),
-                  m3uRecord(0, "http://127.0.0.1:9/kitchen.m3u", false, QUuid::createUuid(), "Kitchen PC"), xtream, portal});
+                  m3uRecord(0, "http://127.0.0.1:9/kitchen-and-living-room.m3u", false, QUuid::createUuid(), "Kitchen PC"), xtream, portal});
 
     PlaylistsViewController* controller = show(GetParam().width < 600 ? 1500 : 820);
     PlaylistsView* view = controller->playlistsView();
