@@ -3,6 +3,7 @@
 #include "app/browser/BrowserServices.h"
 #include "app/guidescreens/EPGGuideView.h"
 #include "app/guidescreens/EPGProgramsList.h"
+#include "app/guidescreens/TVGInfoView.h"
 #include "app/guidescreens/TVGURLCardButton.h"
 #include "app/model/M3UPlaylistType.h"
 #include "app/player/M3UPlayerViewController.h"
@@ -58,10 +59,9 @@ ui::ViewController* makeGuideScreen(const QUrl& tvgURL, const GuideScreenService
     return ui::HostingController::transparent(new EPGGuideView(tvgURL, std::nullopt, services));
 }
 
-ui::ViewController* makeGuideInfo(const EPG::TVG& tvg, const M3U::Playlist& playlist)
+ui::ViewController* makeGuideInfo(const EPG::TVG& tvg, const M3U::Playlist& playlist, const GuideScreenServices& services)
 {
-    Q_UNUSED(playlist);
-    return placeholderScreen(QObject::tr("Guide"), tvg.url.host());
+    return ui::HostingController::transparent(new TVGInfoView(tvg, playlist, services));
 }
 
 QWidget* makeProgramsList(const EPG::Channel& channel, const GuideScreenServices& services)

@@ -38,8 +38,8 @@ QWidget* makeGuideCard(std::optional<int> index, const QUrl& tvgURL, const M3U::
                        const QList<M3U::Channel>& channels, const GuideScreenServices& services);
 // Every channel and programme of one guide source.
 ui::ViewController* makeGuideScreen(const QUrl& tvgURL, const GuideScreenServices& services);
-// The information sheet of one guide source.
-ui::ViewController* makeGuideInfo(const EPG::TVG& tvg, const M3U::Playlist& playlist);
+// The information sheet of one guide source of the playlist.
+ui::ViewController* makeGuideInfo(const EPG::TVG& tvg, const M3U::Playlist& playlist, const GuideScreenServices& services);
 // The full programme list of one guide channel, not interactive.
 QWidget* makeProgramsList(const EPG::Channel& channel, const GuideScreenServices& services);
 

@@ -483,7 +483,9 @@ ui::Menu M3UPlaylistViewController::sourceMenu(const QUrl& url)
             handlers.getInfo = [self, tvg = source.tvg] {
                 if (!self || !tvg)
                     return;
-                ui::ViewController* info = BrowserNeighbours::makeGuideInfo(*tvg, self->playlistInfo_.playlist());
+                ui::ViewController* info = BrowserNeighbours::makeGuideInfo(
+                    *tvg, self->playlistInfo_.playlist(),
+                    {self->services_.guideDatabase, self->services_.guideManager, self->services_.imageLoader});
                 info->setSheetDetents({ui::SheetDetent::medium(), ui::SheetDetent::large()});
                 self->present(info, true);
                 ui::Haptic::impact(ui::Haptic::Style::Light);

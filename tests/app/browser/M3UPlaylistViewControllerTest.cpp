@@ -6,6 +6,7 @@
 #include "app/browser/M3UPlaylistCells.h"
 #include "app/browser/M3UPlaylistViewController.h"
 #include "app/guide/records/EPGTVG.h"
+#include "app/guidescreens/TVGInfoView.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
 
 #include "platform/settings/SettingsKeys.h"
@@ -221,6 +222,21 @@ TEST_F(M3UPlaylistViewControllerTest, GuideSourceMenusFollowTheGuideDatabaseAndR
     EXPECT_EQ(titles(*collection->contextMenu(guideCard)), (QStringList{"Show All", "Get Info", "Copy URL", "Update"}));
     developerMode.setValue(true);
     EXPECT_EQ(titles(*collection->contextMenu(guideCard)), (QStringList{"Show All", "Get Info", "Copy URL", "Update", "Reset!"}));
+
+    // "Get Info" presents the source's information sheet, which reads the source's guide.
+    trigger(*collection->contextMenu(guideCard), "Get Info");
+    ASSERT_TRUE(waitFor([&] { return navigation->presentedViewController() != nullptr; }));
+    auto* sheet = qobject_cast<ui::HostingController*>(navigation->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    auto* info = qobject_cast<TVGInfoView*>(sheet->rootView());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(sheet->modalPresentationStyle(), ui::PresentationStyle::Sheet);
+    EXPECT_EQ(sheet->sheetDetents(), (QList<ui::SheetDetent>{ui::SheetDetent::medium(), ui::SheetDetent::large()}));
+    ASSERT_TRUE(waitFor([&] { return info->guide().has_value(); }));
+    EXPECT_EQ(info->guide()->id, guide.id);
+    EXPECT_TRUE(info->rows().contains(qMakePair(QStringLiteral("http://127.0.0.1:9/guide%20one.xml"), QString())))
+        << info->rows().size();
+    navigation->dismiss(false);
 
     trigger(*collection->contextMenu(guideCard), "Copy URL");
     ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasUrls());
