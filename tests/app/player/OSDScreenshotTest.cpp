@@ -24,6 +24,7 @@
 #include "platform/ui/theme/Theme.h"
 
 #include "tests/app/player/ChannelBarTestSupport.h"
+#include "tests/app/player/StillFrame.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempHome.h"
 
@@ -44,7 +45,7 @@ using namespace channelbartest;
 namespace {
 
 // A still "video" frame under the overlays, as the engine's output would lie there.
-class StubPlayer : public QWidget {
+class StubPlayer : public playertest::StillFrame {
 public:
     QList<QWidget*> overlays;
 
@@ -53,20 +54,6 @@ protected:
     {
         for (QWidget* overlay : overlays)
             overlay->setGeometry(rect());
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QLinearGradient sky(0, 0, 0, height());
-        sky.setColorAt(0, QColor(70, 120, 170));
-        sky.setColorAt(0.6, QColor(180, 200, 210));
-        sky.setColorAt(0.61, QColor(60, 110, 60));
-        sky.setColorAt(1, QColor(30, 70, 30));
-        painter.fillRect(rect(), sky);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(250, 220, 120));
-        painter.drawEllipse(QPointF(width() * 0.78, height() * 0.22), height() * 0.08, height() * 0.08);
     }
 };
 
