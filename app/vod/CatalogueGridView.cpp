@@ -4,6 +4,7 @@
 #include "app/vod/CataloguePosterCell.h"
 #include "app/vod/CategoryStrip.h"
 #include "app/vod/LoadFailureView.h"
+#include "platform/ui/collection/CollectionUpdate.h"
 #include "platform/ui/collection/CollectionView.h"
 #include "platform/ui/controls/SpinnerView.h"
 
@@ -146,12 +147,36 @@ void CatalogueGridView::setItemCount(int count)
     collection_->reloadData();
 }
 
+void CatalogueGridView::appendItems(int count)
+{
+    if (count < count_) {
+        setItemCount(count);
+        return;
+    }
+    const int before = count_;
+    count_ = count;
+    keepPostersBefore(before);
+}
+
 void CatalogueGridView::setShowsPageProgress(bool shows)
 {
     if (showsPageProgress_ == shows)
         return;
     showsPageProgress_ = shows;
-    collection_->reloadData();
+    keepPostersBefore(count_);
+}
+
+void CatalogueGridView::keepPostersBefore(int kept)
+{
+    // The posters in view keep their cells; only what follows them (the progress cell, a new
+    // page) is made anew, so a long grid takes a page without building its screen again.
+    ui::CollectionUpdate update;
+    update.newIndexPath = [kept](ui::IndexPath path) -> std::optional<ui::IndexPath> {
+        if (path.item < kept)
+            return path;
+        return std::nullopt;
+    };
+    collection_->performBatchUpdates(update);
 }
 
 void CatalogueGridView::showEvent(QShowEvent* event)

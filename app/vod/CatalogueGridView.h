@@ -33,6 +33,8 @@ public:
     void setEntriesFailed(bool failed);
     bool showsEntriesFailure() const;
     void setItemCount(int count);
+    // More entries after the ones shown, which keep their posters; fewer starts over as setItemCount.
+    void appendItems(int count);
     int itemCount() const { return count_; }
     // A progress cell after the last poster, while a further page loads.
     void setShowsPageProgress(bool shows);
@@ -62,6 +64,7 @@ protected:
 private:
     class Source;
     void placeEntriesFailure();
+    void keepPostersBefore(int kept);
 
     State state_ = State::Loading;
     int count_ = 0;

@@ -38,7 +38,11 @@ void bindSTBCatalogue(CatalogueGridView* grid, STBStreamsDataSource<Loader>* mod
         follow();
     });
     QObject::connect(model, &STBStreamsModel::streamsChanged, grid, [grid, model, follow] {
-        grid->setItemCount(model->streams() ? int(model->streams()->size()) : 0);
+        const int count = model->streams() ? int(model->streams()->size()) : 0;
+        if (model->streamsAppended())
+            grid->appendItems(count); // a further page: the posters shown stay
+        else
+            grid->setItemCount(count);
         follow();
     });
     QObject::connect(model, &STBStreamsModel::isStreamsInLoadingChanged, grid, follow);

@@ -31,7 +31,17 @@ protected:
         QObject::connect(next.get(), &PagerSignals::isLoadingPageChanged, this,
                          [this](bool loading) { setStreamsInLoading(loading); });
         Pager<Loader>* raw = next.get();
-        QObject::connect(raw, &PagerSignals::itemsChanged, this, [this, raw] { setStreams(raw->items()); });
+        // Only each new page is copied: the two lists never share their data, so neither copies
+        // the whole list when the next page is added to it.
+        auto shown = std::make_shared<qsizetype>(0);
+        QObject::connect(raw, &PagerSignals::itemsChanged, this, [this, raw, shown] {
+            const QList<STB::Stream> page = raw->items().mid(*shown);
+            if (*shown == 0)
+                setStreams(page);
+            else
+                appendStreams(page);
+            *shown = raw->items().size();
+        });
         pager_ = std::move(next);
         setStreamsInLoading(pager_->isLoadingPage());
     }

@@ -16,6 +16,16 @@ void STBStreamsModel::setSelection(std::optional<STB::Genre> genre)
 void STBStreamsModel::setStreams(QList<STB::Stream> streams)
 {
     streams_ = std::move(streams);
+    streamsAppended_ = false;
+    emit streamsChanged();
+}
+
+void STBStreamsModel::appendStreams(const QList<STB::Stream>& more)
+{
+    if (!streams_)
+        streams_.emplace();
+    streams_->append(more);
+    streamsAppended_ = true;
     emit streamsChanged();
 }
 

@@ -30,6 +30,8 @@ public:
     bool isStreamsInLoading() const { return isStreamsInLoading_; }
     // Every entry of the selected genre loaded so far, pages in order; absent until a first page.
     const std::optional<QList<STB::Stream>>& streams() const { return streams_; }
+    // The last change of `streams` only added entries after the ones before (a further page).
+    bool streamsAppended() const { return streamsAppended_; }
 
     // Asks for the genres again and, when they come, selects the first. Never throws.
     QCoro::Task<> loadGenres();
@@ -47,6 +49,7 @@ protected:
     // Replaces the pager by a new one for the genre (its id as text).
     virtual void startPager(const QString& genreId) = 0;
     void setStreams(QList<STB::Stream> streams);
+    void appendStreams(const QList<STB::Stream>& more);
     void setStreamsInLoading(bool loading);
 
 private:
@@ -57,5 +60,6 @@ private:
     std::optional<STB::Genre> selection_;
     bool isStreamsInLoading_ = false;
     std::optional<QList<STB::Stream>> streams_;
+    bool streamsAppended_ = false;
     platform::concurrency::LatestRequest genresRequest_;
 };

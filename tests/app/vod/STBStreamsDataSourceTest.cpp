@@ -56,6 +56,8 @@ TEST(STBStreamsDataSourceTest, GenresSelectTheFirstAndPagesFollowTheScroll)
     portal.setJson("get_ordered_list", page(3, 17, 14));
     films.loadNextPage();
     ASSERT_TRUE(waitFor([&] { return films.streams()->size() == 17 && !films.isStreamsInLoading(); }));
+    EXPECT_TRUE(films.streamsAppended());
+    EXPECT_EQ(films.streams()->at(14).id.stringValue(), "14");
     films.loadNextPage(); // the list is done
     const auto pages = withAction(portal, "get_ordered_list");
     ASSERT_EQ(pages.size(), 2u);
@@ -73,6 +75,7 @@ TEST(STBStreamsDataSourceTest, GenresSelectTheFirstAndPagesFollowTheScroll)
     EXPECT_TRUE(films.isStreamsInLoading());
     EXPECT_EQ(films.streams()->size(), 17);
     ASSERT_TRUE(waitFor([&] { return films.streams()->size() == 2; }));
+    EXPECT_FALSE(films.streamsAppended()); // a new list, not more of the old one
     EXPECT_EQ(withAction(portal, "get_ordered_list").back().param("genre"), "7a");
     EXPECT_TRUE(withAction(portal, "create_link").empty());
 }
