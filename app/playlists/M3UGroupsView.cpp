@@ -34,9 +34,11 @@ public:
         return QRect(row.right() - 12 - side, row.center().y() - side / 2, side, side);
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    // No width of its own: the list makes every row as wide as its viewport, which narrows once
+    // the scroll bar shows, and a row that kept the wider width would push its check out of sight.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        return QSize(option.rect.width(), M3UGroupsView::rowHeight);
+        return QSize(1, M3UGroupsView::rowHeight);
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -147,6 +149,7 @@ M3UGroupsView::M3UGroupsView(M3U::Playlist playlist, M3U::PlaylistEdits edits, Q
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->viewport()->setAutoFillBackground(false);
     list_->setAttribute(Qt::WA_TranslucentBackground);
     list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));

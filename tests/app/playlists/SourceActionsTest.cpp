@@ -22,6 +22,7 @@
 #include <QPromise>
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 
 using testsupport::runTask;
@@ -270,6 +271,27 @@ TEST_F(SourceActionsTest, GroupsChooserInvertsTogglesAndSavesOnlyOnSave)
     for (const M3U::Group& g : after.configuration.groups)
         storedFlags << g.enabled;
     EXPECT_EQ(storedFlags, QList<bool>({false, false, true}));
+}
+
+// Many groups in a short sheet: the list scrolls, and every row's check stays inside it.
+TEST_F(SourceActionsTest, GroupsChooserRowsFitTheListOnceItScrolls)
+{
+    QList<M3U::Channel> channels;
+    for (int i = 0; i < 60; ++i)
+        channels << channel(QStringLiteral("C%1").arg(i), QStringLiteral("http://s/%1").arg(i), QStringLiteral("Group %1").arg(i));
+    const M3U::Playlist p = insert(newPlaylist(QUrl(QStringLiteral("http://tv.test/many.m3u"))), channels);
+    M3UGroupsView chooser(p, edits());
+    chooser.resize(400, 500);
+    chooser.show();
+    QListView* list = chooser.list();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->isVisible(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    for (int row : {0, 1}) {
+        const QRect rect = list->visualRect(chooser.model()->index(row));
+        EXPECT_LE(rect.right(), list->viewport()->width() - 1) << row;
+        EXPECT_GE(rect.width(), list->viewport()->width() - 1) << row;
+    }
 }
 
 TEST(PlaylistExportViewTest, FileNamesAreSafeAndFollowTheFormat)
