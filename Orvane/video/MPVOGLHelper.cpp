@@ -57,7 +57,18 @@ std::unique_ptr<MPVOGLHelper> MPVOGLHelper::create(MPV& engine, QString* error)
         if (error)
             *error = QStringLiteral("failed to initialize mpv GL context");
         helper->renderContext_ = nullptr;
+        helper->tornDown_ = true;
         return nullptr;
+    }
+    if (QOpenGLContext::supportsThreadedOpenGL()) {
+        helper->renderThread_ = new QThread;
+        helper->renderThread_->setObjectName(QStringLiteral("mpv/render"));
+        helper->renderer_ = new QObject;
+        helper->renderer_->moveToThread(helper->renderThread_);
+        helper->context_->moveToThread(helper->renderThread_);
+        helper->renderThread_->start();
+    } else {
+        helper->renderer_ = new QObject(helper.get());
     }
     mpv_render_context_set_update_callback(helper->renderContext_, &MPVOGLHelper::onUpdate, helper.get());
     return helper;
@@ -70,57 +81,127 @@ void MPVOGLHelper::onUpdate(void* context)
     auto* helper = static_cast<MPVOGLHelper*>(context);
     if (helper->renderPending_.exchange(true))
         return; // one render is already on its way
-    // Queued to the helper: if it is gone before the call runs, Qt drops the call.
-    QMetaObject::invokeMethod(helper, [helper] { helper->render(); }, Qt::QueuedConnection);
+    helper->requestRender();
+}
+
+void MPVOGLHelper::requestRender()
+{
+    // Queued to the renderer: if it is gone before the call runs, Qt drops the call.
+    if (renderer_)
+        QMetaObject::invokeMethod(renderer_, [this] { render(); }, Qt::QueuedConnection);
 }
 
 void MPVOGLHelper::teardown()
 {
-    std::lock_guard lock(displayLock_);
-    if (!renderContext_)
+    if (tornDown_)
         return;
-    const bool current = context_ && surface_ && context_->makeCurrent(surface_.get());
-    mpv_render_context_set_update_callback(renderContext_, nullptr, nullptr);
-    mpv_render_context_free(renderContext_);
-    renderContext_ = nullptr;
-    fbo_.reset();
-    if (current)
-        context_->doneCurrent();
+    tornDown_ = true;
+    if (!renderThread_) {
+        releaseGLState();
+        return;
+    }
+    // The GL context belongs to the render thread: it is freed there, then the thread ends.
+    QMetaObject::invokeMethod(renderer_, [this] { releaseGLState(); }, Qt::BlockingQueuedConnection);
+    renderThread_->quit();
+    renderThread_->wait();
+    delete renderer_;
+    renderer_ = nullptr;
+    delete renderThread_;
+    renderThread_ = nullptr;
+}
+
+void MPVOGLHelper::releaseGLState()
+{
+    std::lock_guard lock(displayLock_);
+    if (renderContext_) {
+        const bool current = context_ && surface_ && context_->makeCurrent(surface_.get());
+        mpv_render_context_set_update_callback(renderContext_, nullptr, nullptr);
+        mpv_render_context_free(renderContext_);
+        renderContext_ = nullptr;
+        {
+            std::lock_guard frames(frameLock_);
+            for (Buffer& buffer : buffers_)
+                buffer.fbo.reset();
+            latest_ = -1;
+        }
+        if (current)
+            context_->doneCurrent();
+    }
+    context_.reset(); // on the thread it belongs to
 }
 
 void MPVOGLHelper::setFrameSize(QSize size)
 {
+    std::lock_guard frames(frameLock_);
     if (size.isEmpty() || size == frameSize_)
         return;
-    std::lock_guard lock(displayLock_);
     frameSize_ = size;
-    hasFrame_ = false;
-    if (context_ && context_->makeCurrent(surface_.get())) {
-        fbo_ = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::NoAttachment, GL_TEXTURE_2D);
-        context_->doneCurrent();
-    }
+    latest_ = -1; // the buffers follow with the next render
+    frameImage_ = QImage();
 }
 
-unsigned MPVOGLHelper::texture() const { return fbo_ && hasFrame_ ? fbo_->texture() : 0; }
+QSize MPVOGLHelper::frameSize() const
+{
+    std::lock_guard frames(frameLock_);
+    return frameSize_;
+}
+
+MPVOGLHelper::Frame MPVOGLHelper::acquireFrame()
+{
+    std::lock_guard frames(frameLock_);
+    if (latest_ < 0 || !buffers_[latest_].fbo)
+        return {};
+    ++buffers_[latest_].readers;
+    return {buffers_[latest_].fbo->texture(), latest_};
+}
+
+void MPVOGLHelper::releaseFrame(int slot)
+{
+    std::lock_guard frames(frameLock_);
+    if (slot >= 0 && slot < int(buffers_.size()) && buffers_[slot].readers > 0)
+        --buffers_[slot].readers;
+}
+
+QImage MPVOGLHelper::frameImage() const
+{
+    std::lock_guard frames(frameLock_);
+    return frameImage_;
+}
 
 void MPVOGLHelper::reportSwap()
 {
-    std::lock_guard lock(displayLock_);
-    if (renderContext_)
+    // Only timing information: never worth waiting for a render in progress.
+    std::unique_lock lock(displayLock_, std::try_to_lock);
+    if (lock.owns_lock() && renderContext_)
         mpv_render_context_report_swap(renderContext_);
 }
 
-bool MPVOGLHelper::render()
+void MPVOGLHelper::render()
 {
     renderPending_ = false;
     {
         std::lock_guard lock(displayLock_);
         if (!renderContext_)
-            return false;
+            return;
         const uint64_t flags = mpv_render_context_update(renderContext_);
-        if (!(flags & MPV_RENDER_UPDATE_FRAME) || !fbo_ || !context_->makeCurrent(surface_.get()))
-            return false;
-        mpv_opengl_fbo target{int(fbo_->handle()), frameSize_.width(), frameSize_.height(), 0};
+        if (!(flags & MPV_RENDER_UPDATE_FRAME))
+            return;
+        int slot = -1;
+        QSize size;
+        {
+            std::lock_guard frames(frameLock_);
+            size = frameSize_;
+            for (int i = 0; i < int(buffers_.size()) && slot < 0; ++i)
+                if (i != latest_ && buffers_[i].readers == 0)
+                    slot = i;
+        }
+        // Without a free buffer (surfaces still showing every other one) this frame is skipped.
+        if (size.isEmpty() || slot < 0 || !context_->makeCurrent(surface_.get()))
+            return;
+        std::unique_ptr<QOpenGLFramebufferObject>& fbo = buffers_[slot].fbo;
+        if (!fbo || fbo->size() != size)
+            fbo = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::NoAttachment, GL_TEXTURE_2D);
+        mpv_opengl_fbo target{int(fbo->handle()), size.width(), size.height(), 0};
         int flipY = 1; // bottom-up like any GL framebuffer, so every surface blits it the same way
         int blockForTargetTime = 0;
         mpv_render_param params[] = {
@@ -135,14 +216,18 @@ bool MPVOGLHelper::render()
         // The surfaces read the texture from their own contexts: it must be complete first.
         context_->functions()->glFinish();
         renderMicroseconds_ += quint64(timer.nsecsElapsed() / 1000);
-        if (!texturesShared_)
-            frameImage_ = fbo_->toImage();
+        const QImage image = texturesShared_ ? QImage() : fbo->toImage();
         context_->doneCurrent();
-        hasFrame_ = true;
+        {
+            std::lock_guard frames(frameLock_);
+            if (frameSize_ != size)
+                return; // a new size came meanwhile: its frame follows
+            latest_ = slot;
+            frameImage_ = image;
+        }
         ++framesRendered_;
     }
     emit frameReady();
-    return true;
 }
 
 } // namespace orvane

@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QThread>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -18,13 +20,16 @@ namespace orvane {
 
 class MPV;
 
-// Owns the engine's OpenGL render context. It renders into an offscreen framebuffer of the
-// video's size in a context of its own (shared with the application's widgets), so any number
-// of video surfaces, in any window, show the same frame, and a surface moving between windows
-// never takes the render context with it.
+// Owns the engine's OpenGL render context. It renders into offscreen framebuffers of the video's
+// size in a context of its own (shared with the application's widgets), so any number of video
+// surfaces, in any window, show the same frame, and a surface moving between windows never takes
+// the render context with it.
 //
-// libmpv's update callback only posts a render to the GUI thread; the GUI thread renders, never
-// waiting on the engine (no advanced control, no blocking for the target time).
+// The engine draws on a render thread of the helper's own where the platform allows OpenGL off
+// the GUI thread: a software rasteriser spends tens of milliseconds on a 720p frame, which would
+// otherwise stall every click and key of the window. Frames go round a few buffers: the latest
+// finished one is what surfaces show, and a buffer a surface still shows is never drawn into.
+// libmpv's update callback only posts a render; nothing waits on the engine.
 class MPVOGLHelper : public QObject {
     Q_OBJECT
 public:
@@ -33,22 +38,33 @@ public:
     static std::unique_ptr<MPVOGLHelper> create(MPV& engine, QString* error);
     ~MPVOGLHelper() override; // tears down when not done yet
 
-    // Frees the render context with its GL context current, after clearing the update callback.
+    // Frees the render context with its GL context current, after clearing the update callback,
+    // and ends the render thread.
     void teardown();
-    bool isTornDown() const { return !renderContext_; }
+    bool isTornDown() const { return tornDown_; }
+    bool rendersOffTheGUIThread() const { return renderThread_ != nullptr; }
 
-    void setFrameSize(QSize size); // the video's size; a new size makes a new framebuffer
-    QSize frameSize() const { return frameSize_; }
-    unsigned texture() const;      // 0 before the first frame
+    void setFrameSize(QSize size); // the video's size; a new size makes new framebuffers
+    QSize frameSize() const;
     bool texturesShared() const { return texturesShared_; }
-    QImage frameImage() const { return frameImage_; } // the last frame, when textures are not shared
+
+    // The latest frame for a surface to show: its buffer is not drawn into until released.
+    struct Frame {
+        unsigned texture = 0; // 0 before the first frame
+        int slot = -1;
+    };
+    Frame acquireFrame();
+    void releaseFrame(int slot);
+    QImage frameImage() const; // the last frame, when textures are not shared
+
     quint64 framesRendered() const { return framesRendered_; }
     // Time spent in the engine's render call and the finish after it, over every frame.
     quint64 renderMicroseconds() const { return renderMicroseconds_; }
     void reportSwap();
 
-    // Renders when the engine has a new frame; returns true when one was drawn.
-    bool render();
+    // Asks for a render where the helper renders; a frame, when the engine has one, follows as
+    // frameReady.
+    void requestRender();
 
 signals:
     void frameReady();
@@ -56,19 +72,32 @@ signals:
 private:
     MPVOGLHelper();
     static void onUpdate(void* context);
+    void render();         // on the render thread (or the GUI thread when there is none)
+    void releaseGLState(); // the same
 
-    std::mutex displayLock_; // rendering and teardown exclude each other
+    struct Buffer {
+        std::unique_ptr<QOpenGLFramebufferObject> fbo;
+        int readers = 0;
+    };
+
+    std::mutex displayLock_; // rendering, swap reports and teardown exclude each other
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<QOffscreenSurface> surface_;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
     mpv_render_context* renderContext_ = nullptr;
+    QThread* renderThread_ = nullptr;
+    QObject* renderer_ = nullptr; // lives on the render thread; render requests are its events
+
+    mutable std::mutex frameLock_; // the buffers' bookkeeping, shared with the GUI thread
+    std::array<Buffer, 4> buffers_;
+    int latest_ = -1;
     QSize frameSize_;
     QImage frameImage_;
+
     bool texturesShared_ = false;
-    bool hasFrame_ = false;
+    bool tornDown_ = false;
     std::atomic<bool> renderPending_{false};
-    quint64 framesRendered_ = 0;
-    quint64 renderMicroseconds_ = 0;
+    std::atomic<quint64> framesRendered_{0};
+    std::atomic<quint64> renderMicroseconds_{0};
 };
 
 } // namespace orvane

@@ -11,10 +11,12 @@ namespace orvane {
 MPVVideoSurface::MPVVideoSurface(QWidget* parent) : QOpenGLWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(this, &QOpenGLWidget::frameSwapped, this, &MPVVideoSurface::releaseFrame);
 }
 
 MPVVideoSurface::~MPVVideoSurface()
 {
+    releaseFrame();
     makeCurrent();
     releaseGL();
     doneCurrent();
@@ -22,6 +24,7 @@ MPVVideoSurface::~MPVVideoSurface()
 
 void MPVVideoSurface::setHelper(MPVOGLHelper* helper)
 {
+    releaseFrame();
     if (helper_)
         disconnect(helper_, nullptr, this, nullptr);
     helper_ = helper;
@@ -49,6 +52,13 @@ void MPVVideoSurface::releaseGL()
         blitter_.destroy();
 }
 
+void MPVVideoSurface::releaseFrame()
+{
+    if (helper_ && heldFrame_ >= 0)
+        helper_->releaseFrame(heldFrame_);
+    heldFrame_ = -1;
+}
+
 void MPVVideoSurface::paintGL()
 {
     QOpenGLFunctions* f = context()->functions();
@@ -63,11 +73,14 @@ void MPVVideoSurface::paintGL()
     const QRect target(QPoint((viewport.width() - fitted.width()) / 2, (viewport.height() - fitted.height()) / 2), fitted);
 
     if (helper_->texturesShared()) {
-        const unsigned texture = helper_->texture();
-        if (!texture || !blitter_.isCreated())
+        // Held until the window has swapped: the blit may run as late as that.
+        releaseFrame();
+        const MPVOGLHelper::Frame frame = helper_->acquireFrame();
+        heldFrame_ = frame.slot;
+        if (!frame.texture || !blitter_.isCreated())
             return;
         blitter_.bind();
-        blitter_.blit(texture, QOpenGLTextureBlitter::targetTransform(target, QRect(QPoint(0, 0), viewport)),
+        blitter_.blit(frame.texture, QOpenGLTextureBlitter::targetTransform(target, QRect(QPoint(0, 0), viewport)),
                       QOpenGLTextureBlitter::OriginBottomLeft);
         blitter_.release();
     } else {

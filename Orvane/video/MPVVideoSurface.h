@@ -25,7 +25,9 @@ protected:
 
 private:
     void releaseGL();
+    void releaseFrame();
     QPointer<MPVOGLHelper> helper_;
+    int heldFrame_ = -1; // the helper's buffer this surface shows until the window has swapped
     QOpenGLTextureBlitter blitter_;
     quint64 framesPainted_ = 0;
 };

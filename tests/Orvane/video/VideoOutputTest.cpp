@@ -10,7 +10,9 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempHome.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <cmath>
 
@@ -53,6 +55,30 @@ TEST_F(VideoOutputTest, RedClipReadsRedInTheFrameBuffer)
     EXPECT_GT(centre.red(), 200) << centre.name().toStdString();
     EXPECT_LT(centre.green(), 60);
     EXPECT_LT(centre.blue(), 60);
+}
+
+TEST_F(VideoOutputTest, FramesKeepRenderingWhileTheGUIThreadIsBusy)
+{
+    QVPlayerViewController controller;
+    controller.resize(320, 240);
+    controller.show();
+    controller.play({QUrl::fromLocalFile(testsupport::media::multiTrackClip())}, std::nullopt);
+    MPVOGLHelper* helper = controller.contentViewController()->helper();
+    ASSERT_TRUE(waitUntil([&] { return helper->framesRendered() > 2; }, 8000));
+    ASSERT_TRUE(helper->rendersOffTheGUIThread()) << "this display offers no OpenGL off the GUI thread";
+
+    // The GUI thread handles no event here: only a render elsewhere can add frames.
+    const quint64 before = helper->framesRendered();
+    QElapsedTimer busy;
+    busy.start();
+    while (helper->framesRendered() == before && busy.elapsed() < 10000)
+        QThread::msleep(5);
+    EXPECT_GT(helper->framesRendered(), before);
+
+    // The surface shows what was rendered meanwhile.
+    auto* surface = controller.contentViewController()->surface();
+    const quint64 painted = surface->framesPainted();
+    ASSERT_TRUE(waitUntil([&] { return surface->framesPainted() > painted; }, 8000));
 }
 
 TEST_F(VideoOutputTest, PictureInPictureOpensAndClosesWithoutLosingTheStream)
@@ -133,7 +159,7 @@ TEST_F(VideoOutputTest, ClosingWithARepaintQueuedIsClean)
         controller->play({QUrl::fromLocalFile(testsupport::media::testClip())}, std::nullopt);
         auto* helper = controller->contentViewController()->helper();
         ASSERT_TRUE(waitUntil([&] { return helper->framesRendered() > 0; }, 8000));
-        QMetaObject::invokeMethod(helper, [helper] { helper->render(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(helper, [helper] { helper->requestRender(); }, Qt::QueuedConnection);
         controller->contentViewController()->surface()->update();
         delete controller; // the queued render and repaint must find nothing
         QCoreApplication::processEvents();
