@@ -39,6 +39,12 @@ constexpr int playlistCount = 100;
 constexpr int channelsPerPlaylist = 10000;
 constexpr int duePlaylists = 5; // refreshed from loopback at start
 
+// The manager restores the user's sources in tasks of its own: they must end before it goes.
+void settle(shell::AppServices& app)
+{
+    QTest::qWaitFor([&] { return app.subscriptions().hasLoaded() && !app.playlistManager().isDuringCKRestoring(); }, 120000);
+}
+
 // One home for the whole run: the database is built once.
 struct Data {
     testsupport::LoopbackServer server;
@@ -78,6 +84,7 @@ struct Data {
             app.subscriptions().addM3U(listURL(p), std::nullopt, playlist.title, 0x0A84FF, false);
         }
         app.subscriptions().save();
+        settle(app);
         platform::settings::UserDefaults::standard().set(platform::settings::keys::iptvRefreshFrequency, qint64(10)); // daily
     }
 
@@ -118,6 +125,7 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
         shell::MainWindow window(app);
         window.show();
         QTest::qWaitFor([&] { return listPainted(window); }, 60000);
+        settle(app);
     }
     ui::AnimationsDisabled still;
     double longestToPaint = 0;
@@ -144,7 +152,9 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
 
         state.PauseTiming();
         longestToPaint = std::max(longestToPaint, watch.longestMs());
-        // The due playlists download, parse and store while the window is up.
+        // The due playlists download, parse and store while the window is up: from here on the
+        // user could act, so from here on the GUI thread must keep turning.
+        bench::BusyWatch afterPaint;
         const bool refreshed = QTest::qWaitFor(
             [&] { return d.server.requests().size() >= requestsBefore + duePlaylists && !app.playlistManager().isInUpdating(); },
             120000);
@@ -152,9 +162,11 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
             state.SkipWithError("the due playlists did not refresh");
             break;
         }
-        longestWhileRefreshing = std::max(longestWhileRefreshing, watch.longestMs());
+        longestWhileRefreshing = std::max(longestWhileRefreshing, afterPaint.longestMs());
+        settle(app);
         state.ResumeTiming();
     }
+    // Building the services and the window is one stretch before the window is up.
     state.counters["longestBusyToPaintMs"] = longestToPaint;
     state.counters["longestBusyWhileRefreshingMs"] = longestWhileRefreshing;
 }

@@ -78,7 +78,9 @@ M3URecentRequest::Value M3URecentRequest::fetch(Database& db) const
 
 M3URecentlyDeletedRequest::Value M3URecentlyDeletedRequest::fetch(Database& db) const
 {
-    return fetchRecents(db, QStringLiteral("\"channel\".\"pIndex\" < 0"), QStringLiteral("\"channel\".\"id\""), {limitOf(maxLength)});
+    // "+" keeps the planner off the table's own id order: walking a million rows in id order for
+    // the few deleted ones costs far more than sorting the deleted ones the partial index finds.
+    return fetchRecents(db, QStringLiteral("\"channel\".\"pIndex\" < 0"), QStringLiteral("+\"channel\".\"id\""), {limitOf(maxLength)});
 }
 
 M3UPlaylistRecentsRequest::Value M3UPlaylistRecentsRequest::fetch(Database& db) const
