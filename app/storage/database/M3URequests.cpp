@@ -78,9 +78,13 @@ M3URecentRequest::Value M3URecentRequest::fetch(Database& db) const
 
 M3URecentlyDeletedRequest::Value M3URecentlyDeletedRequest::fetch(Database& db) const
 {
-    // "+" keeps the planner off the table's own id order: walking a million rows in id order for
-    // the few deleted ones costs far more than sorting the deleted ones the partial index finds.
-    return fetchRecents(db, QStringLiteral("\"channel\".\"pIndex\" < 0"), QStringLiteral("+\"channel\".\"id\""), {limitOf(maxLength)});
+    // The partial index finds the deleted rows; only their ids are sorted, and only the hundred
+    // kept are read whole with their playlists ("+" keeps the planner off walking the whole table
+    // in id order for them).
+    return fetchRecents(db,
+                        QStringLiteral("\"channel\".\"id\" IN (SELECT \"id\" FROM \"channel\" WHERE \"pIndex\" < 0 "
+                                       "ORDER BY +\"id\" LIMIT ?)"),
+                        QStringLiteral("\"channel\".\"id\""), {limitOf(maxLength), limitOf(maxLength)});
 }
 
 M3UPlaylistRecentsRequest::Value M3UPlaylistRecentsRequest::fetch(Database& db) const
