@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,25 @@ struct Home {
     }
 };
 
+// Turns the event loop until the condition holds. QTest::qWaitFor sleeps 10 ms between turns: the
+// watch below would count those sleeps as a busy GUI thread, and every figure would round up to them.
+template <typename Condition>
+bool spinUntil(Condition condition, int timeoutMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake; // so a timeout is noticed while nothing else happens
+    wake.start(50);
+    QEventLoop loop;
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
 // The longest stretch between two turns of the GUI thread's event loop while it runs.
 struct BusyWatch {
     QTimer tick;
@@ -96,18 +116,15 @@ struct Screen {
     }
     bool waitForTiles()
     {
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                collection = home->playlistViewController();
-                return collection && collection->collectionView().visibleCellCount() > 0;
-            },
-            60000);
-        return shown;
+        return spinUntil([&] {
+            collection = home->playlistViewController();
+            return collection && collection->collectionView().visibleCellCount() > 0;
+        });
     }
     // The model announces its load one turn after the tiles show: wait for that turn.
     bool waitForSettled()
     {
-        return QTest::qWaitFor([&] { return home->playlistInfo() && home->playlistInfo()->channel().has_value(); }, 60000);
+        return spinUntil([&] { return home->playlistInfo() && home->playlistInfo()->channel().has_value(); });
     }
 };
 
@@ -144,9 +161,13 @@ void BM_KeystrokeToRepaintedGrid(benchmark::State& state)
         return state.SkipWithError("no tiles");
     ui::CollectionView& view = screen.collection->collectionView();
     const QStringList texts{"c", "ch", "cha", "chan", "chann", "channel 1", "channel 12", "channel 123", ""};
+    int applied = 0;
+    QObject::connect(screen.collection, &M3UPlaylistViewController::snapshotApplied, [&] { ++applied; });
     int i = 0;
     for (auto _ : state) {
+        const int before = applied;
         screen.collection->search(texts[i++ % texts.size()]);
+        spinUntil([&] { return applied > before; });
         view.viewport()->repaint();
     }
 }
