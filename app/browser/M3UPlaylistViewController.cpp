@@ -18,6 +18,7 @@
 #include "Castra/CastraSend.h"
 #include "Lumen/DNSResolver.h"
 
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/errors/ErrorHandle.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsNotifier.h"
@@ -199,7 +200,31 @@ void M3UPlaylistViewController::channelsDidUpdate()
     std::optional<QString> text;
     if (searchField_ && !searchField_->text().isEmpty())
         text = searchField_->text();
-    applySnapshot(storedFilters(text), true);
+    rebuildInBackground(storedFilters(text));
+}
+
+void M3UPlaylistViewController::rebuildInBackground(M3UPlaylistSnapshotBuilder::Filters filters)
+{
+    channelFilter_ = filters.searchText;
+    const auto ticket = builds_.begin(this);
+    // The lists are shared copies: the model swaps in new ones, it never writes these.
+    [](platform::concurrency::LatestRequest::TargetTicket<M3UPlaylistViewController> ticket, ListsKey lists,
+       M3UPlaylistSnapshotBuilder::Filters filters) -> QCoro::Task<> {
+        auto building = platform::concurrency::runOffThread([lists, filters] {
+            auto source = std::make_shared<const M3UPlaylistSnapshotSource>(
+                M3UPlaylistSnapshotSource::make(lists.playlist, lists.recents, lists.categories));
+            M3UPlaylistSnapshot snapshot = M3UPlaylistSnapshotBuilder::build(*source, filters);
+            snapshot.ensureIndexes();
+            return std::make_pair(std::move(source), std::move(snapshot));
+        });
+        auto built = co_await building;
+        M3UPlaylistViewController* self = ticket.target();
+        if (!self)
+            co_return; // gone, or a newer rebuild was asked for
+        self->sourceLists_ = std::move(lists);
+        self->source_ = std::move(built.first);
+        self->show(std::move(built.second), true);
+    }(ticket, ListsKey::of(playlistInfo_), std::move(filters));
 }
 
 M3UPlaylistViewController::ListsKey M3UPlaylistViewController::ListsKey::of(const M3U::PlaylistInfo& info)
@@ -224,8 +249,14 @@ const M3UPlaylistSnapshotSource& M3UPlaylistViewController::snapshotSource()
 
 void M3UPlaylistViewController::applySnapshot(const M3UPlaylistSnapshotBuilder::Filters& filters, bool animatingDifferences)
 {
+    builds_.supersede(); // a rebuild under way would show older filters
     channelFilter_ = filters.searchText;
-    viewDataSource().apply(M3UPlaylistSnapshotBuilder::build(snapshotSource(), filters), animatingDifferences);
+    show(M3UPlaylistSnapshotBuilder::build(snapshotSource(), filters), animatingDifferences);
+}
+
+void M3UPlaylistViewController::show(M3UPlaylistSnapshot snapshot, bool animatingDifferences)
+{
+    viewDataSource().apply(std::move(snapshot), animatingDifferences);
     installSearchController();
     emit snapshotApplied();
 }

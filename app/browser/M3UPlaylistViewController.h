@@ -3,6 +3,7 @@
 #include "app/browser/BrowserServices.h"
 #include "app/browser/M3UPlaylistSnapshot.h"
 
+#include "platform/concurrency/LatestRequest.h"
 #include "platform/settings/AppDefaults.h"
 #include "platform/ui/collection/DiffableDataSource.h"
 #include "platform/ui/core/ViewController.h"
@@ -108,6 +109,10 @@ private:
         bool matches(const M3U::PlaylistInfo& info) const;
     };
     const M3UPlaylistSnapshotSource& snapshotSource();
+    // The rebuild of a change of the lists: its source and snapshot are made on the thread pool.
+    void rebuildInBackground(M3UPlaylistSnapshotBuilder::Filters filters);
+    void show(M3UPlaylistSnapshot snapshot, bool animatingDifferences);
+    platform::concurrency::LatestRequest builds_;
     // The lists the last channel-list rebuild read: the model announces a load one turn after
     // storing it, and a collection made in that turn has already shown those lists.
     std::optional<ListsKey> announcedLists_;

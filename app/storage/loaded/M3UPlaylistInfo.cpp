@@ -202,11 +202,6 @@ QCoro::Task<> PlaylistInfo::runEdit(QPointer<PlaylistInfo> self, Channel channel
 
 QCoro::Task<> PlaylistInfo::replace(Channel old, Channel changed)
 {
-    QList<Channel> channels = channels_;
-    for (Channel& channel : channels)
-        if (channel.id == old.id)
-            channel = changed;
-    QList<Category> categories = groupCategories(channels);
     QPointer<PlaylistInfo> self(this);
     const Playlist playlist = playlist_;
     QList<Recent> recents;
@@ -220,8 +215,14 @@ QCoro::Task<> PlaylistInfo::replace(Channel old, Channel changed)
     }
     if (!self)
         co_return;
-    storeLists(std::move(recents), std::move(channels), std::move(categories));
-    markChannelsUpdated();
+    // The lists as they are now: another edit may have landed during the read.
+    QList<Channel> channels = self->channels_;
+    for (Channel& channel : channels)
+        if (channel.id == old.id)
+            channel = changed;
+    QList<Category> categories = groupCategories(channels);
+    self->storeLists(std::move(recents), std::move(channels), std::move(categories));
+    self->markChannelsUpdated();
 }
 
 } // namespace M3U

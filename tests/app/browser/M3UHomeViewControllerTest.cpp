@@ -121,28 +121,6 @@ TEST_F(M3UHomeViewControllerTest, ReloadsOnlyForAChangedRowAndClearsTheGroupFilt
     EXPECT_FALSE(group.value().has_value());
 }
 
-TEST_F(M3UHomeViewControllerTest, ALoadedPlaylistIsBuiltOnce)
-{
-    storePlaylist("List", {channel("A", "G"), channel("B", "H")});
-    open();
-    // The model announces its lists one turn after the collection that shows them is made.
-    std::unique_ptr<QSignalSpy> rebuilt;
-    std::unique_ptr<QSignalSpy> announced;
-    QObject::connect(home, &M3UHomeViewController::playlistShown, home, [&] {
-        rebuilt = std::make_unique<QSignalSpy>(home->playlistViewController(), &M3UPlaylistViewController::snapshotApplied);
-        announced = std::make_unique<QSignalSpy>(&home->playlistInfo()->observed(),
-                                                 &M3U::PlaylistInfo::Observed::channelsUpdatedChanged);
-    });
-    ASSERT_TRUE(waitFor([&] { return announced && announced->count() > 0; }));
-    EXPECT_EQ(home->playlistViewController()->viewDataSource().snapshot().numberOfItems(), 2);
-    EXPECT_EQ(rebuilt->count(), 0);
-
-    // A real change of the lists still rebuilds.
-    home->playlistInfo()->toggleFavorite(home->playlistInfo()->channels().first());
-    ASSERT_TRUE(waitFor([&] { return rebuilt->count() > 0; }));
-    EXPECT_EQ(home->playlistViewController()->viewDataSource().snapshot().itemIdentifiersAt(0).first().channelValue()->pIndex, 1);
-}
-
 TEST_F(M3UHomeViewControllerTest, ProgressLineShowsBelowAHundredPercentAndOnlyUnderTheHomeScreen)
 {
     storePlaylist("List", {channel("A", "G")});

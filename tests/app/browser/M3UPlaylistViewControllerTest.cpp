@@ -23,6 +23,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
+#include <QSignalSpy>
+#include <QThreadPool>
 
 using namespace browsertest;
 namespace keys = platform::settings::keys;
@@ -112,6 +114,30 @@ protected:
     M3UPlaylistViewController* collection = nullptr;
     std::unique_ptr<ui::Window> window;
 };
+
+TEST_F(M3UPlaylistViewControllerTest, ListsAnnouncedAfterTheFirstBuildAreNotBuiltAgain)
+{
+    stored = storePlaylist("List", {channel("A", "G"), channel("B", "H")});
+    // The model stores its lists now and announces them in the next turn: a collection made in
+    // between shows them at once, and the announcement has nothing new for it.
+    M3U::PlaylistInfo info(stored, app.playlistDatabase(), &app.playlistManager());
+    auto* made = new M3UPlaylistViewController(info, services());
+    QSignalSpy rebuilt(made, &M3UPlaylistViewController::snapshotApplied);
+    ui::Window shown(made);
+    shown.resize(1024, 700);
+    shown.show();
+    ASSERT_TRUE(waitFor([&] { return info.channel().has_value() && rebuilt.count() > 0; }));
+    // A second build would be under way on the thread pool now, and land in the next turn.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rebuilt.count(), 1);
+    EXPECT_EQ(made->viewDataSource().snapshot().numberOfItems(), 2);
+
+    // A real change of the lists still rebuilds.
+    info.toggleFavorite(info.channels().first());
+    ASSERT_TRUE(waitFor([&] { return rebuilt.count() > 1; }));
+    EXPECT_EQ(made->viewDataSource().snapshot().itemIdentifiersAt(0).first().channelValue()->pIndex, 1);
+}
 
 TEST_F(M3UPlaylistViewControllerTest, SearchesAsTheUserTypesAndKeepsTheSearchAcrossAChannelChange)
 {
