@@ -105,15 +105,43 @@ Data& data()
     return made;
 }
 
-// The list on top has tiles: the home screen's channels when the user's sources were known as
-// the window opened, else the list of sources.
-bool listPainted(shell::MainWindow& window)
+// The list on top: the home screen's channels when the user's sources were known as the window
+// opened, else the list of sources.
+ui::CollectionView* topList(shell::MainWindow& window)
 {
     ui::ViewController* top = window.navigation()->topViewController();
     if (auto* home = qobject_cast<M3UHomeViewController*>(top))
-        return home->playlistViewController() && home->playlistViewController()->collectionView().visibleCellCount() > 0;
+        return home->playlistViewController() ? &home->playlistViewController()->collectionView() : nullptr;
     auto* sources = qobject_cast<PlaylistsViewController*>(top);
-    return sources && sources->playlistsView() && sources->playlistsView()->collectionView()->visibleCellCount() > 0;
+    return sources && sources->playlistsView() ? sources->playlistsView()->collectionView() : nullptr;
+}
+
+// Whether a list with tiles has been painted on screen: a paint of its viewport once tiles showed.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(shell::MainWindow& window) : window_(window) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!painted_ && event->type() == QEvent::Paint) {
+            ui::CollectionView* list = topList(window_);
+            painted_ = list && watched == list->viewport() && list->visibleCellCount() > 0;
+        }
+        return false;
+    }
+
+private:
+    shell::MainWindow& window_;
+    bool painted_ = false;
+};
+
+bool listPainted(shell::MainWindow& window)
+{
+    ui::CollectionView* list = topList(window);
+    return list && list->visibleCellCount() > 0;
 }
 
 void BM_ServicesToFirstPaintedList(benchmark::State& state)
@@ -143,12 +171,12 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
         shell::AppServices app(shell::AppServices::Instances::owned);
         shell::startUp(app);
         shell::MainWindow window(app);
+        PaintWatch paint(window);
         window.show();
-        if (!QTest::qWaitFor([&] { return listPainted(window); }, 60000)) {
+        if (!QTest::qWaitFor([&] { return paint.painted(); }, 60000)) {
             state.SkipWithError("no list");
             break;
         }
-        QCoreApplication::processEvents(); // the paint that the layout asked for
 
         state.PauseTiming();
         longestToPaint = std::max(longestToPaint, watch.longestMs());
