@@ -213,7 +213,11 @@ PlaybackInfoView::PlaybackInfoView(M3U::PlaylistInfo& playlistInfo, orvane::Play
     for (auto signal : {&orvane::PlaybackInfo::videoTracksChanged, &orvane::PlaybackInfo::audioTracksChanged,
                         &orvane::PlaybackInfo::subTracksChanged, &orvane::PlaybackInfo::stateChanged})
         connect(&playbackInfo_, signal, this, &PlaybackInfoView::scheduleRebuild);
-    connect(&playctrlInfo_, &orvane::PlayctrlInfo::showPlaybackChanged, this, &PlaybackInfoView::followTimer);
+    connect(&playctrlInfo_, &orvane::PlayctrlInfo::showPlaybackChanged, this, [this](bool open) {
+        if (open && stale_)
+            rebuild();
+        followTimer();
+    });
     connect(&ui::Theme::shared(), &ui::Theme::changed, this, &PlaybackInfoView::scheduleRebuild);
     rebuild();
 }
@@ -274,11 +278,16 @@ void PlaybackInfoView::scheduleRebuild()
 void PlaybackInfoView::rebuild()
 {
     rebuildPending_ = false;
+    const bool hasChannel = playlistInfo_.channel().has_value();
+    // A zap changes the channel, the state and every track list: a closed pane builds its cards
+    // only when it opens, not on the GUI thread's busiest turns.
+    stale_ = hasChannel && !playctrlInfo_.showPlayback();
+    if (stale_)
+        return;
     if (page_)
         delete page_;
     videoBitrateLabels_.clear();
     audioBitrateLabels_.clear();
-    const bool hasChannel = playlistInfo_.channel().has_value();
     topBar_->setVisible(hasChannel);
     followTimer();
     if (!hasChannel)

@@ -87,4 +87,5 @@ private:
     QList<QPointer<QLabel>> videoBitrateLabels_;
     QList<QPointer<QLabel>> audioBitrateLabels_;
     bool rebuildPending_ = false;
+    bool stale_ = false; // something changed while the pane was closed: it builds on opening
 };

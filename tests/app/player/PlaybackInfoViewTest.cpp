@@ -76,6 +76,9 @@ TEST_F(PlaybackInfoViewTest, CardsFollowTheTracksAndTheChannelsLinksHideCredenti
     PlaybackInfoView pane(*info, playback, control);
     pane.resize(400, 900);
     pane.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane.page(), nullptr) << "closed, the pane builds nothing";
+    control.setShowPlayback(true);
     ASSERT_TRUE(waitFor([&] { return cardTitles(pane).size() == 4; }));
     EXPECT_EQ(cardTitles(pane), QStringList({"Video 1", "Audio 1", "Audio 2", "Subtitle 3"}));
     EXPECT_EQ(pane.findChildren<QWidget*>(QStringLiteral("loadingCard")).size(), 1);
@@ -138,6 +141,7 @@ TEST_F(PlaybackInfoViewTest, TheAudioSwitchReachesTheEngine)
     PlaybackInfoView pane(*info, *player.info(), control);
     pane.resize(400, 900);
     pane.show();
+    control.setShowPlayback(true);
     // The engine picks one of the two flagged tracks; the pane offers the other.
     QPointer<QAbstractButton> offered;
     ASSERT_TRUE(waitFor([&] {
