@@ -1,5 +1,7 @@
 #include "app/vod/DetailWidgets.h"
 
+#include "app/ui/AgeView.h"
+#include "app/ui/GenresView.h"
 #include "app/ui/RatingView.h"
 #include "platform/ui/images/SymbolImage.h"
 #include "platform/ui/theme/Font.h"
@@ -42,6 +44,19 @@ QLabel* plainLabel(const QString& text, ui::TextStyle style, bool bold, QColor c
     if (color.isValid())
         setForeground(label, color);
     return label;
+}
+
+QLayout* ageAndGenres(const std::optional<QString>& age, const QStringList& genres)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    if (age && !age->isEmpty())
+        row->addWidget(new AgeView(*age));
+    auto* genresView = new GenresView(genres);
+    setForeground(genresView, Qt::white);
+    row->addWidget(genresView);
+    row->addStretch();
+    return row;
 }
 
 RatingView* stars(double rating)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
@@ -21,6 +22,8 @@ namespace DetailWidgets {
 
 // A label that shows portal text as it stands (never as markup).
 QLabel* plainLabel(const QString& text, ui::TextStyle style, bool bold = false, QColor color = QColor());
+// One centred row over a header picture: the age badge when `age` holds text, then the genres in white.
+QLayout* ageAndGenres(const std::optional<QString>& age, const QStringList& genres);
 // Stars out of five that only display, drawn in yellow.
 RatingView* stars(double rating);
 // A link row: the address in small grey text at the leading edge; a click opens it.

@@ -1,8 +1,6 @@
 #include "app/vod/STBMovieView.h"
 
 #include "app/stb/STBCatalogue.h"
-#include "app/ui/AgeView.h"
-#include "app/ui/GenresView.h"
 #include "app/ui/MoreText.h"
 #include "app/ui/PeopleView.h"
 #include "app/ui/RatingView.h"
@@ -42,17 +40,7 @@ STBMovieHeader::STBMovieHeader(std::shared_ptr<STB::Client> stb, STB::Stream str
     facts->addStretch();
     column->addLayout(facts);
 
-    auto* tags = new QHBoxLayout;
-    tags->addStretch();
-    if (stream_.age && !stream_.age->isEmpty())
-        tags->addWidget(new AgeView(*stream_.age));
-    auto* genres = new GenresView(stream_.genres());
-    QPalette white = genres->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    genres->setPalette(white);
-    tags->addWidget(genres);
-    tags->addStretch();
-    column->addLayout(tags);
+    column->addLayout(DetailWidgets::ageAndGenres(stream_.age, stream_.genres()));
 
     if (const auto stars = STBVodFacts::headerStars(stream_))
         column->addWidget(DetailWidgets::stars(*stars), 0, Qt::AlignHCenter);

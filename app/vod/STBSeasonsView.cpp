@@ -5,7 +5,6 @@
 #include "app/vod/STBVodFacts.h"
 #include "app/vod/SeasonRow.h"
 #include "platform/ui/collection/CollectionView.h"
-#include "platform/ui/menu/MenuView.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -32,18 +31,11 @@ private:
 };
 
 STBSeasonsView::STBSeasonsView(STBSerieDataSource* dataSource, QWidget* parent)
-    : QWidget(parent), dataSource_(dataSource), menuButton_(SeasonRow::menuButton()), source_(std::make_unique<Source>(*this))
+    : QWidget(parent), dataSource_(dataSource), source_(std::make_unique<Source>(*this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* menuRow = new QHBoxLayout;
-    menuRow->setContentsMargins(15, 0, 15, 0);
-    menuRow->addWidget(menuButton_);
-    menuRow->addStretch();
-    column->addLayout(menuRow);
-    connect(menuButton_, &QAbstractButton::clicked, this, [this] {
-        ui::MenuView::popup(seasonMenu(), menuButton_->mapToGlobal(QPoint(0, menuButton_->height())), this);
-    });
+    menuButton_ = SeasonRow::addMenuButton(this, column, [this] { return seasonMenu(); });
 
     row_ = SeasonRow::episodeRow(STBEpisodeView::height(), this);
     row_->registerCell<STBEpisodeView>();

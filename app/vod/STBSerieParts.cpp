@@ -1,7 +1,5 @@
 #include "app/vod/STBSerieParts.h"
 
-#include "app/ui/AgeView.h"
-#include "app/ui/GenresView.h"
 #include "app/ui/PeopleView.h"
 #include "app/ui/RatingView.h"
 #include "app/ui/XTCSection.h"
@@ -27,18 +25,8 @@ STBSerieHeader::STBSerieHeader(STBSerieDataSource* dataSource, QWidget* parent) 
     column->addWidget(name);
     if (serie.year)
         column->addWidget(DetailWidgets::plainLabel(*serie.year, ui::TextStyle::Headline, false, Qt::white), 0, Qt::AlignHCenter);
-    auto* tags = new QHBoxLayout;
-    tags->addStretch();
-    if (serie.age && !serie.age->isEmpty())
-        tags->addWidget(new AgeView(*serie.age));
     // Split as sent: an empty part between two separators stays a genre of its own.
-    auto* genres = new GenresView(XTCVodFacts::splitNames(serie.genresStr));
-    QPalette white = genres->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    genres->setPalette(white);
-    tags->addWidget(genres);
-    tags->addStretch();
-    column->addLayout(tags);
+    column->addLayout(DetailWidgets::ageAndGenres(serie.age, XTCVodFacts::splitNames(serie.genresStr)));
     if (const auto stars = STBVodFacts::headerStars(serie))
         column->addWidget(DetailWidgets::stars(*stars), 0, Qt::AlignHCenter);
 }

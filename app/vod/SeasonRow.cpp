@@ -2,18 +2,29 @@
 
 #include "platform/ui/collection/CollectionView.h"
 #include "platform/ui/controls/Buttons.h"
+#include "platform/ui/menu/MenuView.h"
 #include "platform/ui/theme/Font.h"
+
+#include <QHBoxLayout>
 
 #include <cmath>
 
 namespace SeasonRow {
 
-QAbstractButton* menuButton()
+QAbstractButton* addMenuButton(QWidget* owner, QBoxLayout* column, std::function<ui::Menu()> menu)
 {
     auto* button = new ui::PillButton;
     button->setFill(ui::PillButton::Fill::Tinted);
     button->setSymbol(QStringLiteral("chevron.down"));
     button->setFont(ui::Font::system(17, QFont::DemiBold));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(15, 0, 15, 0);
+    row->addWidget(button);
+    row->addStretch();
+    column->addLayout(row);
+    QObject::connect(button, &QAbstractButton::clicked, owner, [owner, button, menu = std::move(menu)] {
+        ui::MenuView::popup(menu(), button->mapToGlobal(QPoint(0, button->height())), owner);
+    });
     return button;
 }
 

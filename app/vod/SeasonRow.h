@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/ui/menu/Menu.h"
+
 #include <QtGlobal>
 
+#include <functional>
+
 class QAbstractButton;
+class QBoxLayout;
 class QWidget;
 
 namespace ui {
@@ -16,8 +21,9 @@ namespace SeasonRow {
 inline constexpr qreal episodeWidth = 170;
 inline constexpr qreal subtitleFontSize = 14;
 
-// The pill that opens the season menu: the selected season's title and a chevron.
-QAbstractButton* menuButton();
+// The pill that opens the season menu (the selected season's title and a chevron), added to
+// `column` at the leading edge; a click pops up the menu `menu` makes at that moment.
+QAbstractButton* addMenuButton(QWidget* owner, QBoxLayout* column, std::function<ui::Menu()> menu);
 // A virtualised row of tiles `tileHeight` high, 170 wide and 15 apart, scrolled sideways.
 ui::CollectionView* episodeRow(qreal tileHeight, QWidget* parent);
 

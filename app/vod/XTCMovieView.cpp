@@ -1,8 +1,6 @@
 #include "app/vod/XTCMovieView.h"
 
-#include "app/ui/AgeView.h"
 #include "app/ui/AudioView.h"
-#include "app/ui/GenresView.h"
 #include "app/ui/MoreText.h"
 #include "app/ui/PeopleView.h"
 #include "app/ui/RatingView.h"
@@ -52,17 +50,7 @@ void XTCMovieHeader::rebuild()
         facts->addStretch();
         column_->addLayout(facts);
     }
-    auto* tags = new QHBoxLayout;
-    tags->addStretch();
-    if (vod && vod->info.age && !vod->info.age->isEmpty())
-        tags->addWidget(new AgeView(*vod->info.age));
-    auto* genres = new GenresView(vod ? vod->info.genres() : QStringList());
-    QPalette white = genres->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    genres->setPalette(white);
-    tags->addWidget(genres);
-    tags->addStretch();
-    column_->addLayout(tags);
+    column_->addLayout(DetailWidgets::ageAndGenres(vod ? vod->info.age : std::nullopt, vod ? vod->info.genres() : QStringList()));
     if (source.stream().rating5Based)
         column_->addWidget(DetailWidgets::stars(XTCVodFacts::headerStars(*source.stream().rating5Based)), 0, Qt::AlignHCenter);
 }

@@ -5,7 +5,6 @@
 #include "app/vod/XTCSerieDataSource.h"
 #include "app/vod/XTCVodFacts.h"
 #include "platform/ui/collection/CollectionView.h"
-#include "platform/ui/menu/MenuView.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -36,15 +35,7 @@ XTCSeasonsView::XTCSeasonsView(XTCSerieDataSource* dataSource, QWidget* parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    menuButton_ = SeasonRow::menuButton();
-    auto* menuRow = new QHBoxLayout;
-    menuRow->setContentsMargins(15, 0, 15, 0);
-    menuRow->addWidget(menuButton_);
-    menuRow->addStretch();
-    column->addLayout(menuRow);
-    connect(menuButton_, &QAbstractButton::clicked, this, [this] {
-        ui::MenuView::popup(seasonMenu(), menuButton_->mapToGlobal(QPoint(0, menuButton_->height())), this);
-    });
+    menuButton_ = SeasonRow::addMenuButton(this, column, [this] { return seasonMenu(); });
 
     row_ = SeasonRow::episodeRow(XTCEpisodeView::height(), this);
     row_->registerCell<XTCEpisodeView>();

@@ -8,9 +8,9 @@
 #include "platform/ui/collection/CollectionView.h"
 #include "platform/ui/core/HostingController.h"
 #include "platform/ui/core/Window.h"
+#include "tests/app/vod/VodTestSupport.h"
 #include "tests/support/LoopbackServer.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
@@ -24,17 +24,6 @@ namespace {
 constexpr int pages = 200;
 constexpr int perPage = 14;
 
-std::string posterPNG(QColor color)
-{
-    QImage image(QSize(300, 400), QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 // A portal with one genre of 200 pages of 14 films, each page made from its number; its own page
 // counter stays at 0, as some portals leave it.
 struct Portal {
@@ -43,7 +32,7 @@ struct Portal {
     Portal()
     {
         for (int i = 0; i < 8; ++i)
-            server.serve("/p/" + std::to_string(i) + ".png", posterPNG(QColor::fromHsv(i * 45, 160, 180)), "image/png");
+            server.serve("/p/" + std::to_string(i) + ".png", vodtest::picture(QSize(300, 400), QColor::fromHsv(i * 45, 160, 180)), "image/png");
         const std::string posters = server.baseUrl().toStdString() + "/p/";
         server.route("GET", "/c/portal.php", [posters](const testsupport::LoopbackServer::Request& request) {
             testsupport::LoopbackServer::Reply reply;

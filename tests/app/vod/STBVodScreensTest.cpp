@@ -79,32 +79,6 @@ protected:
     }
     void TearDown() override { ui::Theme::shared().setAppearance(ui::Appearance::System); }
 
-    struct Screen {
-        std::unique_ptr<ui::Window> window;
-        ui::NavigationController* navigation;
-    };
-    // A window with a navigation stack whose root hosts `view`.
-    Screen host(QWidget* view, QSize size, const QString& title)
-    {
-        auto* root = new ui::HostingController(view);
-        root->setTitle(title);
-        auto* navigation = new ui::NavigationController(root);
-        auto window = std::make_unique<ui::Window>(navigation);
-        window->resize(size);
-        window->show();
-        return {std::move(window), navigation};
-    }
-    Screen hostController(ui::ViewController* controller, QSize size)
-    {
-        auto* root = new ui::ViewController;
-        root->setTitle("Movies");
-        auto* navigation = new ui::NavigationController(root);
-        auto window = std::make_unique<ui::Window>(navigation);
-        window->resize(size);
-        window->show();
-        navigation->pushViewController(controller, false);
-        return {std::move(window), navigation};
-    }
     STB::Stream film() const
     {
         return platform::json::decode<STB::Stream>(

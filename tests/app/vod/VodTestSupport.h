@@ -5,6 +5,9 @@
 #include "app/vod/PosterArtwork.h"
 #include "app/xtream/XTCClient.h"
 #include "platform/ui/collection/CollectionView.h"
+#include "platform/ui/core/HostingController.h"
+#include "platform/ui/core/Window.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/services/Haptic.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempHome.h"
@@ -16,6 +19,7 @@
 
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -127,6 +131,37 @@ inline std::string picture(QSize size, QColor color)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes.toStdString();
+}
+
+// A shown window and the navigation stack in it.
+struct Screen {
+    std::unique_ptr<ui::Window> window;
+    ui::NavigationController* navigation;
+};
+
+// A window with a navigation stack whose root hosts `view`.
+inline Screen host(QWidget* view, QSize size, const QString& title)
+{
+    auto* root = new ui::HostingController(view);
+    root->setTitle(title);
+    auto* navigation = new ui::NavigationController(root);
+    auto window = std::make_unique<ui::Window>(navigation);
+    window->resize(size);
+    window->show();
+    return {std::move(window), navigation};
+}
+
+// A window whose navigation stack shows `controller` pushed over a plain "Movies" screen.
+inline Screen hostController(ui::ViewController* controller, QSize size)
+{
+    auto* root = new ui::ViewController;
+    root->setTitle("Movies");
+    auto* navigation = new ui::NavigationController(root);
+    auto window = std::make_unique<ui::Window>(navigation);
+    window->resize(size);
+    window->show();
+    navigation->pushViewController(controller, false);
+    return {std::move(window), navigation};
 }
 
 // Every poster in view that has an address shows its picture.

@@ -112,32 +112,6 @@ protected:
                R"("10":[{"id":"9100","title":"Later","info":{},"season":10,"episode_num":1}]}})";
     }
 
-    // A window with a navigation stack whose root hosts `view`.
-    struct Screen {
-        std::unique_ptr<ui::Window> window;
-        ui::NavigationController* navigation;
-    };
-    Screen host(QWidget* view, QSize size, const QString& title)
-    {
-        auto* root = new ui::HostingController(view);
-        root->setTitle(title);
-        auto* navigation = new ui::NavigationController(root);
-        auto window = std::make_unique<ui::Window>(navigation);
-        window->resize(size);
-        window->show();
-        return {std::move(window), navigation};
-    }
-    Screen hostController(ui::ViewController* controller, QSize size)
-    {
-        auto* root = new ui::ViewController;
-        root->setTitle("Movies");
-        auto* navigation = new ui::NavigationController(root);
-        auto window = std::make_unique<ui::Window>(navigation);
-        window->resize(size);
-        window->show();
-        navigation->pushViewController(controller, false);
-        return {std::move(window), navigation};
-    }
 
     static QString folder() { return QStringLiteral(MIRELO_TEST_BUILD_DIR) + "/screenshots/vod"; }
 };
