@@ -11,11 +11,9 @@ M3UPlayerView::M3UPlayerView(M3U::PlaylistInfo& playlistInfo, orvane::PlayctrlIn
     : QWidget(parent), paging_(new PagingContainer(this)),
       videoPage_(new M3UVideoPlayerView(playlistInfo, playctrlInfo, playbackInfo, indexing, video, guide.database,
                                         safeAreaInsets, guide.images)),
-      playlistPanel_(nullptr)
+      playlistPanel_(new M3UOSDPlaylistView(playlistInfo, playbackInfo, playctrlInfo, std::move(playlistDatabase), guide,
+                                            guide.images, this))
 {
-    ui::ImageLoader* images = guide.images;
-    playlistPanel_ = new M3UOSDPlaylistView(playlistInfo, playbackInfo, playctrlInfo, std::move(playlistDatabase),
-                                            std::move(guide), images, this);
     paging_->setPages({videoPage_});
     paging_->setScrollEnabled(false);
     playlistPanel_->raise();

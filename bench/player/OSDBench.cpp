@@ -3,6 +3,7 @@
 // position slider's fill follows the pointer while the engine pushes its position.
 // Run: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb ./player_bench
 #include "bench/support/BenchmarkMain.h"
+#include "bench/support/WaitUntil.h"
 #include "app/guide/database/EPGDatabase.h"
 #include "app/player/M3UOSDChannelView.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
@@ -40,6 +41,7 @@
 #include <ctime>
 
 using namespace orvane;
+using bench::waitUntil;
 
 namespace {
 
@@ -73,18 +75,6 @@ void runFor(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    return true;
 }
 
 // Counts the paints of every widget inside the given roots.

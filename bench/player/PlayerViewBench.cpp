@@ -4,6 +4,7 @@
 // while it is hidden.
 // Run: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb ./player_view_bench
 #include "bench/support/BenchmarkMain.h"
+#include "bench/support/WaitUntil.h"
 #include "app/guide/database/EPGDatabase.h"
 #include "app/player/M3UOSDChannelView.h"
 #include "app/player/M3UPlayerView.h"
@@ -36,6 +37,7 @@
 #include <algorithm>
 
 using namespace orvane;
+using bench::waitUntil;
 
 namespace {
 
@@ -52,18 +54,6 @@ QString clip1080p()
         ffmpeg.waitForFinished(600000);
     }
     return path;
-}
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    return true;
 }
 
 // Counts one widget's paints and resizes (its children's paints too).

@@ -22,8 +22,8 @@
 #include "platform/ui/theme/Theme.h"
 
 #include "tests/app/player/PlayerPanelFixture.h"
+#include "tests/support/ImageBytes.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
@@ -34,17 +34,6 @@ using namespace playertest;
 using orvane::MPVTrack;
 
 namespace {
-
-std::string png(QColor color)
-{
-    QImage image(QSize(64, 36), QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
 
 struct Case {
     ui::Appearance appearance;
@@ -81,8 +70,8 @@ protected:
 
 TEST_P(PlayerPanelsScreenshotTest, ListInformationAndGuide)
 {
-    server.serve("/red.png", png(QColor(200, 50, 40)), "image/png");
-    server.serve("/blue.png", png(QColor(40, 90, 200)), "image/png");
+    server.serve("/red.png", testsupport::pngBytes(QColor(200, 50, 40), {64, 36}), "image/png");
+    server.serve("/blue.png", testsupport::pngBytes(QColor(40, 90, 200), {64, 36}), "image/png");
     QList<M3U::Channel> channels;
     const QStringList groups{"News", "Sport", "Films", "Kids"};
     for (int i = 0; i < 40; ++i) {

@@ -24,8 +24,8 @@
 
 #include "tests/app/player/PlayerPanelFixture.h"
 #include "tests/app/player/StillFrame.h"
+#include "tests/support/ImageBytes.h"
 
-#include <QBuffer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -33,17 +33,6 @@
 using namespace playertest;
 
 namespace {
-
-std::string png(QColor color, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
 
 struct Shot {
     QSize size;
@@ -95,7 +84,7 @@ protected:
 
 TEST_P(PlayerViewScreenshotTest, ChannelPlayerViewWithTheListClosedAndOpen)
 {
-    server.serve("/logo.png", png(QColor(200, 40, 50), {80, 45}), "image/png");
+    server.serve("/logo.png", testsupport::pngBytes(QColor(200, 40, 50), {80, 45}), "image/png");
     QList<M3U::Channel> channels;
     const QStringList groups{"News", "Sport", "Films"};
     for (int i = 0; i < 30; ++i) {
@@ -142,7 +131,7 @@ TEST_P(PlayerViewScreenshotTest, ChannelPlayerViewWithTheListClosedAndOpen)
 
 TEST_P(PlayerViewScreenshotTest, FilmBarWithTheListClosedAndOpen)
 {
-    server.serve("/poster.png", png(QColor(40, 110, 170), {120, 180}), "image/png");
+    server.serve("/poster.png", testsupport::pngBytes(QColor(40, 110, 170), {120, 180}), "image/png");
     orvane::MOVPlaylistInfo films(QStringLiteral("Series"),
                                   {orvane::MOV(QStringLiteral("The Long Way Home"), QStringLiteral("Season 1, Episode 3: The Bridge"),
                                                server.url("/poster.png"), {})},

@@ -60,7 +60,7 @@ protected:
         collection->collectionView().scrollToItem(*path);
         QTest::mouseClick(collection->collectionView().viewport(), Qt::LeftButton, {},
                           collection->collectionView().visualRect(*path).center());
-        auto* player = qobject_cast<M3UPlayerViewController*>(navigation->topViewController());
+        M3UPlayerViewController* player = nullptr;
         if (!waitFor([&] { return (player = qobject_cast<M3UPlayerViewController*>(navigation->topViewController())); }))
             return nullptr;
         const bool loaded = waitFor([&] {
