@@ -102,7 +102,7 @@ void HomeDetailView::update(const QString& title, const QString& subtitle)
     button_->title = title;
     button_->subtitle = subtitle;
     button_->setSpinning(false);
-    updateGeometry();
+    button_->updateGeometry(); // a longer line ("1 minute ago") widens the pill instead of being cut
 }
 
 void HomeDetailView::setShowsActivityIndicator(bool shows)

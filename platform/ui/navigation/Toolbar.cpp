@@ -3,6 +3,7 @@
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/theme/Theme.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace ui {
@@ -48,6 +49,14 @@ void Toolbar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayout();
+}
+
+bool Toolbar::event(QEvent* event)
+{
+    // An item's view asked for another size (its text changed).
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QWidget::event(event);
 }
 
 void Toolbar::relayout()

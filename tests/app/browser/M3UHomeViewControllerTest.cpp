@@ -121,6 +121,21 @@ TEST_F(M3UHomeViewControllerTest, ReloadsOnlyForAChangedRowAndClearsTheGroupFilt
     EXPECT_FALSE(group.value().has_value());
 }
 
+TEST_F(M3UHomeViewControllerTest, TheDetailPillWidensForALongerLine)
+{
+    storePlaylist("List", {channel("A", "G")});
+    open();
+    ASSERT_TRUE(waitShown("List"));
+    HomeDetailView& detail = home->detailView();
+    detail.update("1 channels", "Now");
+    ASSERT_TRUE(waitFor([&] { return detail.labelButton().width() == detail.labelButton().sizeHint().width(); }));
+    const int narrow = detail.labelButton().width();
+    // The ten-second timer turns "Just Now" into "1 minute ago" in place.
+    detail.update("1 channels", "1 minute ago, and then some");
+    ASSERT_TRUE(waitFor([&] { return detail.labelButton().width() > narrow; }));
+    EXPECT_EQ(detail.labelButton().width(), detail.labelButton().sizeHint().width());
+}
+
 TEST_F(M3UHomeViewControllerTest, ProgressLineShowsBelowAHundredPercentAndOnlyUnderTheHomeScreen)
 {
     storePlaylist("List", {channel("A", "G")});
