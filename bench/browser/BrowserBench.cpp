@@ -2,6 +2,8 @@
 // first tiles (and the longest the GUI thread stays busy meanwhile), a keystroke to a repainted
 // grid, and a scroll frame, with how many tiles are alive against how many show.
 #include "bench/support/BenchmarkMain.h"
+#include "bench/support/BusyWatch.h"
+#include "bench/support/WaitUntil.h"
 #include "app/browser/M3UHomeNavigationController.h"
 #include "app/browser/M3UHomeViewController.h"
 #include "app/browser/M3UPlaylistViewController.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/theme/Animation.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,44 +61,6 @@ struct Home {
     }
 };
 
-// Turns the event loop until the condition holds. QTest::qWaitFor sleeps 10 ms between turns: the
-// watch below would count those sleeps as a busy GUI thread, and every figure would round up to them.
-template <typename Condition>
-bool spinUntil(Condition condition, int timeoutMs = 60000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake; // so a timeout is noticed while nothing else happens
-    wake.start(50);
-    QEventLoop loop;
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
-
-// The longest stretch between two turns of the GUI thread's event loop while it runs.
-struct BusyWatch {
-    QTimer tick;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    BusyWatch()
-    {
-        tick.setInterval(0);
-        QObject::connect(&tick, &QTimer::timeout, [this] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        clock.start();
-        tick.start();
-    }
-};
-
 struct Screen {
     ui::AnimationsDisabled still;
     M3UHomeViewController* home;
@@ -116,15 +78,15 @@ struct Screen {
     }
     bool waitForTiles()
     {
-        return spinUntil([&] {
+        return bench::waitUntil([&] {
             collection = home->playlistViewController();
             return collection && collection->collectionView().visibleCellCount() > 0;
-        });
+        }, 60000);
     }
     // The model announces its load one turn after the tiles show: wait for that turn.
     bool waitForSettled()
     {
-        return spinUntil([&] { return home->playlistInfo() && home->playlistInfo()->channel().has_value(); });
+        return bench::waitUntil([&] { return home->playlistInfo() && home->playlistInfo()->channel().has_value(); }, 60000);
     }
 };
 
@@ -138,7 +100,7 @@ void BM_PushToFirstTiles(benchmark::State& state)
     }
     qint64 longest = 0;
     for (auto _ : state) {
-        BusyWatch watch;
+        bench::BusyWatch watch;
         Screen screen(data);
         if (!screen.waitForTiles())
             state.SkipWithError("no tiles");
@@ -167,7 +129,7 @@ void BM_KeystrokeToRepaintedGrid(benchmark::State& state)
     for (auto _ : state) {
         const int before = applied;
         screen.collection->search(texts[i++ % texts.size()]);
-        spinUntil([&] { return applied > before; });
+        bench::waitUntil([&] { return applied > before; }, 60000);
         view.viewport()->repaint();
     }
 }
