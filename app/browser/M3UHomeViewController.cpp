@@ -533,6 +533,6 @@ void M3UHomeViewController::toggleSettings()
     ui::ViewController* settings = services_.makeSettings ? services_.makeSettings() : BrowserNeighbours::makeSettings();
     if (!settings)
         return;
-    settings->setModalPresentationStyle(ui::PresentationStyle::FullScreen);
-    navigation->present(settings, true);
+    navigation->present(settings, true); // as the settings screen asks to be shown
+
 }

@@ -1,6 +1,7 @@
 #include "app/shell/AppServices.h"
 
 #include "app/browser/BrowserServices.h"
+#include "app/browser/FavoritesView.h"
 #include "app/playlists/AddSourceForms.h"
 #include "app/playlists/PlaylistsServices.h"
 #include "app/ui/M3UHomeEmptyContentView.h"
@@ -17,7 +18,11 @@
 #include "app/storage/subscriptions/Persistence.h"
 #include "app/storage/webservice/M3UToken.h"
 #include "platform/storage/AppDataStorable.h"
+#include "platform/ui/core/HostingController.h"
 #include "platform/ui/images/ImageLoader.h"
+#include "platform/ui/theme/Font.h"
+
+#include <QLabel>
 
 namespace shell {
 
@@ -130,6 +135,27 @@ BrowserServices AppServices::browserServices()
             return presentSubscribeForm(type, *manager, from);
         });
     };
+    services.makeSettings = [this]() -> ui::ViewController* { return new SettingsView(settingsServices()); };
+    return services;
+}
+
+SettingsServices AppServices::settingsServices()
+{
+    // Stands in for the history screens until they exist: a titled page saying what will show.
+    auto placeholder = [](const QString& title) {
+        return [title]() -> ui::ViewController* {
+            auto* label = new QLabel(title);
+            label->setAlignment(Qt::AlignCenter);
+            label->setFont(ui::Font::preferred(ui::TextStyle::Title3));
+            auto* page = new ui::HostingController(label);
+            page->setTitle(title);
+            return page;
+        };
+    };
+    SettingsServices services;
+    services.makeFavorites = [this]() -> ui::ViewController* { return new FavoritesView(browserServices()); };
+    services.makeRecentlyDeleted = placeholder(tr("Recently Deleted"));
+    services.makeRecents = placeholder(tr("Playback History"));
     return services;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/browser/BrowserServices.h"
+#include "app/shell/settings/SettingsView.h"
 
 #include <QObject>
 
@@ -61,6 +62,8 @@ public:
 
     // What the list of sources uses, from these services.
     PlaylistsServices playlistsServices();
+    // The screens the settings list opens, over these services.
+    SettingsServices settingsServices();
 
 private:
     Instances instances_;

@@ -2,6 +2,7 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/QuickActionChannel.h"
+#include "app/shell/settings/WindowAppearance.h"
 #include "platform/ui/presentation/AlertController.h"
 #include "platform/ui/theme/Theme.h"
 
@@ -44,7 +45,7 @@ int main(int argc, char* argv[])
     // The media engine parses numbers with the C library and refuses to start otherwise.
     std::setlocale(LC_NUMERIC, "C");
 
-    ui::Theme::shared().applyToApplication();
+    shell::applyStoredAppearance();
     ui::KitAlertPresenter::install();
 
     // The one place that builds the long-lived services; every screen gets them from the window.

@@ -10,6 +10,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/RequestDeadline.h"
 #include "platform/settings/AppDefaults.h"
+#include "platform/settings/SettingsKeys.h"
 #include "platform/sql/DatabasePool.h"
 #include "platform/storage/AppDataStorable.h"
 #include "platform/system/UserNotification.h"
@@ -220,6 +221,10 @@ EPGDownloader::Options EPGManager::downloaderOptions() const
 
 void EPGManager::notifyUpdated(const QUrl& url) const
 {
+    // The user's "EPG Notification" switch, read at each refresh so a change applies at once.
+    if (!platform::settings::AppDefaults<bool>::valueForKey(platform::settings::keys::epgNotificationEnabled,
+                                                            platform::settings::defaults::epgNotificationEnabled))
+        return;
     // The body is shown on the desktop: never with the credentials a guide URL may carry.
     const QString title = QStringLiteral("EPG Updated");
     const QString body = platform::net::redactedUrl(url);

@@ -24,7 +24,7 @@ public:
         QString cachesFolder;                 // where the downloader writes
         std::optional<qint64> maxUnpackedBytes; // overrides the setting
         std::chrono::milliseconds timeout{60000};
-        // Posts the "EPG Updated" notification; the desktop's by default.
+        // Posts the "EPG Updated" notification (unless the user switched it off); the desktop's by default.
         std::function<void(const QString& title, const QString& body)> notify;
     };
 

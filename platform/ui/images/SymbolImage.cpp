@@ -79,6 +79,8 @@ const QHash<QString, QString>& table()
         {"document", "text-x-generic"},
         {"highlighter", "document-edit"},
         {"gearshape", "emblem-system"},
+        {"gear", "emblem-system"},
+        {"envelope", "mail-unread"},
         {"clock.arrow.circlepath", "document-open-recent"},
         {"bell", "preferences-system-notifications"},
         {"bell.badge", "alarm"},

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/shell/settings/SettingsLabelStyle.h"
+
+#include "platform/ui/theme/Font.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace shell {
+
+// The label of a settings row: the symbol on its coloured tile (SettingsLabelStyle), then the
+// title in the primary text colour. Follows the appearance and the text size as they change.
+class ListLabel : public QWidget {
+    Q_OBJECT
+public:
+    // `imageFont` sizes the symbol; none takes the body size.
+    ListLabel(QString title, QString symbol, std::optional<ui::TextStyle> imageFont, QColor color, QWidget* parent = nullptr);
+
+    QString title() const { return title_; }
+    QString symbol() const { return symbol_; }
+    QColor color() const { return color_; }
+    SettingsLabelStyle style() const;
+    // The side of the symbol: its font's size.
+    qreal symbolSide() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static constexpr int spacing = 14;
+    QString title_;
+    QString symbol_;
+    std::optional<ui::TextStyle> imageFont_;
+    QColor color_;
+};
+
+} // namespace shell
