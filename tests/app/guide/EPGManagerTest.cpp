@@ -9,6 +9,7 @@
 #include "tests/app/guide/support/GuideFixtures.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Tasks.h"
+#include "platform/settings/SettingsKeys.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestClock.h"
 
@@ -138,6 +139,22 @@ TEST_F(EPGManagerTest, IdenticalFileAtASecondURLBecomesAChecksumSibling)
     EXPECT_TRUE(two->checksums.isEmpty()) << "nothing was parsed for the sibling";
     EXPECT_EQ(count(R"(SELECT MAX("id") FROM "programInfo")"), lastId);
     EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), programmes);
+}
+
+TEST_F(EPGManagerTest, TheUpdateNotificationFollowsTheUsersSwitch)
+{
+    server.serve("/guide.gz", guideReply(guidetest::gzip(guidetest::smallGuide())));
+    platform::settings::AppDefaults<bool> notify(true, platform::settings::keys::epgNotificationEnabled);
+    notify.setValue(false);
+    runTask(manager->update(server.url("/guide.gz"), true));
+    EXPECT_TRUE(source(server.url("/guide.gz"))->guideId) << "the guide is stored all the same";
+    EXPECT_TRUE(notifications.isEmpty());
+
+    notify.setValue(true);
+    clock->advance(3600);
+    server.serve("/other.gz", guideReply(guidetest::gzip(guidetest::smallGuide().replace("Fixture", "Other"))));
+    runTask(manager->update(server.url("/other.gz"), true));
+    EXPECT_EQ(notifications.size(), 1);
 }
 
 TEST_F(EPGManagerTest, ASecondRefreshOfAURLInProgressReturnsAtOnce)
