@@ -4,6 +4,9 @@
 
 #include "platform/settings/AppDefaults.h"
 
+#include <QHash>
+#include <QPointer>
+
 #include <optional>
 
 namespace shell {
@@ -22,9 +25,16 @@ public:
 
 protected:
     void build(ui::FormView& form) override;
+    // Moves the checkmark: the list of every language is too long to build again for a tap.
+    void settingChanged() override;
 
 private:
+    void placeCheckmark();
+
     platform::settings::AppDefaults<std::optional<QString>> languageCode_;
+    QHash<QString, QPointer<QWidget>> rowContents_; // by code
+    QPointer<QWidget> autoRowContent_;
+    QPointer<QWidget> checkmark_;
 };
 
 } // namespace shell

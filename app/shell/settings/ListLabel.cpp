@@ -32,7 +32,7 @@ qreal ListLabel::symbolSide() const
 QSize ListLabel::sizeHint() const
 {
     const qreal tile = std::max(style().tileSide(), symbolSide());
-    const int textWidth = fontMetrics().horizontalAdvance(title_);
+    const int textWidth = fontMetrics().horizontalAdvance(title_) + 2; // eliding measures a little wider
     return {int(std::ceil(tile)) + spacing + textWidth, std::max(int(std::ceil(tile)), fontMetrics().height())};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/controls/FormView.h"
+#include "platform/ui/theme/Font.h"
 
 #include <QLabel>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@ void NetworkDestination::build(ui::FormView& form)
     field->setObjectName(QStringLiteral("userAgent"));
     field->setPlaceholderText(tr("Optional"));
     field->setAlignment(Qt::AlignRight);
+    field->setFont(ui::Font::preferred(ui::TextStyle::Body));
     // Only what the user types is stored; the text put in above is not an edit.
     connect(field, &QLineEdit::textEdited, field, [this](const QString& text) { userAgent_.setValue(text); });
 

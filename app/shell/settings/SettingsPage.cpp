@@ -6,6 +6,7 @@
 #include "platform/ui/theme/Font.h"
 #include "platform/ui/theme/Theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@ namespace shell {
 
 namespace {
 constexpr int minimumRowHeight = 46;
+constexpr const char* rowContentProperty = "_settingsRowContent";
 
 // Runs its action when clicked with the left button inside it.
 class ActionRow : public QObject {
@@ -51,8 +53,8 @@ SettingsPage::SettingsPage(QStringList watchedKeys, QWidget* parent) : ui::ViewC
     connect(&ui::Theme::shared(), &ui::Theme::changed, this, &SettingsPage::scheduleRebuild);
     connect(&platform::settings::SettingsNotifier::instance(), &platform::settings::SettingsNotifier::changed, this,
             [this](const QString& key) {
-                if (watchedKeys_.contains(key))
-                    scheduleRebuild();
+                if (watchedKeys_.contains(key) && isViewLoaded())
+                    settingChanged();
             });
 }
 
@@ -61,6 +63,14 @@ void SettingsPage::viewDidLoad()
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     rebuild();
+}
+
+void SettingsPage::viewDidAppear(bool animated)
+{
+    Q_UNUSED(animated);
+    QWidget* focus = QApplication::focusWidget();
+    if (form_ && (!focus || !focus->isVisible() || !isAncestorOf(focus)))
+        form_->setFocus();
 }
 
 void SettingsPage::scheduleRebuild()
@@ -81,19 +91,25 @@ void SettingsPage::rebuild()
         return;
     // The old list may be the one whose row is being clicked: it goes once the click is over.
     const int scrolled = form_ ? form_->verticalScrollBar()->value() : 0;
+    QWidget* focus = QApplication::focusWidget();
+    const bool hadFocus = form_ && (!focus || focus == form_ || form_->isAncestorOf(focus));
     if (form_) {
         layout_->removeWidget(form_);
         form_->hide();
         form_->deleteLater();
     }
     form_ = new ui::FormView(this);
+    form_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     build(*form_);
     layout_->addWidget(form_);
     if (scrolled > 0) {
         form_->widget()->adjustSize();
         form_->verticalScrollBar()->setValue(scrolled);
     }
-    emit rebuilt();
+    // Keys (Esc goes back) keep reaching the page when the focused control was in the old list.
+    if (hadFocus)
+        form_->setFocus();
+    emit updated();
 }
 
 QWidget* SettingsPage::addActionRow(ui::FormSection& section, QWidget* content, std::function<void()> action, bool chevron)
@@ -104,7 +120,12 @@ QWidget* SettingsPage::addActionRow(ui::FormSection& section, QWidget* content, 
         arrow->setPixmap(ui::SymbolImage::named(QStringLiteral("chevron.right"))
                              ->withTint(ui::Theme::shared().palette().tertiaryLabel)
                              .pixmap(14));
-        inner = rowContent(content, {arrow});
+        // A row built by rowContent takes the chevron last in its own line.
+        auto* line = content->property(rowContentProperty).toBool() ? qobject_cast<QHBoxLayout*>(content->layout()) : nullptr;
+        if (line)
+            line->addWidget(arrow, 0, Qt::AlignVCenter);
+        else
+            inner = rowContent(content, {arrow});
     }
     QWidget* row = section.addRow(inner);
     row->setMinimumHeight(minimumRowHeight);
@@ -117,10 +138,17 @@ QWidget* SettingsPage::rowContent(QWidget* leading, const QList<QWidget*>& trail
     auto* content = new QWidget;
     auto* layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(leading);
-    layout->addStretch(1);
+    // The flexible space: the leading widget's own when it can grow (a wrapping title then
+    // wraps only at the trailing widgets), else a spacer.
+    if ((leading->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag) && leading->maximumWidth() > leading->minimumWidth()) {
+        layout->addWidget(leading, 1);
+    } else {
+        layout->addWidget(leading);
+        layout->addStretch(1);
+    }
     for (QWidget* widget : trailing)
         layout->addWidget(widget, 0, Qt::AlignVCenter);
+    content->setProperty(rowContentProperty, true);
     return content;
 }
 
@@ -129,6 +157,7 @@ QLabel* SettingsPage::bodyText(const QString& text, bool secondary)
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setFont(ui::Font::preferred(ui::TextStyle::Body));
+    label->setWordWrap(!secondary); // a long title wraps rather than widen the list
     QPalette palette = label->palette();
     const ui::Palette& colours = ui::Theme::shared().palette();
     palette.setColor(QPalette::WindowText, secondary ? colours.secondaryLabel : colours.label);

@@ -17,8 +17,9 @@ namespace shell {
 
 // A page of the settings screen: a grouped list built from the settings as they are stored, and
 // built again (one event-loop turn later, once per burst) whenever the appearance, the accent
-// colour or one of the page's settings changes, so every page bound to a key shows a change at
-// once. Controls write their setting the moment they are used; there is no save step.
+// colour or one of the page's settings changes (a long list changes in place instead), so every
+// page bound to a key shows a change at once. Controls write their setting the moment they are
+// used; there is no save step.
 class SettingsPage : public ui::ViewController {
     Q_OBJECT
 public:
@@ -40,10 +41,15 @@ public:
     static QLabel* checkmark(std::optional<QColor> color = std::nullopt);
 
 signals:
-    void rebuilt();
+    // The list shows the settings as they are now (built again or changed in place).
+    void updated();
 
 protected:
+    // One of the page's settings changed: builds the list again unless the page can do less.
+    virtual void settingChanged() { scheduleRebuild(); }
     void viewDidLoad() override;
+    // The page takes the keyboard, so Esc goes back from it.
+    void viewDidAppear(bool animated) override;
     virtual void build(ui::FormView& form) = 0;
 
 private:

@@ -93,7 +93,7 @@ const QHash<QString, QString>& table()
         {"speaker.slash.fill", "audio-volume-muted"},
         {"speaker.wave.2.fill", "audio-volume-high"},
         {"sun.max.fill", "display-brightness"},
-        {"circle.lefthalf.striped.horizontal.inverse", "preferences-desktop-appearance"},
+        {"circle.lefthalf.striped.horizontal.inverse", "circle-lefthalf-fill"},
         {"info.circle", "help-about"},
         {"info.square", "dialog-information"},
         {"ellipsis", "view-more-horizontal"},

@@ -75,12 +75,12 @@ public: // the table cases of the tests call them
         return widget;
     }
     // Clicks a row and waits for the page to show the outcome.
-    static void clickAndWaitForRebuild(shell::SettingsPage& page, QWidget* row)
+    static void clickAndWaitForUpdate(shell::SettingsPage& page, QWidget* row)
     {
         ASSERT_TRUE(row);
-        QSignalSpy rebuilt(&page, &shell::SettingsPage::rebuilt);
+        QSignalSpy updated(&page, &shell::SettingsPage::updated);
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, row->height() / 2));
-        ASSERT_TRUE(rebuilt.count() > 0 || rebuilt.wait(10000));
+        ASSERT_TRUE(updated.count() > 0 || updated.wait(10000));
     }
     // The texts of the rows that show a checkmark.
     static QStringList checked(shell::SettingsPage& page)

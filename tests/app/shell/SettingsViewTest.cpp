@@ -113,18 +113,18 @@ TEST_F(SettingsViewTest, AStyleIsStoredAsItsNumberAndRestylesEveryWindowAtOnce)
     auto* page = show(new shell::AppearanceDestination);
     EXPECT_EQ(checked(*page), QStringList({"Follow System", "Blue"}));
 
-    clickAndWaitForRebuild(*page, row(*page, "Dark"));
+    clickAndWaitForUpdate(*page, row(*page, "Dark"));
     EXPECT_EQ(store.object(keys::mainUserInterfaceStyle), UserDefaults::Value(qint64(2)));
     EXPECT_TRUE(ui::Theme::shared().isDark());
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), ui::Theme::darkPalette().background);
     EXPECT_EQ(checked(*page), QStringList({"Dark", "Blue"}));
 
-    clickAndWaitForRebuild(*page, row(*page, "Follow System"));
+    clickAndWaitForUpdate(*page, row(*page, "Follow System"));
     EXPECT_EQ(store.object(keys::mainUserInterfaceStyle), UserDefaults::Value(qint64(0)));
     EXPECT_EQ(ui::Theme::shared().appearance(), ui::Appearance::System);
 
     // The list below shows the stored style when the user comes back.
-    clickAndWaitForRebuild(*page, row(*page, "Light"));
+    clickAndWaitForUpdate(*page, row(*page, "Light"));
     auto* settings = static_cast<shell::SettingsView*>(window->rootViewController());
     settings->popViewController(false);
     QTRY_VERIFY_WITH_TIMEOUT(row(*settings->list(), "Light"), 10000);
@@ -144,7 +144,7 @@ TEST_F(SettingsViewTest, AccentMarksFollowTheSharedColourAndTheCustomRowKeepsIts
     EXPECT_EQ(AppColor::shared().color().alpha, 0.5);
     EXPECT_EQ(store.object(keys::mainAppColor), UserDefaults::Value(qint64(0x336699)));
 
-    clickAndWaitForRebuild(*page, row(*page, "Green"));
+    clickAndWaitForUpdate(*page, row(*page, "Green"));
     EXPECT_EQ(checked(*page), QStringList({"Follow System", "Green"}));
     EXPECT_FALSE(swatch()) << "tapping a preset leaves the custom colour as picked";
     EXPECT_EQ(store.object(keys::mainAppColor), UserDefaults::Value(qint64(0x009373)));
@@ -159,16 +159,16 @@ TEST_F(SettingsViewTest, ControlsStoreWhatTheUserChoseTheMomentTheyAreUsed)
 {
     open();
     auto* pip = show(new shell::PiPDestination);
-    clickAndWaitForRebuild(*pip, row(*pip, "Disabled"));
+    clickAndWaitForUpdate(*pip, row(*pip, "Disabled"));
     EXPECT_EQ(store.object(keys::mpvPiP), UserDefaults::Value(QByteArray(R"({"disabled":{}})")));
     EXPECT_EQ(checked(*pip), QStringList{"Disabled"});
 
     auto* audio = show(new shell::BCP47View(QStringLiteral("Audio"), keys::globalMPVTrackSelectionAlang));
     const auto& languages = orvane::BCP47Helper::languages();
     ASSERT_FALSE(languages.empty());
-    clickAndWaitForRebuild(*audio, row(*audio, languages.front().name));
+    clickAndWaitForUpdate(*audio, row(*audio, languages.front().name));
     EXPECT_EQ(store.object(keys::globalMPVTrackSelectionAlang), UserDefaults::Value(languages.front().code));
-    clickAndWaitForRebuild(*audio, row(*audio, "Auto"));
+    clickAndWaitForUpdate(*audio, row(*audio, "Auto"));
     EXPECT_FALSE(store.object(keys::globalMPVTrackSelectionAlang)) << "Auto removes the key";
 
     auto* general = show(new shell::GeneralView);
