@@ -2,6 +2,8 @@
 
 #include "app/browser/BrowserServices.h"
 #include "app/browser/FavoritesView.h"
+#include "app/browser/RecentlyDeletedView.h"
+#include "app/browser/RecentsView.h"
 #include "app/playlists/AddSourceForms.h"
 #include "app/playlists/PlaylistsServices.h"
 #include "app/ui/M3UHomeEmptyContentView.h"
@@ -18,11 +20,7 @@
 #include "app/storage/subscriptions/Persistence.h"
 #include "app/storage/webservice/M3UToken.h"
 #include "platform/storage/AppDataStorable.h"
-#include "platform/ui/core/HostingController.h"
 #include "platform/ui/images/ImageLoader.h"
-#include "platform/ui/theme/Font.h"
-
-#include <QLabel>
 
 namespace shell {
 
@@ -141,21 +139,10 @@ BrowserServices AppServices::browserServices()
 
 SettingsServices AppServices::settingsServices()
 {
-    // Stands in for the history screens until they exist: a titled page saying what will show.
-    auto placeholder = [](const QString& title) {
-        return [title]() -> ui::ViewController* {
-            auto* label = new QLabel(title);
-            label->setAlignment(Qt::AlignCenter);
-            label->setFont(ui::Font::preferred(ui::TextStyle::Title3));
-            auto* page = new ui::HostingController(label);
-            page->setTitle(title);
-            return page;
-        };
-    };
     SettingsServices services;
     services.makeFavorites = [this]() -> ui::ViewController* { return new FavoritesView(browserServices()); };
-    services.makeRecentlyDeleted = placeholder(tr("Recently Deleted"));
-    services.makeRecents = placeholder(tr("Playback History"));
+    services.makeRecentlyDeleted = [this]() -> ui::ViewController* { return new RecentlyDeletedView(browserServices()); };
+    services.makeRecents = [this]() -> ui::ViewController* { return new RecentsView(browserServices()); };
     return services;
 }
 
