@@ -26,8 +26,14 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
     setWindowTitle(QStringLiteral("Mirelo"));
     resize(1100, 720);
     // With any source the user opens on a playlist's home screen, the list of sources one step back.
-    if (!services.subscriptions().subscriptions().isEmpty())
-        navigation_->pushViewController(new M3UHomeViewController(services.browserServices()), false);
+    // The stored sources are read off the GUI thread, so at start-up the first list may still be
+    // on its way: the home screen then goes on top when it arrives, unless the user has moved on.
+    CKSubscriptionsProvider& provider = services.subscriptions();
+    if (provider.hasLoaded())
+        openHomeIfAnySource();
+    else
+        connect(&provider, &CKSubscriptionsProvider::subscriptionsChanged, this, &MainWindow::openHomeIfAnySource,
+                Qt::SingleShotConnection);
     setRootViewController(navigation_);
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -36,6 +42,13 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
         else
             applicationResignedActive();
     });
+}
+
+void MainWindow::openHomeIfAnySource()
+{
+    const bool untouched = navigation_->viewControllers().size() == 1 && !navigation_->presentedViewController();
+    if (untouched && !services_.subscriptions().subscriptions().isEmpty())
+        navigation_->pushViewController(new M3UHomeViewController(services_.browserServices()), false);
 }
 
 void MainWindow::applicationBecameActive()

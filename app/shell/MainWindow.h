@@ -40,6 +40,7 @@ public:
     static constexpr int quickActionDelayMs = 200;
 
 private:
+    void openHomeIfAnySource();
     void refreshGuides();
     void savePendingEdits();
 

@@ -50,21 +50,23 @@ protected:
 
 } // namespace
 
-TEST_F(ShellTest, TheWindowOpensOnTheListOfSourcesAndOnAHomeScreenOnceTheUserHasASource)
+TEST_F(ShellTest, WithoutSourcesTheWindowOpensOnTheListOfSources)
 {
-    {
-        shell::MainWindow window(services);
-        const QList<ui::ViewController*> stack = window.navigation()->viewControllers();
-        ASSERT_EQ(stack.size(), 1);
-        EXPECT_TRUE(qobject_cast<PlaylistsViewController*>(stack[0]));
-    }
-    services.subscriptions().addM3U(QUrl("http://tv.test/list.m3u"), std::nullopt, QStringLiteral("TV"), 0, false);
-    services.subscriptions().performFetch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.subscriptions().subscriptions().isEmpty(); }, 10000));
     shell::MainWindow window(services);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return services.subscriptions().hasLoaded(); }, 10000));
     const QList<ui::ViewController*> stack = window.navigation()->viewControllers();
-    ASSERT_EQ(stack.size(), 2);
-    EXPECT_TRUE(qobject_cast<M3UHomeViewController*>(stack[1]));
+    ASSERT_EQ(stack.size(), 1);
+    EXPECT_TRUE(qobject_cast<PlaylistsViewController*>(stack[0]));
+}
+
+TEST_F(ShellTest, WithASourceTheWindowOpensOnAHomeScreenOnceTheStoredSourcesAreRead)
+{
+    // Stored before the start: the window is built before the stored sources have been read.
+    services.subscriptions().addM3U(QUrl("http://tv.test/list.m3u"), std::nullopt, QStringLiteral("TV"), 0, false);
+    ASSERT_FALSE(services.subscriptions().hasLoaded());
+    shell::MainWindow window(services);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.navigation()->viewControllers().size() == 2; }, 10000));
+    EXPECT_TRUE(qobject_cast<M3UHomeViewController*>(window.navigation()->viewControllers()[1]));
 }
 
 TEST_F(ShellTest, ActivationsInQuickSuccessionRefreshOnce)
