@@ -9,6 +9,8 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 
+#include <tuple>
+
 namespace M3U {
 
 namespace {
@@ -108,10 +110,15 @@ void PlaylistInfo::load(const Playlist& playlist)
 QCoro::Task<> PlaylistInfo::loadInBackground(Playlist playlist)
 {
     const auto ticket = loads_.begin(this);
-    std::pair<QList<Channel>, QList<Recent>> lists;
+    using Grouped = std::tuple<QList<Channel>, QList<Recent>, QList<Category>>;
+    Grouped lists;
     try {
-        QCoro::Task<std::pair<QList<Channel>, QList<Recent>>> read =
-            database_->asyncRead([playlist](platform::sql::Database& db) { return readLists(db, playlist); });
+        // Grouping ten thousand channels takes a while: the reader does it too.
+        QCoro::Task<Grouped> read = database_->asyncRead([playlist](platform::sql::Database& db) {
+            auto [channels, recents] = readLists(db, playlist);
+            QList<Category> categories = groupCategories(channels);
+            return Grouped(std::move(channels), std::move(recents), std::move(categories));
+        });
         lists = co_await read;
     } catch (...) {
         logFailure("playlist load failed:", std::current_exception());
@@ -120,7 +127,7 @@ QCoro::Task<> PlaylistInfo::loadInBackground(Playlist playlist)
     PlaylistInfo* self = ticket.target();
     if (!self)
         co_return; // gone, or a newer load has been asked for
-    self->apply(std::move(lists.first), std::move(lists.second));
+    self->applyGrouped(std::move(std::get<0>(lists)), std::move(std::get<1>(lists)), std::move(std::get<2>(lists)));
 }
 
 void PlaylistInfo::storeLists(QList<Recent> recents, QList<Channel> channels, QList<Category> categories)
@@ -142,6 +149,11 @@ void PlaylistInfo::markChannelsUpdated()
 void PlaylistInfo::apply(QList<Channel> channels, QList<Recent> recents)
 {
     QList<Category> categories = groupCategories(channels);
+    applyGrouped(std::move(channels), std::move(recents), std::move(categories));
+}
+
+void PlaylistInfo::applyGrouped(QList<Channel> channels, QList<Recent> recents, QList<Category> categories)
+{
     storeLists(std::move(recents), std::move(channels), std::move(categories));
     // Always a later turn: right after creation the current channel is still unset.
     QMetaObject::invokeMethod(

@@ -107,6 +107,7 @@ signals:
 private:
     static QCoro::Task<> runEdit(QPointer<PlaylistInfo> self, Channel channel, bool favorite);
     void storeLists(QList<Recent> recents, QList<Channel> channels, QList<Category> categories);
+    void applyGrouped(QList<Channel> channels, QList<Recent> recents, QList<Category> categories);
     void markChannelsUpdated();
 
     std::shared_ptr<platform::sql::DatabasePool> database_;
