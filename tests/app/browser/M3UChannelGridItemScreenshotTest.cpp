@@ -73,7 +73,7 @@ TEST_P(M3UChannelGridItemScreenshotTest, FourKindsOfTile)
     settledNeeded = 3; // two thumbnails and one logo; the second tile has nothing to load
     QSignalSpy probing(&store, &M3UIndexingStore::currentIndexingURLsChanged);
     store.regenerateThumbnail(channels[2]);
-    ASSERT_TRUE(probing.wait(10000));
+    ASSERT_TRUE(probing.count() > 0 || probing.wait(10000));
     window.resize(580, 0);
     window.show();
     ASSERT_TRUE(orvanetest::waitUntil([&] {
