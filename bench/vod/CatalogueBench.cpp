@@ -12,6 +12,7 @@
 #include "platform/ui/core/Window.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ImageBytes.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -27,13 +28,7 @@ namespace {
 
 std::string posterBytes(QColor color)
 {
-    QImage image(QSize(300, 400), QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return testsupport::pngBytes(color, QSize(300, 400));
 }
 
 // A portal with one film category of `films` entries, each with one of eight posters.

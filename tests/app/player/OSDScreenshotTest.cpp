@@ -27,6 +27,7 @@
 #include "tests/app/player/StillFrame.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ImageBytes.h"
 
 #include "platform/ui/images/ImageLoader.h"
 #include "platform/ui/images/RemoteImageView.h"
@@ -71,11 +72,7 @@ std::string logoPng()
     painter.setFont(QFont(QStringLiteral("Sans"), 16, QFont::Bold));
     painter.drawText(QRectF(8, 22, 64, 36), Qt::AlignCenter, QStringLiteral("NEWS"));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return testsupport::encodedPNG(image);
 }
 
 struct Shot {

@@ -13,6 +13,7 @@
 #include "platform/ui/theme/Theme.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ImageBytes.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -40,11 +41,7 @@ std::string pictureBytes(QSize size)
     for (int x = 0; x < size.width(); x += size.width() / 12)
         p.drawLine(x, 0, x + size.height() / 2, size.height());
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return testsupport::encodedPNG(image);
 }
 
 class Detail : public StrecheyViewController {

@@ -11,6 +11,7 @@
 #include "platform/ui/services/Haptic.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ImageBytes.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -126,11 +127,7 @@ inline std::string picture(QSize size, QColor color)
     painter.drawEllipse(QRectF(QPointF(), QSizeF(size)).adjusted(size.width() * 0.25, size.height() * 0.3, -size.width() * 0.25,
                                                                   -size.height() * 0.3));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return testsupport::encodedPNG(image);
 }
 
 // A shown window and the navigation stack in it.

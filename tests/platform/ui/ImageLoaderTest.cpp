@@ -5,6 +5,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Tasks.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ImageBytes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -18,11 +19,7 @@ std::string png(QSize size, QColor color)
 {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return testsupport::encodedPNG(image);
 }
 
 class ImageLoaderTest : public testsupport::TempHomeTest {

@@ -19,6 +19,7 @@
 
 #include "tests/app/player/screens/PlayerScreenTestSupport.h"
 #include "tests/app/storage/manager/ManagerFixture.h"
+#include "tests/support/ImageBytes.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -36,11 +37,7 @@ std::string posterPng(QColor color)
     painter.setPen(QPen(Qt::white, 8));
     painter.drawEllipse(QRect(110, 40, 100, 100));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return testsupport::encodedPNG(image);
 }
 
 class PlayerScreenshotTest : public ManagerFixture, public ::testing::WithParamInterface<ui::Appearance> {
