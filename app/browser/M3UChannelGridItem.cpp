@@ -6,6 +6,7 @@
 #include "app/model/AttributeKeys.h"
 #include "app/model/M3UChannelLink.h"
 
+#include "platform/ui/drawing/CachedPaint.h"
 #include "platform/ui/images/SymbolImage.h"
 #include "platform/ui/theme/Font.h"
 #include "platform/ui/theme/Theme.h"
@@ -65,16 +66,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const qreal ratio = devicePixelRatioF();
-        const QSize pixels = (QSizeF(size()) * ratio).toSize();
-        if (rendered_.size() != pixels) {
-            rendered_ = QPixmap(pixels);
-            rendered_.setDevicePixelRatio(ratio);
-            rendered_.fill(Qt::transparent);
-            QPainter painter(&rendered_);
-            paintFooter(painter);
-        }
-        QPainter(this).drawPixmap(0, 0, rendered_);
+        ui::paintThroughCache(*this, rendered_, [this](QPainter& painter) { paintFooter(painter); });
     }
 
 private:

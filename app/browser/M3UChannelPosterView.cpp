@@ -3,6 +3,7 @@
 #include "app/model/AttributeKeys.h"
 
 #include "platform/ui/controls/SpinnerView.h"
+#include "platform/ui/drawing/CachedPaint.h"
 #include "platform/ui/drawing/ShadowPainter.h"
 #include "platform/ui/images/ImageLoader.h"
 #include "platform/ui/theme/Font.h"
@@ -176,16 +177,7 @@ void M3UChannelPosterView::resizeEvent(QResizeEvent*)
 
 void M3UChannelPosterView::paintEvent(QPaintEvent*)
 {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (rendered_.size() != pixels) {
-        rendered_ = QPixmap(pixels);
-        rendered_.setDevicePixelRatio(ratio);
-        rendered_.fill(Qt::transparent);
-        QPainter painter(&rendered_);
-        paintPoster(painter);
-    }
-    QPainter(this).drawPixmap(0, 0, rendered_);
+    ui::paintThroughCache(*this, rendered_, [this](QPainter& painter) { paintPoster(painter); });
 }
 
 void M3UChannelPosterView::paintPoster(QPainter& painter) const
