@@ -2,11 +2,10 @@
 
 #include "app/guide/database/EPGPlayingProgramRequest.h"
 #include "app/model/AttributeKeys.h"
+#include "app/player/PlayerBarParts.h"
 
 #include "Orvane/player/PlayctrlInfo.h"
 
-#include "platform/ui/drawing/Material.h"
-#include "platform/ui/drawing/ShadowPainter.h"
 #include "platform/ui/images/RemoteImageView.h"
 #include "platform/ui/services/Haptic.h"
 #include "platform/ui/theme/Font.h"
@@ -190,16 +189,8 @@ void M3UChannelLabel::paintEvent(QPaintEvent*)
 {
     if (logo_->isHidden())
         return;
-    // The logo's backdrop: a light translucent disc with a faint ring and a soft shadow.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc = logo_->geometry();
-    ui::ShadowPainter::paint(painter, disc, logoSide / 2.0, {QColor(0, 0, 0, 84), 4, {}, std::nullopt});
-    QColor backdrop = ui::MaterialPainter::color(ui::Material::Thin, false);
-    backdrop.setAlphaF(backdrop.alphaF() * 0.6);
-    painter.setPen(QPen(QColor(255, 255, 255, 51), 1));
-    painter.setBrush(backdrop);
-    painter.drawEllipse(disc.adjusted(-0.5, -0.5, 0.5, 0.5));
+    PlayerBarParts::paintArtworkDisc(painter, logo_->geometry());
 }
 
 void M3UChannelLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }

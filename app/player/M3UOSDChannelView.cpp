@@ -2,6 +2,7 @@
 
 #include "app/player/M3UChannelLabel.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
+#include "app/player/PlayerBarParts.h"
 
 #include "Orvane/model/PlaybackInfo.h"
 #include "Orvane/player/ForwardToPlayctrlInfo.h"
@@ -80,13 +81,7 @@ void M3UOSDChannelView::syncVisibility()
 
 void M3UOSDChannelView::updateMask()
 {
-    QRegion region;
-    if (!labelRow_->isHidden() && label_)
-        region += QRect(labelRow_->mapTo(this, label_->geometry().topLeft()), label_->size());
-    if (!slider_->isHidden())
-        region += slider_->geometry();
-    // An empty mask means "no mask": keep a single pixel out of reach instead.
-    setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+    PlayerBarParts::maskToShownParts(*this, *labelRow_, label_, *slider_);
 }
 
 bool M3UOSDChannelView::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #include "app/player/MOVOSDVideoInfoView.h"
 
 #include "app/player/MOVVideoInfoLabel.h"
+#include "app/player/PlayerBarParts.h"
 
 #include "Orvane/model/PlaybackInfo.h"
 #include "Orvane/player/ForwardToPlayctrlInfo.h"
@@ -86,13 +87,7 @@ void MOVOSDVideoInfoView::syncVisibility()
 
 void MOVOSDVideoInfoView::updateMask()
 {
-    QRegion region;
-    if (!labelRow_->isHidden() && label_)
-        region += QRect(labelRow_->mapTo(this, label_->geometry().topLeft()), label_->size());
-    if (!slider_->isHidden())
-        region += slider_->geometry();
-    // An empty mask means "no mask": keep a single pixel out of reach instead.
-    setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+    PlayerBarParts::maskToShownParts(*this, *labelRow_, label_, *slider_);
 }
 
 bool MOVOSDVideoInfoView::eventFilter(QObject* watched, QEvent* event)

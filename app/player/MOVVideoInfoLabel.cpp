@@ -1,9 +1,8 @@
 #include "app/player/MOVVideoInfoLabel.h"
+#include "app/player/PlayerBarParts.h"
 
 #include "Orvane/player/PlayctrlInfo.h"
 
-#include "platform/ui/drawing/Material.h"
-#include "platform/ui/drawing/ShadowPainter.h"
 #include "platform/ui/images/RemoteImageView.h"
 #include "platform/ui/services/Haptic.h"
 #include "platform/ui/theme/Font.h"
@@ -125,16 +124,8 @@ void MOVVideoInfoLabel::resizeEvent(QResizeEvent* event)
 
 void MOVVideoInfoLabel::paintEvent(QPaintEvent*)
 {
-    // The artwork's backdrop: a light translucent disc with a faint ring and a soft shadow.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc = artwork_->geometry();
-    ui::ShadowPainter::paint(painter, disc, artworkSide / 2.0, {QColor(0, 0, 0, 84), 4, {}, std::nullopt});
-    QColor backdrop = ui::MaterialPainter::color(ui::Material::Thin, false);
-    backdrop.setAlphaF(backdrop.alphaF() * 0.6);
-    painter.setPen(QPen(QColor(255, 255, 255, 51), 1));
-    painter.setBrush(backdrop);
-    painter.drawEllipse(disc.adjusted(-0.5, -0.5, 0.5, 0.5));
+    PlayerBarParts::paintArtworkDisc(painter, artwork_->geometry());
 }
 
 void MOVVideoInfoLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
