@@ -19,6 +19,7 @@
 #include "platform/ui/theme/Animation.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,20 +62,42 @@ struct Home {
     }
 };
 
-struct Screen {
+// The application's window, made once: a playlist is pushed into a window that already shows, so
+// making the window and its first paint belong to start-up, not to the push.
+struct Stage {
     ui::AnimationsDisabled still;
-    M3UHomeViewController* home;
+    M3UHomeNavigationController* navigation;
     std::unique_ptr<ui::Window> window;
-    M3UPlaylistViewController* collection = nullptr;
 
-    explicit Screen(Home& data)
+    Stage()
     {
-        home = new M3UHomeViewController(data.app->browserServices());
-        auto* navigation = new M3UHomeNavigationController(new ui::ViewController);
+        navigation = new M3UHomeNavigationController(new ui::ViewController);
         window = std::make_unique<ui::Window>(navigation);
         window->resize(1280, 800);
         window->show();
-        navigation->pushViewController(home, false);
+        (void)QTest::qWaitForWindowExposed(window.get());
+    }
+};
+
+struct Screen {
+    Stage& stage;
+    M3UHomeViewController* home;
+    M3UPlaylistViewController* collection = nullptr;
+
+    Screen(Stage& on, Home& data) : stage(on)
+    {
+        home = new M3UHomeViewController(data.app->browserServices());
+        stage.navigation->pushViewController(home, false);
+    }
+    // The stack deletes the popped screen later: deletions wait for the event loop, which the
+    // benchmark only turns, so they are sent here.
+    ~Screen()
+    {
+        QPointer<M3UHomeViewController> popped(home);
+        stage.navigation->popViewController(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (popped)
+            qFatal("the popped home screen is still alive");
     }
     bool waitForTiles()
     {
@@ -93,22 +116,23 @@ struct Screen {
 void BM_PushToFirstTiles(benchmark::State& state)
 {
     Home data;
+    Stage stage;
     {
-        // The window system's and the fonts' first use is the application's start-up, not the push.
-        Screen warmUp(data);
+        // The fonts' and the tiles' first use is the application's start-up, not the push.
+        Screen warmUp(stage, data);
         warmUp.waitForTiles();
+        warmUp.waitForSettled();
     }
     qint64 longest = 0;
     for (auto _ : state) {
         bench::BusyWatch watch;
-        Screen screen(data);
-        if (!screen.waitForTiles())
+        auto screen = std::make_unique<Screen>(stage, data);
+        if (!screen->waitForTiles())
             state.SkipWithError("no tiles");
         state.PauseTiming();
-        screen.waitForSettled();
+        screen->waitForSettled();
         longest = std::max(longest, watch.longest);
-        screen.window.reset();
-        QCoreApplication::processEvents();
+        screen.reset();
         state.ResumeTiming();
     }
     state.counters["longestBusyMs"] = double(longest) / 1e6;
@@ -118,7 +142,8 @@ BENCHMARK(BM_PushToFirstTiles)->Unit(benchmark::kMillisecond)->Iterations(5)->Us
 void BM_KeystrokeToRepaintedGrid(benchmark::State& state)
 {
     Home data;
-    Screen screen(data);
+    Stage stage;
+    Screen screen(stage, data);
     if (!screen.waitForTiles())
         return state.SkipWithError("no tiles");
     ui::CollectionView& view = screen.collection->collectionView();
@@ -138,7 +163,8 @@ BENCHMARK(BM_KeystrokeToRepaintedGrid)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_ScrollFrameWithThumbnails(benchmark::State& state)
 {
     Home data;
-    Screen screen(data);
+    Stage stage;
+    Screen screen(stage, data);
     if (!screen.waitForTiles())
         return state.SkipWithError("no tiles");
     ui::CollectionView& view = screen.collection->collectionView();

@@ -163,7 +163,7 @@ void PlaylistInfo::applyGrouped(QList<Channel> channels, QList<Recent> recents, 
             emit playlistUpdatedChanged();
             std::optional<Channel> current = lastPlayedChannel();
             if (!current && !channels_.isEmpty())
-                current = channels_.first();
+                current = channels_.constFirst();
             setChannel(std::move(current));
             markChannelsUpdated();
         },
