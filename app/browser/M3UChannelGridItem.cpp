@@ -46,10 +46,10 @@ public:
     std::optional<M3UIndexingThumbInfo> thumbInfo;
     std::optional<QString> programTitle;
 
-    // Drops the kept picture: the next paint draws the footer again.
+    // The next paint draws the footer again.
     void changed()
     {
-        rendered_ = QPixmap();
+        rendered_.invalidate();
         update();
     }
 
@@ -66,12 +66,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        ui::paintThroughCache(*this, rendered_, [this](QPainter& painter) { paintFooter(painter); });
+        rendered_.paint(*this, [this](QPainter& painter) { paintFooter(painter); });
     }
 
 private:
     // The footer as last drawn, kept until something it shows changes.
-    QPixmap rendered_;
+    ui::CachedPaint rendered_;
 
     void paintFooter(QPainter& painter) const
     {

@@ -42,7 +42,7 @@ M3UChannelPosterView::M3UChannelPosterView(QWidget* parent, ui::ImageLoader* loa
 
 void M3UChannelPosterView::changed()
 {
-    rendered_ = QPixmap();
+    rendered_.invalidate();
     update();
 }
 
@@ -177,7 +177,7 @@ void M3UChannelPosterView::resizeEvent(QResizeEvent*)
 
 void M3UChannelPosterView::paintEvent(QPaintEvent*)
 {
-    ui::paintThroughCache(*this, rendered_, [this](QPainter& painter) { paintPoster(painter); });
+    rendered_.paint(*this, [this](QPainter& painter) { paintPoster(painter); });
 }
 
 void M3UChannelPosterView::paintPoster(QPainter& painter) const

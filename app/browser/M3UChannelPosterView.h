@@ -3,6 +3,7 @@
 #include "app/model/M3UChannel.h"
 
 #include "platform/concurrency/LatestRequest.h"
+#include "platform/ui/drawing/CachedPaint.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -74,7 +75,7 @@ private:
     QImage backdrop_;
     // The poster as last drawn, kept until something it shows changes: a scroll frame or a repaint
     // of the grid only copies it.
-    QPixmap rendered_;
+    ui::CachedPaint rendered_;
     using Ticket = platform::concurrency::LatestRequest::TargetTicket<M3UChannelPosterView>;
     platform::concurrency::LatestRequest thumbnailRequest_;
     platform::concurrency::LatestRequest logoRequest_;

@@ -10,6 +10,20 @@ bool M3UPlaylistSection::sameName(const QString& a, const QString& b)
     return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
+namespace {
+size_t contentHash(const std::variant<QUrl, std::shared_ptr<const M3U::Recent>, M3UPlaylistItem::SharedChannel>& value)
+{
+    const size_t seed = qHash(int(value.index()));
+    if (const auto* url = std::get_if<QUrl>(&value))
+        return qHash(*url, seed);
+    if (const auto* recent = std::get_if<std::shared_ptr<const M3U::Recent>>(&value))
+        return M3U::qHash((*recent)->playlist, M3U::qHash((*recent)->channel, seed));
+    return M3U::qHash(*std::get<M3UPlaylistItem::SharedChannel>(value), seed);
+}
+} // namespace
+
+M3UPlaylistItem::M3UPlaylistItem(Value value) : value_(std::move(value)), hash_(contentHash(value_)) {}
+
 const M3U::Recent* M3UPlaylistItem::recentEntry() const
 {
     const auto* recent = std::get_if<std::shared_ptr<const M3U::Recent>>(&value_);
@@ -26,7 +40,7 @@ const M3U::Channel* M3UPlaylistItem::channelValue() const
 
 bool M3UPlaylistItem::operator==(const M3UPlaylistItem& other) const
 {
-    if (value_.index() != other.value_.index())
+    if (hash_ != other.hash_ || value_.index() != other.value_.index())
         return false;
     if (const auto* url = std::get_if<QUrl>(&value_))
         return *url == std::get<QUrl>(other.value_);
@@ -41,10 +55,5 @@ bool M3UPlaylistItem::operator==(const M3UPlaylistItem& other) const
 
 size_t qHash(const M3UPlaylistItem& item, size_t seed) noexcept
 {
-    seed = qHashMulti(seed, int(item.value_.index()));
-    if (const auto* url = std::get_if<QUrl>(&item.value_))
-        return qHash(*url, seed);
-    if (const M3U::Recent* recent = item.recentEntry())
-        return M3U::qHash(recent->playlist, M3U::qHash(recent->channel, seed));
-    return M3U::qHash(*item.channelValue(), seed);
+    return qHashMulti(seed, item.hash_);
 }

@@ -44,8 +44,8 @@ private:
 
 // An item of the channel collection: a guide source, a continue-watching entry or a channel.
 // Two items are equal only with every field of their channel equal, so a channel whose favourite
-// mark or play date changed is a new item. An item shares its record: a snapshot of ten thousand
-// channels copies pointers, not channels.
+// mark or play date changed is a new item. An item shares its record and keeps its hash: a
+// snapshot of ten thousand channels copies pointers, and indexing or comparing it hashes no text.
 class M3UPlaylistItem {
 public:
     enum class Kind { epg, recent, channel };
@@ -70,8 +70,9 @@ public:
 
 private:
     using Value = std::variant<QUrl, std::shared_ptr<const M3U::Recent>, SharedChannel>;
-    explicit M3UPlaylistItem(Value value) : value_(std::move(value)) {}
+    explicit M3UPlaylistItem(Value value);
     Value value_;
+    size_t hash_;
 };
 
 size_t qHash(const M3UPlaylistItem& item, size_t seed = 0) noexcept;

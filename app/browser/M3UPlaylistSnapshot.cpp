@@ -30,13 +30,13 @@ M3UPlaylistSnapshotSource M3UPlaylistSnapshotSource::make(const M3U::Playlist& p
     source.groups.reserve(categories.size());
     for (const M3U::Category& category : categories) {
         Group group{M3UPlaylistSection::group(category.name()), {}, {}};
-        group.channels.reserve(category.numberOfChannels);
+        group.items.reserve(category.numberOfChannels);
         group.lowerCasedTitles.reserve(category.numberOfChannels);
         for (const M3U::Collection& collection : category.collections)
             for (const M3U::Channel& channel : collection.channels) {
                 if (channel.pIndex < 0)
                     continue; // recently deleted
-                group.channels.append(std::make_shared<const M3U::Channel>(channel));
+                group.items.append(M3UPlaylistItem::channel(channel));
                 group.lowerCasedTitles.append(channel.title.toLower());
             }
         source.groups.append(std::move(group));
@@ -73,12 +73,12 @@ M3UPlaylistSnapshot M3UPlaylistSnapshotBuilder::build(const M3UPlaylistSnapshotS
         if (onlyGroup && *onlyGroup != group.section)
             continue;
         items.clear();
-        for (qsizetype i = 0; i < group.channels.size(); ++i) {
+        for (qsizetype i = 0; i < group.items.size(); ++i) {
             if (searching && !group.lowerCasedTitles[i].contains(search))
                 continue;
-            if (filters.favoriteFilter && !isFavorite(*group.channels[i]))
+            if (filters.favoriteFilter && !isFavorite(*group.items[i].channelValue()))
                 continue;
-            items.append(M3UPlaylistItem::channel(group.channels[i]));
+            items.append(group.items[i]);
         }
         if (items.isEmpty())
             continue;

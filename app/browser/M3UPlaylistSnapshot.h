@@ -14,13 +14,13 @@
 using M3UPlaylistSnapshot = ui::DiffableSnapshot<M3UPlaylistSection, M3UPlaylistItem>;
 
 // The open playlist's lists in the form every build reads them, made once per change of the
-// lists: each channel shared once (the items of every build point at it), recently deleted
-// channels left out and titles lower-cased for the search. Plain values: it may be made and read
+// lists: each channel's item made once (every build copies it), recently deleted channels left
+// out and titles lower-cased for the search. Plain values: it may be made and read
 // on any thread.
 struct M3UPlaylistSnapshotSource {
     struct Group {
         M3UPlaylistSection section;
-        QList<M3UPlaylistItem::SharedChannel> channels;
+        QList<M3UPlaylistItem> items;
         QStringList lowerCasedTitles;
     };
     QList<M3UPlaylistItem> guideItems;

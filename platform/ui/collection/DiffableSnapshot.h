@@ -108,6 +108,7 @@ public:
         if (target < 0)
             return;
         ensureItemIndex();
+        itemIndex_.reserve(itemIndex_.size() + items.size());
         QList<I>& list = items_[target];
         list.reserve(list.size() + items.size());
         for (const I& item : items) {

@@ -5,18 +5,22 @@
 
 namespace ui {
 
-void paintThroughCache(QWidget& widget, QPixmap& cache, const std::function<void(QPainter&)>& draw)
+void CachedPaint::paint(QWidget& widget, const std::function<void(QPainter&)>& draw)
 {
     const qreal ratio = widget.devicePixelRatioF();
     const QSize pixels = (QSizeF(widget.size()) * ratio).toSize();
-    if (cache.size() != pixels) {
-        cache = QPixmap(pixels);
-        cache.setDevicePixelRatio(ratio);
-        cache.fill(Qt::transparent);
-        QPainter painter(&cache);
-        draw(painter);
+    if (picture_.size() != pixels || picture_.devicePixelRatio() != ratio) {
+        picture_ = QPixmap(pixels);
+        picture_.setDevicePixelRatio(ratio);
+        valid_ = false;
     }
-    QPainter(&widget).drawPixmap(0, 0, cache);
+    if (!valid_) {
+        picture_.fill(Qt::transparent);
+        QPainter painter(&picture_);
+        draw(painter);
+        valid_ = true;
+    }
+    QPainter(&widget).drawPixmap(0, 0, picture_);
 }
 
 } // namespace ui
