@@ -23,6 +23,8 @@ public:
     void configure(const M3U::Channel& channel, const M3U::Playlist& playlist, M3UIndexingStore* store,
                    ui::ImageLoader* loader);
     M3UChannelGridItem* tile() const;
+    // The tile stays for the next item: configure() shows that item's channel in it.
+    void prepareForReuse() override {}
 
 private:
     QPointer<M3UIndexingStore> store_;

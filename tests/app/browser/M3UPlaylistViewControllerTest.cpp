@@ -1,5 +1,6 @@
 // The channel collection inside a home screen over a real playlist database: search from the
 // bar, selection, the filters, the play history, and each item's menu with what its entries write.
+#include "app/browser/M3UChannelGridItem.h"
 #include "app/browser/M3UChannelInfoView.h"
 #include "app/browser/M3UHomeNavigationController.h"
 #include "app/browser/M3UHomeViewController.h"
@@ -106,6 +107,21 @@ protected:
 
     int itemCount() { return collection->viewDataSource().snapshot().numberOfItems(); }
 
+    // Each tile on screen shows the channel of its item: a reused cell keeps its tile and must
+    // show the channel it was handed last.
+    void expectTilesShowTheirItems()
+    {
+        collection->collectionView().layoutCells();
+        for (const ui::IndexPath& path : collection->collectionView().indexPathsForVisibleItems()) {
+            const auto item = collection->viewDataSource().itemIdentifier(path);
+            auto* cell = qobject_cast<M3UChannelCell*>(collection->collectionView().cellForItem(path));
+            if (!item || !item->channelValue() || !cell)
+                continue;
+            ASSERT_NE(cell->tile(), nullptr);
+            EXPECT_EQ(cell->tile()->channel().title.toStdString(), item->channelValue()->title.toStdString());
+        }
+    }
+
     ui::AnimationsDisabled still;
     platform::settings::AppDefaults<bool> developerMode{false, keys::mainDeveloperMode};
     M3U::Playlist stored;
@@ -164,11 +180,14 @@ TEST_F(M3UPlaylistViewControllerTest, SearchesAsTheUserTypesAndKeepsTheSearchAcr
     EXPECT_EQ(field->text(), "NEWS");
     EXPECT_EQ(itemCount(), 2);
 
-    // Esc clears, as cancel does.
+    expectTilesShowTheirItems();
+
+    // Esc clears, as cancel does; the tiles that come back reuse the cells the search put away.
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_EQ(itemCount(), 4);
     EXPECT_FALSE(collection->channelFilter().has_value());
+    expectTilesShowTheirItems();
 }
 
 TEST_F(M3UPlaylistViewControllerTest, FiltersApplyFromTheSettingsAndContinueWatchingFollowsThePlays)
