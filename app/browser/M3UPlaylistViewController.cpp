@@ -257,7 +257,8 @@ void M3UPlaylistViewController::applySnapshot(const M3UPlaylistSnapshotBuilder::
 void M3UPlaylistViewController::show(M3UPlaylistSnapshot snapshot, bool animatingDifferences)
 {
     viewDataSource().apply(std::move(snapshot), animatingDifferences);
-    installSearchController();
+    // The field, and the bar it lays out again, come a turn after the first tiles.
+    QTimer::singleShot(0, this, [this] { installSearchController(); });
     emit snapshotApplied();
 }
 

@@ -182,6 +182,10 @@ QCoro::Task<> M3UIndexingStore::startIndexing()
         }
         updateProgress();
     }
+    // What the start leaves (ten thousand rows, say) is freed on the pool: freeing it here holds
+    // the GUI thread for milliseconds.
+    auto freeing = platform::concurrency::runOffThread([left = std::move(preparation)] { Q_UNUSED(left); });
+    co_await freeing;
     co_await indexing;
 }
 

@@ -269,6 +269,11 @@ void CollectionView::layoutCells()
     const QList<IndexPath> wanted =
         layout_.itemsIn(area, [this](int section) { return sectionOffset(section); });
     QSet<IndexPath> wantedSet(wanted.cbegin(), wanted.cend());
+    // A child shown in a shown window asks the window system where the pointer is (for its enter
+    // and leave events): a first fill shows its cells with the viewport, asking once, not per cell.
+    const bool fillingAtOnce = visible_.isEmpty() && wanted.size() > 1 && viewport()->isVisible();
+    if (fillingAtOnce)
+        viewport()->hide();
 
     // Cells that left the area go back to their pools first, so the new ones can reuse them.
     for (auto it = visible_.begin(); it != visible_.end();) {
@@ -354,6 +359,8 @@ void CollectionView::layoutCells()
             }
         }
     }
+    if (fillingAtOnce)
+        viewport()->show();
     laying_ = false;
 }
 

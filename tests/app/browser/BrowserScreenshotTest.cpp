@@ -16,6 +16,7 @@
 #include "platform/ui/menu/MenuView.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/testing/Screenshot.h"
 #include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Theme.h"
@@ -101,6 +102,8 @@ TEST_P(BrowserScreenshotTest, HomeWhileLoadingAndWithItsCollection)
     ASSERT_TRUE(waitFor([&] { return home->playlistViewController() != nullptr; }));
     M3UPlaylistViewController* collection = home->playlistViewController();
     ASSERT_TRUE(waitFor([&] { return collection->viewDataSource().snapshot().numberOfSections() == 6; }));
+    // The search field joins the bar a turn after the first tiles.
+    ASSERT_TRUE(waitFor([&] { return home->navigationItem()->searchField() != nullptr; }));
     EXPECT_FALSE(home->indicatorView().isVisible());
     EXPECT_EQ(home->detailView().shownTitle(), "24 channels");
     save(window.get(), "collection");

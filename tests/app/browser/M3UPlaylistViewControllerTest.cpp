@@ -158,6 +158,7 @@ TEST_F(M3UPlaylistViewControllerTest, ListsAnnouncedAfterTheFirstBuildAreNotBuil
 TEST_F(M3UPlaylistViewControllerTest, SearchesAsTheUserTypesAndKeepsTheSearchAcrossAChannelChange)
 {
     open({channel("BBC News", "News"), channel("CNN", "News"), channel("Sky News", "News"), channel("Sport One", "Sport")});
+    ASSERT_TRUE(waitFor([&] { return home->navigationItem()->searchField() != nullptr; }));
     ui::SearchField* field = home->navigationItem()->searchField();
     ASSERT_EQ(field, &collection->searchField()) << "the field sits on the home screen's bar";
     ASSERT_TRUE(waitFor([&] { return field->isVisible(); }));
