@@ -149,7 +149,11 @@ M3UChannelGridItem::M3UChannelGridItem(M3UIndexingStore* store, QWidget* parent,
     layout->addWidget(poster_);
     layout->addWidget(footer_, 1, Qt::AlignTop);
     if (store_) {
-        connect(store_, &M3UIndexingStore::currentIndexingURLsChanged, this, [this] { refresh(false); });
+        // Probes start and end all the time while a pass runs: only this tile's own links matter.
+        connect(store_, &M3UIndexingStore::currentIndexingURLsChanged, this, [this] {
+            if (isProbing() != process_)
+                refresh(false);
+        });
         connect(store_, &M3UIndexingStore::screenshotVideoURLsChanged, this, [this] { refresh(false); });
         connect(store_, &M3UIndexingStore::indexingMapChanged, this, &M3UChannelGridItem::onIndexingMapChanged);
     }
@@ -226,17 +230,21 @@ void M3UChannelGridItem::onIndexingMapChanged(const QStringList& keys)
         }
 }
 
+bool M3UChannelGridItem::isProbing() const
+{
+    if (store_)
+        for (const QUrl& url : std::as_const(links_))
+            if (store_->isIndexing(url))
+                return true;
+    return false;
+}
+
 void M3UChannelGridItem::refresh(bool reloadPicture)
 {
-    bool process = false;
+    const bool process = isProbing();
     std::optional<QUrl> thumbnail;
     std::optional<M3UIndexingThumbInfo> info;
     if (store_) {
-        for (const QUrl& url : std::as_const(links_))
-            if (store_->isIndexing(url)) {
-                process = true;
-                break;
-            }
         if (showThumbnail_) {
             const QList<QUrl> files = store_->thumbnailURLs(channel_);
             if (!files.isEmpty())

@@ -58,6 +58,8 @@ protected:
 
 private:
     void refresh(bool reloadPicture);
+    // One of this tile's links is being probed now.
+    bool isProbing() const;
     void onIndexingMapChanged(const QStringList& keys);
     void lookUpProgram();
 

@@ -237,6 +237,9 @@ void M3UHomeViewController::playlistDidChange(const std::optional<M3U::Playlist>
     for (ui::ViewController* child : childViewControllers()) {
         if (auto* collection = qobject_cast<M3UPlaylistViewController*>(child))
             collection->stopIndexing();
+        // A screen taken out follows no setting until it goes: the filter cleared below would
+        // otherwise rebuild its whole list once more.
+        QObject::disconnect(&platform::settings::SettingsNotifier::instance(), nullptr, child, nullptr);
         child->removeFromParentCompletely();
         child->deleteLater();
     }

@@ -71,6 +71,9 @@ M3UIndexingStore::~M3UIndexingStore()
     qCDebug(manager_->log().category()).nospace() << "#deinit " << this;
     relay_->detach();
     manager_->stopQueue();
+    // The engines' threads are joined and the results database is closed when the manager goes,
+    // which waits on those threads and on the disk: its last reference goes to the thread pool.
+    platform::concurrency::runOffThread([manager = std::move(manager_)]() mutable { manager.reset(); });
 }
 
 void M3UIndexingStore::close()

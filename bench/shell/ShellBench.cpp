@@ -4,6 +4,7 @@
 // the reads behind the play history and the recently deleted channels.
 #include "bench/support/BenchmarkMain.h"
 #include "bench/support/BusyWatch.h"
+#include "bench/support/WaitUntil.h"
 
 #include "app/browser/OrderedRecents.h"
 #include "app/playlists/PlaylistsView.h"
@@ -30,7 +31,6 @@
 #include "tests/support/LoopbackServer.h"
 
 #include <QApplication>
-#include <QTest>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -42,7 +42,7 @@ constexpr int duePlaylists = 5; // refreshed from loopback at start
 // The manager restores the user's sources in tasks of its own: they must end before it goes.
 void settle(shell::AppServices& app)
 {
-    QTest::qWaitFor([&] { return app.subscriptions().hasLoaded() && !app.playlistManager().isDuringCKRestoring(); }, 120000);
+    bench::waitUntil([&] { return app.subscriptions().hasLoaded() && !app.playlistManager().isDuringCKRestoring(); }, 120000);
 }
 
 // One home for the whole run: the database is built once.
@@ -152,7 +152,7 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
         shell::AppServices app(shell::AppServices::Instances::owned);
         shell::MainWindow window(app);
         window.show();
-        QTest::qWaitFor([&] { return listPainted(window); }, 60000);
+        bench::waitUntil([&] { return listPainted(window); }, 60000);
         settle(app);
     }
     ui::AnimationsDisabled still;
@@ -173,7 +173,7 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
         shell::MainWindow window(app);
         PaintWatch paint(window);
         window.show();
-        if (!QTest::qWaitFor([&] { return paint.painted(); }, 60000)) {
+        if (!bench::waitUntil([&] { return paint.painted(); }, 60000)) {
             state.SkipWithError("no list");
             break;
         }
@@ -183,7 +183,7 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
         // The due playlists download, parse and store while the window is up: from here on the
         // user could act, so from here on the GUI thread must keep turning.
         bench::BusyWatch afterPaint;
-        const bool refreshed = QTest::qWaitFor(
+        const bool refreshed = bench::waitUntil(
             [&] { return d.server.requests().size() >= requestsBefore + duePlaylists && !app.playlistManager().isInUpdating(); },
             120000);
         if (!refreshed) {
