@@ -115,8 +115,9 @@ ui::SectionLayout PlaylistsView::sectionLayout(int section, const ui::LayoutEnvi
 void PlaylistsView::applySections()
 {
     stack_->setCurrentIndex(int(content()));
-    tiles_.clear();
+    const QHash<TileID, PlaylistTile> before = std::exchange(tiles_, {});
     DataSource::Snapshot snapshot;
+    QList<TileID> changed;
     qint64 fallback = -1;
     for (const PlaylistSection& section : model_->sections()) {
         snapshot.appendSections({int(section.kind)});
@@ -126,11 +127,15 @@ void PlaylistsView::applySections()
             const TileID id = idOf(tile, fallback--);
             tiles_.insert(id, tile);
             ids.append(id);
+            const auto shown = before.constFind(id);
+            if (shown != before.cend() && !(*shown == tile))
+                changed.append(id);
         }
         snapshot.appendItems(ids);
     }
-    // Records keep their identity while their contents change: every tile is drawn again.
-    snapshot.reconfigureItems(snapshot.itemIdentifiers());
+    // Records keep their identity while their contents change: those tiles are drawn again. A
+    // refresh publishes the whole list for each playlist it stores; the others stay as they are.
+    snapshot.reconfigureItems(changed);
     dataSource_->apply(std::move(snapshot));
 }
 

@@ -8,6 +8,7 @@
 #include "app/storage/database/M3URequests.h"
 #include "platform/sql/DatabasePool.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace M3U {
@@ -166,14 +167,17 @@ QCoro::Task<> Manager::restorePlaylists(QList<Subscription> subscriptions, QUuid
     }
 
     // Phase 3: colour and title follow the record. Targeted writes: nothing else of the row moves.
+    // Each record finds the first stored playlist with its address; a hundred sources make a
+    // hundred records, so the addresses are spelled out once.
+    QHash<QString, const Playlist*> storedByAddress;
+    storedByAddress.reserve(stored.size());
+    for (const Playlist& candidate : stored) {
+        const QString address = model::urlText(candidate.url);
+        if (!storedByAddress.contains(address))
+            storedByAddress.insert(address, &candidate);
+    }
     for (const Subscription& subscription : subscriptions) {
-        const QString address = model::urlText(*subscription.playlistURL());
-        const Playlist* playlist = nullptr;
-        for (const Playlist& candidate : stored)
-            if (model::urlText(candidate.url) == address) {
-                playlist = &candidate;
-                break;
-            }
+        const Playlist* playlist = storedByAddress.value(model::urlText(*subscription.playlistURL()));
         if (!playlist || !playlist->id)
             continue;
         const qint64 id = *playlist->id;

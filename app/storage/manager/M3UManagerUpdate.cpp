@@ -11,6 +11,7 @@
 #include "app/xtream/XTCDecoder.h"
 #include "app/xtream/XTCError.h"
 #include "platform/concurrency/ParallelMap.h"
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/sql/DatabasePool.h"
 #include "platform/time/Clock.h"
 
@@ -153,6 +154,9 @@ QCoro::Task<Playlist> Manager::merge(Playlist playlist, PlaylistDecodeResult res
         return M3UManagerStore::storeMergedUpdate(db, id, *fresh, updated);
     });
     std::optional<Playlist> written = co_await write;
+    // The fetched channels are freed on the thread pool, as after a first store.
+    QCoro::Task<> release = platform::concurrency::runOffThread([channels = std::move(fresh)]() mutable { channels.reset(); });
+    co_await release;
     // Deleted while it was being fetched: nothing was written, and it stays deleted.
     co_return written ? *written : playlist;
 }
