@@ -1,6 +1,7 @@
 #include "Orvane/video/MPVOGLHelper.h"
 
 #include "Orvane/engine/MPV.h"
+#include "Orvane/video/RenderThread.h"
 
 #include <QElapsedTimer>
 #include <QOffscreenSurface>
@@ -60,16 +61,10 @@ std::unique_ptr<MPVOGLHelper> MPVOGLHelper::create(MPV& engine, QString* error)
         helper->tornDown_ = true;
         return nullptr;
     }
-    if (QOpenGLContext::supportsThreadedOpenGL()) {
-        helper->renderThread_ = new QThread;
-        helper->renderThread_->setObjectName(QStringLiteral("mpv/render"));
-        helper->renderer_ = new QObject;
-        helper->renderer_->moveToThread(helper->renderThread_);
-        helper->context_->moveToThread(helper->renderThread_);
-        helper->renderThread_->start();
-    } else {
-        helper->renderer_ = new QObject(helper.get());
-    }
+    helper->renderThread_ = std::make_unique<RenderThread>(QStringLiteral("mpv/render"), QOpenGLContext::supportsThreadedOpenGL());
+    helper->rendersOffTheGUIThread_ = helper->renderThread_->ownsThread();
+    if (helper->rendersOffTheGUIThread_)
+        helper->context_->moveToThread(helper->renderThread_->thread());
     mpv_render_context_set_update_callback(helper->renderContext_, &MPVOGLHelper::onUpdate, helper.get());
     return helper;
 }
@@ -86,9 +81,8 @@ void MPVOGLHelper::onUpdate(void* context)
 
 void MPVOGLHelper::requestRender()
 {
-    // Queued to the renderer: if it is gone before the call runs, Qt drops the call.
-    if (renderer_)
-        QMetaObject::invokeMethod(renderer_, [this] { render(); }, Qt::QueuedConnection);
+    if (renderThread_)
+        renderThread_->post([this] { render(); });
 }
 
 void MPVOGLHelper::teardown()
@@ -101,13 +95,9 @@ void MPVOGLHelper::teardown()
         return;
     }
     // The GL context belongs to the render thread: it is freed there, then the thread ends.
-    QMetaObject::invokeMethod(renderer_, [this] { releaseGLState(); }, Qt::BlockingQueuedConnection);
-    renderThread_->quit();
-    renderThread_->wait();
-    delete renderer_;
-    renderer_ = nullptr;
-    delete renderThread_;
-    renderThread_ = nullptr;
+    renderThread_->runAndWait([this] { releaseGLState(); });
+    renderThread_->stop();
+    renderThread_.reset();
 }
 
 void MPVOGLHelper::releaseGLState()

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
-#include <QThread>
 
 #include <array>
 #include <atomic>
@@ -19,6 +18,7 @@ class QOpenGLFramebufferObject;
 namespace orvane {
 
 class MPV;
+class RenderThread;
 
 // Owns the engine's OpenGL render context. It renders into offscreen framebuffers of the video's
 // size in a context of its own (shared with the application's widgets), so any number of video
@@ -42,7 +42,7 @@ public:
     // and ends the render thread.
     void teardown();
     bool isTornDown() const { return tornDown_; }
-    bool rendersOffTheGUIThread() const { return renderThread_ != nullptr; }
+    bool rendersOffTheGUIThread() const { return rendersOffTheGUIThread_; }
 
     void setFrameSize(QSize size); // the video's size; a new size makes new framebuffers
     QSize frameSize() const;
@@ -84,8 +84,8 @@ private:
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<QOffscreenSurface> surface_;
     mpv_render_context* renderContext_ = nullptr;
-    QThread* renderThread_ = nullptr;
-    QObject* renderer_ = nullptr; // lives on the render thread; render requests are its events
+    std::unique_ptr<RenderThread> renderThread_;
+    bool rendersOffTheGUIThread_ = false;
 
     mutable std::mutex frameLock_; // the buffers' bookkeeping, shared with the GUI thread
     std::array<Buffer, 4> buffers_;

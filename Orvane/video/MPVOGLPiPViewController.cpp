@@ -2,7 +2,9 @@
 
 #include "Orvane/engine/MPVError.h"
 #include "Orvane/player/MPVPlayer.h"
+#include "Orvane/video/MPVImageSurface.h"
 #include "Orvane/video/MPVOGLHelper.h"
+#include "Orvane/video/MPVSoftwareRenderer.h"
 #include "Orvane/video/MPVVideoSurface.h"
 
 #include <QLabel>
@@ -13,17 +15,17 @@
 namespace orvane {
 
 MPVOGLPiPViewController::MPVOGLPiPViewController(MPVPlayer& player, QWidget* parent)
-    : ui::ViewController(parent), player_(&player)
+    : ui::ViewController(parent), player_(&player), kind_(videoOutputKind())
 {
     auto* layout = new QStackedLayout(this);
     layout->setStackingMode(QStackedLayout::StackAll);
-    surface_ = new MPVVideoSurface(this);
-    surface_->hide(); // until the first frame
+    surface_ = makeSurface(this, true);
+    surface_->widget()->hide(); // until the first frame
     errorLabel_ = new QLabel(this);
     errorLabel_->setAlignment(Qt::AlignCenter);
     errorLabel_->setWordWrap(true);
     errorLabel_->hide();
-    layout->addWidget(surface_);
+    layout->addWidget(surface_->widget());
     layout->addWidget(errorLabel_);
     setAutoFillBackground(true);
     QPalette black = palette();
@@ -65,14 +67,31 @@ void MPVOGLPiPViewController::startEngine()
     engine->startUp(MPV::playbackOptions());
     // The screen saver is kept away by the controller's inhibitor (a desktop has no display
     // layer doing it), so the controller keeps its default here.
+    startRenderer(*engine);
+    engine->installWakeupCallback(); // without a picture, sound and state still work
+}
+
+void MPVOGLPiPViewController::startRenderer(MPV& engine)
+{
     QString error;
-    helper_ = MPVOGLHelper::create(*engine, &error);
-    if (!helper_) {
-        showError(tr("The video output could not be started: %1").arg(error));
-        engine->installWakeupCallback(); // sound and state still work
+    if (kind_ == VideoOutputKind::raster) {
+        softwareRenderer_ = MPVSoftwareRenderer::create(engine, &error);
+        if (!softwareRenderer_) {
+            showError(tr("The video output could not be started: %1").arg(error));
+            return;
+        }
+        static_cast<MPVImageSurface*>(surface_)->setRenderer(softwareRenderer_.get(), true);
+        // Sent from the render thread; frames are drawn at the screen's size, not the video's.
+        connect(softwareRenderer_.get(), &MPVSoftwareRenderer::frameReady, this, &MPVOGLPiPViewController::frameShown,
+                Qt::QueuedConnection);
         return;
     }
-    surface_->setHelper(helper_.get());
+    helper_ = MPVOGLHelper::create(engine, &error);
+    if (!helper_) {
+        showError(tr("The video output could not be started: %1").arg(error));
+        return;
+    }
+    static_cast<MPVVideoSurface*>(surface_)->setHelper(helper_.get());
     connect(helper_.get(), &MPVOGLHelper::frameReady, this, &MPVOGLPiPViewController::frameShown);
     // The frame buffer follows the video's size; the surfaces scale it with its aspect kept.
     auto applySize = [this] {
@@ -84,15 +103,38 @@ void MPVOGLPiPViewController::startEngine()
     };
     connect(player_->info(), &PlaybackInfo::videoSizeChanged, this, applySize);
     applySize();
-    engine->installWakeupCallback();
+}
+
+// The screen's surface, or the picture-in-picture window's, showing this output's frames.
+VideoFrameView* MPVOGLPiPViewController::makeSurface(QWidget* parent, bool isScreen)
+{
+    if (kind_ == VideoOutputKind::raster) {
+        auto* surface = new MPVImageSurface(parent);
+        if (softwareRenderer_)
+            surface->setRenderer(softwareRenderer_.get(), isScreen);
+        return surface;
+    }
+    auto* surface = new MPVVideoSurface(parent);
+    if (helper_)
+        surface->setHelper(helper_.get());
+    return surface;
+}
+
+quint64 MPVOGLPiPViewController::framesRendered() const
+{
+    if (helper_)
+        return helper_->framesRendered();
+    return softwareRenderer_ ? softwareRenderer_->framesRendered() : 0;
 }
 
 void MPVOGLPiPViewController::frameShown()
 {
-    if (surface_->isHidden())
-        surface_->show();
-    if (!pipController_ && helper_)
-        pipController_ = new PictureInPictureController(helper_.get(), this, this);
+    if (tornDown_)
+        return;
+    if (surface_->widget()->isHidden())
+        surface_->widget()->show();
+    if (!pipController_)
+        pipController_ = new PictureInPictureController([this](QWidget* window) { return makeSurface(window, false); }, this, this);
 }
 
 void MPVOGLPiPViewController::teardown()
@@ -104,6 +146,8 @@ void MPVOGLPiPViewController::teardown()
         pipController_->stopPictureInPicture();
     if (helper_)
         helper_->teardown();
+    if (softwareRenderer_)
+        softwareRenderer_->teardown();
     if (player_)
         player_->quit();
 }

@@ -6,18 +6,18 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <atomic>
-
-#include <mpv/render.h>
+#include <memory>
 
 namespace orvane {
 
+class MPVImageSurface;
 class MPVPlayer;
+class MPVSoftwareRenderer;
 
-// An alternative output that needs no OpenGL: libmpv's software renderer draws each frame into
-// an image that the widget paints, scaled with its aspect kept. The application uses the OpenGL
-// output; this one serves machines without a usable GL driver and is what the phone's other two
-// outputs (GLKit and Metal) become here. Slow at high resolutions by nature.
+// An output on its own that needs no OpenGL: libmpv's software renderer draws each frame at the
+// widget's pixel size, scaled with its aspect kept, and the widget copies it. It is what the
+// phone's other two outputs (GLKit and Metal) become here; the application's screens use the
+// picture-in-picture output, which draws the same way where OpenGL is missing.
 class MPVSoftwareViewController : public QWidget, public MPVPlayerController {
     Q_OBJECT
 public:
@@ -27,8 +27,8 @@ public:
     MPVPlayer& player() const override { return *player_; }
     void teardown() override;
     void loadViewIfNeeded();
-    QImage frame() const { return frame_; }
-    quint64 framesRendered() const { return framesRendered_; }
+    QImage frame() const; // the latest drawn
+    quint64 framesRendered() const;
     QString errorText() const { return errorText_; }
 
 protected:
@@ -36,15 +36,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static void onUpdate(void* context);
-    void render();
-
     QPointer<MPVPlayer> player_;
-    mpv_render_context* renderContext_ = nullptr;
-    QImage frame_;
+    std::unique_ptr<MPVSoftwareRenderer> renderer_;
+    MPVImageSurface* surface_ = nullptr;
     QString errorText_;
-    std::atomic<bool> renderPending_{false};
-    quint64 framesRendered_ = 0;
     bool loaded_ = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Orvane/video/VideoFrameView.h"
+
 #include <QOpenGLTextureBlitter>
 #include <QOpenGLWidget>
 #include <QPointer>
@@ -10,14 +12,15 @@ class MPVOGLHelper;
 
 // Shows the helper's latest frame, fitted to the widget with its aspect kept, on black. Several
 // surfaces may show one helper (the screen and the picture-in-picture window).
-class MPVVideoSurface : public QOpenGLWidget {
+class MPVVideoSurface : public QOpenGLWidget, public VideoFrameView {
     Q_OBJECT
 public:
     explicit MPVVideoSurface(QWidget* parent = nullptr);
     ~MPVVideoSurface() override;
 
     void setHelper(MPVOGLHelper* helper);
-    quint64 framesPainted() const { return framesPainted_; }
+    QWidget* widget() override { return this; }
+    quint64 framesPainted() const override { return framesPainted_; }
 
 protected:
     void initializeGL() override;

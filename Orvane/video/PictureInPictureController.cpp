@@ -1,7 +1,6 @@
 #include "Orvane/video/PictureInPictureController.h"
 
-#include "Orvane/video/MPVOGLHelper.h"
-#include "Orvane/video/MPVVideoSurface.h"
+#include "Orvane/video/VideoFrameView.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,8 +14,8 @@
 
 namespace orvane {
 
-PictureInPictureController::PictureInPictureController(MPVOGLHelper* helper, PictureInPicturePlaybackDelegate* delegate,
-                                                       QObject* parent)
+PictureInPictureController::PictureInPictureController(const std::function<VideoFrameView*(QWidget* parent)>& makeSurface,
+                                                       PictureInPicturePlaybackDelegate* delegate, QObject* parent)
     : QObject(parent), delegate_(delegate)
 {
     window_ = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
@@ -26,10 +25,10 @@ PictureInPictureController::PictureInPictureController(MPVOGLHelper* helper, Pic
     auto* layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    surface_ = new MPVVideoSurface(window_);
-    surface_->setHelper(helper);
-    surface_->installEventFilter(this);
-    layout->addWidget(surface_, 1);
+    surface_ = makeSurface(window_);
+    surfaceWidget_ = surface_->widget();
+    surfaceWidget_->installEventFilter(this);
+    layout->addWidget(surfaceWidget_, 1);
 
     auto* controls = new QHBoxLayout;
     controls->setContentsMargins(4, 2, 4, 2);
@@ -80,7 +79,7 @@ void PictureInPictureController::startPictureInPicture()
         window_->move(area.right() - window_->width() - 24, area.bottom() - window_->height() - 24);
     }
     window_->show();
-    delegate_->pictureInPictureDidTransitionToRenderSize(surface_->size());
+    delegate_->pictureInPictureDidTransitionToRenderSize(surfaceWidget_->size());
     emit activeChanged(true);
 }
 
@@ -95,13 +94,13 @@ void PictureInPictureController::stopPictureInPicture()
 // The frameless window moves by dragging its picture.
 bool PictureInPictureController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == surface_ && window_) {
+    if (watched == surfaceWidget_ && window_) {
         if (event->type() == QEvent::MouseButtonPress) {
             dragOffset_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - window_->frameGeometry().topLeft();
         } else if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
             window_->move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - dragOffset_);
         } else if (event->type() == QEvent::Resize) {
-            delegate_->pictureInPictureDidTransitionToRenderSize(surface_->size());
+            delegate_->pictureInPictureDidTransitionToRenderSize(surfaceWidget_->size());
         }
     }
     return QObject::eventFilter(watched, event);

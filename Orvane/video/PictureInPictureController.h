@@ -11,8 +11,7 @@ class QPushButton;
 
 namespace orvane {
 
-class MPVOGLHelper;
-class MPVVideoSurface;
+class VideoFrameView;
 
 // What the picture-in-picture window asks of the output that feeds it.
 class PictureInPicturePlaybackDelegate {
@@ -35,14 +34,16 @@ public:
 class PictureInPictureController : public QObject {
     Q_OBJECT
 public:
-    PictureInPictureController(MPVOGLHelper* helper, PictureInPicturePlaybackDelegate* delegate, QObject* parent = nullptr);
+    // `makeSurface` makes the window's picture, showing the output's frames, in the given parent.
+    PictureInPictureController(const std::function<VideoFrameView*(QWidget* parent)>& makeSurface,
+                               PictureInPicturePlaybackDelegate* delegate, QObject* parent = nullptr);
     ~PictureInPictureController() override;
 
     void startPictureInPicture();
     void stopPictureInPicture();
     bool isPictureInPictureActive() const;
     QWidget* window() const;
-    MPVVideoSurface* surface() const { return surface_; }
+    VideoFrameView* surface() const { return surface_; }
     void refreshControls();
 
 signals:
@@ -54,7 +55,8 @@ protected:
 private:
     PictureInPicturePlaybackDelegate* delegate_;
     QPointer<QWidget> window_;
-    MPVVideoSurface* surface_ = nullptr;
+    VideoFrameView* surface_ = nullptr;
+    QWidget* surfaceWidget_ = nullptr; // the same, compared by address only
     QPushButton* playPause_ = nullptr;
     QPushButton* back_ = nullptr;
     QPushButton* forward_ = nullptr;

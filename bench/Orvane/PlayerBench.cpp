@@ -6,7 +6,7 @@
 #include "Orvane/indexing/MPVIndexingTaskQueue.h"
 #include "Orvane/video/MPVOGLHelper.h"
 #include "Orvane/video/MPVOGLPiPViewController.h"
-#include "Orvane/video/MPVVideoSurface.h"
+#include "Orvane/video/MPVSoftwareRenderer.h"
 #include "Orvane/video/QVPlayerViewController.h"
 
 #include "tests/support/LoopbackServer.h"
@@ -202,24 +202,26 @@ void BM_Playback1080p60_SoftwareGL(benchmark::State& state)
         controller->show();
         controller->play({QUrl::fromLocalFile(clip)}, std::nullopt);
         auto* content = controller->contentViewController();
-        spin([&] { return content->helper() && content->helper()->framesRendered() > 0; }, 15000);
+        spin([&] { return content->framesRendered() > 0; }, 15000);
         QElapsedTimer timer;
         timer.start();
         spin([&] { return controller->player().info()->state() == PlaybackState::idle || timer.elapsed() > 40000; }, 45000);
         const double seconds = timer.nsecsElapsed() / 1e9;
-        auto* helper = content->helper();
         std::promise<std::pair<int64_t, int64_t>> drops;
         controller->player().npc().mpv()->async([&](MPV& m) {
             drops.set_value({m.getInt("frame-drop-count").value_or(-1), m.getInt("vo-drop-frame-count").value_or(-1)});
         });
         const auto [decoderDrops, outputDrops] = drops.get_future().get();
         state.SetIterationTime(seconds);
-        state.counters["frames_rendered"] = double(helper->framesRendered());
+        const double rendered = double(content->framesRendered());
+        const double renderMs = (content->helper() ? content->helper()->renderMicroseconds()
+                                                   : content->softwareRenderer()->renderMicroseconds()) / 1000.0;
+        state.counters["frames_rendered"] = rendered;
         // The engine's own counters miss frames the render API never asked for: count against 60 fps.
-        state.counters["frames_not_shown"] = std::max(0.0, 60.0 * seconds - double(helper->framesRendered()));
+        state.counters["frames_not_shown"] = std::max(0.0, 60.0 * seconds - rendered);
         state.counters["decoder_drops"] = double(decoderDrops);
         state.counters["output_drops"] = double(outputDrops);
-        state.counters["render_ms_per_frame"] = helper->framesRendered() ? helper->renderMicroseconds() / 1000.0 / helper->framesRendered() : 0;
+        state.counters["render_ms_per_frame"] = rendered > 0 ? renderMs / rendered : 0;
         state.counters["painted_frames_main"] = double(content->surface()->framesPainted());
         delete controller;
         QCoreApplication::processEvents();

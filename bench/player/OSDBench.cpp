@@ -13,7 +13,6 @@
 #include "Orvane/player/PlayctrlInfo.h"
 #include "Orvane/video/BrightnessView.h"
 #include "Orvane/video/FullscreenToggle.h"
-#include "Orvane/video/MPVOGLHelper.h"
 #include "Orvane/video/MPVOGLPiPViewController.h"
 #include "Orvane/video/OSDTapCatcher.h"
 #include "Orvane/video/OSDView.h"
@@ -146,7 +145,7 @@ struct ChannelPlayer {
     bool firstFrame()
     {
         auto* content = controller->contentViewController();
-        return waitUntil([&] { return content->helper() && content->helper()->framesRendered() > 0; }, 20000);
+        return waitUntil([&] { return content->framesRendered() > 0; }, 20000);
     }
 
     QTemporaryDir folder;
@@ -186,7 +185,7 @@ void idleOverPlayback(benchmark::State& state, bool withOverlays)
         state.SetIterationTime(seconds);
         state.counters["process_cpu_percent"] = 100.0 * cpu / seconds;
         state.counters["overlay_paints"] = counter.paints;
-        state.counters["frames_rendered"] = double(player.controller->contentViewController()->helper()->framesRendered());
+        state.counters["frames_rendered"] = double(player.controller->contentViewController()->framesRendered());
     }
 }
 

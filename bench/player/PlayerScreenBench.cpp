@@ -9,7 +9,7 @@
 #include "app/storage/loaded/M3UPlaylistInfo.h"
 
 #include "Orvane/video/MPVOGLPiPViewController.h"
-#include "Orvane/video/MPVVideoSurface.h"
+#include "Orvane/video/VideoFrameView.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/theme/Animation.h"

@@ -14,9 +14,8 @@
 
 #include "Orvane/model/PlaybackInfo.h"
 #include "Orvane/player/PlayctrlInfo.h"
-#include "Orvane/video/MPVOGLHelper.h"
 #include "Orvane/video/MPVOGLPiPViewController.h"
-#include "Orvane/video/MPVVideoSurface.h"
+#include "Orvane/video/VideoFrameView.h"
 #include "Orvane/video/QVPlayerViewController.h"
 
 #include "platform/ui/theme/Animation.h"
@@ -132,7 +131,7 @@ struct PlayerView {
     bool firstFrame()
     {
         auto* content = video->contentViewController();
-        return waitUntil([&] { return content->helper() && content->helper()->framesRendered() > 0; }, 20000);
+        return waitUntil([&] { return content->framesRendered() > 0; }, 20000);
     }
 
     std::shared_ptr<platform::sql::DatabasePool> pool;
@@ -154,7 +153,7 @@ void listOpenClose(benchmark::State& state, bool playing)
         return;
     }
     player.controls().setShowOSD(true);
-    const QPointer<MPVVideoSurface> surface = playing ? player.video->contentViewController()->surface() : nullptr;
+    const QPointer<QWidget> surface = playing ? player.video->contentViewController()->surface()->widget() : nullptr;
     QWidget* const surfaceParent = surface ? surface->parentWidget() : nullptr;
     const QPointer<QWidget> frameWidget = player.frame();
     const QWidget* const frameParent = frameWidget->parentWidget();
@@ -190,7 +189,7 @@ void listOpenClose(benchmark::State& state, bool playing)
     state.counters["longestStepMs"] = longestStepNs / 1e6;
     state.counters["meanStepMs"] = steps ? stepNs / 1e6 / steps : 0;
     state.counters["stepsPerSecond"] = movingSeconds > 0 ? steps / movingSeconds : 0;
-    const bool outputKept = (!playing || (surface && surface == player.video->contentViewController()->surface()
+    const bool outputKept = (!playing || (surface && surface == player.video->contentViewController()->surface()->widget()
                                           && surface->parentWidget() == surfaceParent))
                             && frameWidget == player.frame() && frameWidget->parentWidget() == frameParent;
     state.counters["outputKept"] = outputKept;

@@ -1,16 +1,23 @@
-// The OpenGL video output, picture-in-picture and the player view controller, under xvfb.
+// The video outputs (OpenGL and raster), picture-in-picture and the player view controller,
+// under xvfb; the raster output also on Qt's offscreen platform, which has no OpenGL.
 #include "Orvane/engine/MPVNames.h"
 #include "Orvane/video/MPVOGLHelper.h"
 #include "Orvane/video/MPVOGLPiPViewController.h"
+#include "Orvane/video/MPVSoftwareRenderer.h"
 #include "Orvane/video/MPVSoftwareViewController.h"
 #include "Orvane/video/MPVVideoSurface.h"
+#include "Orvane/video/OSDView.h"
+#include "Orvane/video/PlaybackFailedView.h"
 #include "Orvane/video/QVPlayerViewController.h"
+#include "Orvane/video/VideoOutputChoice.h"
 
 #include "tests/Orvane/OrvaneTestSupport.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempHome.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -22,6 +29,29 @@ using namespace orvane;
 using orvanetest::waitUntil;
 
 namespace {
+const char* const outputVariable = "MIRELO_VIDEO_OUTPUT";
+
+// Sets an environment variable for one scope, then restores it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
 class VideoOutputTest : public testsupport::TempHomeTest {
 protected:
     void SetUp() override
@@ -32,56 +62,139 @@ protected:
     orvanetest::ScopedPlayerStorage storage;
 };
 
+// Each output, picked through the variable the application reads.
+class EachVideoOutputTest : public VideoOutputTest, public ::testing::WithParamInterface<VideoOutputKind> {
+protected:
+    EachVideoOutputTest() : output_(outputVariable, GetParam() == VideoOutputKind::openGL ? "gl" : "raster") {}
+
+private:
+    ScopedVariable output_;
+};
+
+std::string outputName(const ::testing::TestParamInfo<VideoOutputKind>& info)
+{
+    return info.param == VideoOutputKind::openGL ? "OpenGL" : "Raster";
+}
+
 bool playing(QVPlayerViewController& controller)
 {
     // Loaded, not just unpaused: a reset leaves the old state until the file is in.
     return controller.player().info()->state() == PlaybackState::playing && controller.player().info()->videoSize().width > 0;
 }
+
+// What the surface shows, read back the way its kind allows.
+QImage shown(VideoFrameView* surface)
+{
+    if (auto* gl = qobject_cast<MPVVideoSurface*>(surface->widget()))
+        return gl->grabFramebuffer();
+    return surface->widget()->grab().toImage();
+}
+
+bool isRed(const QColor& colour) { return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60; }
+bool isBlack(const QColor& colour) { return colour.red() < 30 && colour.green() < 30 && colour.blue() < 30; }
+
+QUrl served(testsupport::LoopbackServer& server, const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    server.serve("/clip.mp4", file.readAll().toStdString(), "video/mp4");
+    return server.url(QStringLiteral("/clip.mp4"));
+}
+
+// Red for long enough to pause, resize and look.
+QString longRedClip()
+{
+    return testsupport::media::make(QStringLiteral("red10s.mp4"), {"-f", "lavfi", "-i", "color=c=red:size=320x240:rate=25:duration=10",
+                                                                  "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+}
 } // namespace
 
-TEST_F(VideoOutputTest, RedClipReadsRedInTheFrameBuffer)
+TEST(VideoOutputChoiceTest, HardwareOpenGLOnlyUnlessAskedAndNeverWithoutOpenGL)
 {
+    const QString intel = QStringLiteral("Mesa Intel(R) UHD Graphics 620 (KBL GT2)");
+    const QString llvmpipe = QStringLiteral("llvmpipe (LLVM 15.0.6, 256 bits)");
+    struct Case {
+        QString requested;
+        bool softwareForced;
+        std::optional<QString> renderer;
+        VideoOutputKind expected;
+    };
+    const Case cases[] = {
+        {"", false, intel, VideoOutputKind::openGL},
+        {"", false, llvmpipe, VideoOutputKind::raster},
+        {"", false, QStringLiteral("softpipe"), VideoOutputKind::raster},
+        {"", false, QStringLiteral("Software Rasterizer"), VideoOutputKind::raster},
+        {"", true, intel, VideoOutputKind::raster},
+        {"", false, std::nullopt, VideoOutputKind::raster},
+        {"gl", false, llvmpipe, VideoOutputKind::openGL},
+        {" GL ", true, llvmpipe, VideoOutputKind::openGL},
+        {"gl", false, std::nullopt, VideoOutputKind::raster}, // nothing to draw through
+        {"raster", false, intel, VideoOutputKind::raster},
+        {"vulkan", false, intel, VideoOutputKind::openGL}, // an unknown value decides nothing
+        {"vulkan", false, llvmpipe, VideoOutputKind::raster},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.requested + " / " + c.renderer.value_or("none")).toStdString() + (c.softwareForced ? " / forced" : ""));
+        EXPECT_EQ(chooseVideoOutput({c.requested, c.softwareForced, c.renderer}), c.expected);
+    }
+}
+
+TEST_F(VideoOutputTest, ForcedSoftwareOpenGLDrawsThroughTheRasterOutputUnlessOpenGLIsAsked)
+{
+    const ScopedVariable software("LIBGL_ALWAYS_SOFTWARE", "1");
+    for (const char* requested : {"", "gl"}) {
+        SCOPED_TRACE(requested);
+        const ScopedVariable output(outputVariable, requested);
+        QVPlayerViewController controller;
+        EXPECT_EQ(controller.contentViewController()->outputKind(), *requested ? VideoOutputKind::openGL : VideoOutputKind::raster);
+    }
+}
+
+TEST_P(EachVideoOutputTest, RedClipOverLoopbackFillsThePicture)
+{
+    testsupport::LoopbackServer server;
     QVPlayerViewController controller;
     controller.resize(320, 240);
     controller.show();
     ASSERT_TRUE(controller.isViewLoaded());
-    ASSERT_TRUE(controller.contentViewController()->errorText().isEmpty())
-        << controller.contentViewController()->errorText().toStdString();
-    controller.play({QUrl::fromLocalFile(testsupport::media::redClip())}, std::nullopt);
-    auto* surface = controller.contentViewController()->surface();
-    ASSERT_TRUE(waitUntil([&] { return surface->isVisible() && surface->framesPainted() > 2; }, 8000));
-    const QImage frame = surface->grabFramebuffer();
+    auto* content = controller.contentViewController();
+    EXPECT_EQ(content->outputKind(), GetParam());
+    ASSERT_TRUE(content->errorText().isEmpty()) << content->errorText().toStdString();
+    controller.play({served(server, testsupport::media::redClip())}, std::nullopt);
+    VideoFrameView* surface = content->surface();
+    ASSERT_TRUE(waitUntil([&] { return surface->widget()->isVisible() && surface->framesPainted() > 2; }, 8000));
+    const QImage frame = shown(surface);
     const QColor centre = frame.pixelColor(frame.width() / 2, frame.height() / 2);
-    EXPECT_GT(centre.red(), 200) << centre.name().toStdString();
-    EXPECT_LT(centre.green(), 60);
-    EXPECT_LT(centre.blue(), 60);
+    EXPECT_TRUE(isRed(centre)) << centre.name().toStdString();
 }
 
-TEST_F(VideoOutputTest, FramesKeepRenderingWhileTheGUIThreadIsBusy)
+TEST_P(EachVideoOutputTest, FramesKeepRenderingWhileTheGUIThreadIsBusy)
 {
     QVPlayerViewController controller;
     controller.resize(320, 240);
     controller.show();
     controller.play({QUrl::fromLocalFile(testsupport::media::multiTrackClip())}, std::nullopt);
-    MPVOGLHelper* helper = controller.contentViewController()->helper();
-    ASSERT_TRUE(waitUntil([&] { return helper->framesRendered() > 2; }, 8000));
-    ASSERT_TRUE(helper->rendersOffTheGUIThread()) << "this display offers no OpenGL off the GUI thread";
+    auto* content = controller.contentViewController();
+    ASSERT_TRUE(waitUntil([&] { return content->framesRendered() > 2; }, 8000));
+    if (GetParam() == VideoOutputKind::openGL) {
+        ASSERT_TRUE(content->helper()->rendersOffTheGUIThread()) << "this display offers no OpenGL off the GUI thread";
+    }
 
     // The GUI thread handles no event here: only a render elsewhere can add frames.
-    const quint64 before = helper->framesRendered();
+    const quint64 before = content->framesRendered();
     QElapsedTimer busy;
     busy.start();
-    while (helper->framesRendered() == before && busy.elapsed() < 10000)
+    while (content->framesRendered() == before && busy.elapsed() < 10000)
         QThread::msleep(5);
-    EXPECT_GT(helper->framesRendered(), before);
+    EXPECT_GT(content->framesRendered(), before);
 
     // The surface shows what was rendered meanwhile.
-    auto* surface = controller.contentViewController()->surface();
+    auto* surface = content->surface();
     const quint64 painted = surface->framesPainted();
     ASSERT_TRUE(waitUntil([&] { return surface->framesPainted() > painted; }, 8000));
 }
 
-TEST_F(VideoOutputTest, PictureInPictureOpensAndClosesWithoutLosingTheStream)
+TEST_P(EachVideoOutputTest, PictureInPictureOpensAndClosesWithoutLosingTheStream)
 {
     QVPlayerViewController controller;
     controller.allowsPictureInPicturePlayback = true;
@@ -95,14 +208,14 @@ TEST_F(VideoOutputTest, PictureInPictureOpensAndClosesWithoutLosingTheStream)
     controller.startPictureInPicture();
     auto* pip = content->pipController();
     ASSERT_TRUE(pip->isPictureInPictureActive());
-    const quint64 before = content->helper()->framesRendered();
+    const quint64 before = content->framesRendered();
     content->player().play();
     ASSERT_TRUE(waitUntil([&] { return pip->surface()->framesPainted() > 2; }, 8000));
-    EXPECT_GT(content->helper()->framesRendered(), before);
+    EXPECT_GT(content->framesRendered(), before);
     pip->stopPictureInPicture();
     EXPECT_FALSE(pip->isPictureInPictureActive());
-    const quint64 afterClose = content->helper()->framesRendered();
-    ASSERT_TRUE(waitUntil([&] { return content->helper()->framesRendered() > afterClose + 2; }, 8000));
+    const quint64 afterClose = content->framesRendered();
+    ASSERT_TRUE(waitUntil([&] { return content->framesRendered() > afterClose + 2; }, 8000));
     EXPECT_TRUE(playing(controller));
 
     // Range: a seekable file has its duration in whole seconds.
@@ -150,17 +263,20 @@ TEST_F(VideoOutputTest, ControlsActOnlyOnLaterChanges)
     EXPECT_FALSE(logs.contains("\"0.5\"") || logs.contains("[\"1.0\", \"absolute+exact\"]\n"));
 }
 
-TEST_F(VideoOutputTest, ClosingWithARepaintQueuedIsClean)
+TEST_P(EachVideoOutputTest, ClosingWithARepaintQueuedIsClean)
 {
     for (int i = 0; i < 3; ++i) {
         auto* controller = new QVPlayerViewController;
         controller->resize(160, 120);
         controller->show();
         controller->play({QUrl::fromLocalFile(testsupport::media::testClip())}, std::nullopt);
-        auto* helper = controller->contentViewController()->helper();
-        ASSERT_TRUE(waitUntil([&] { return helper->framesRendered() > 0; }, 8000));
-        QMetaObject::invokeMethod(helper, [helper] { helper->requestRender(); }, Qt::QueuedConnection);
-        controller->contentViewController()->surface()->update();
+        auto* content = controller->contentViewController();
+        ASSERT_TRUE(waitUntil([&] { return content->framesRendered() > 0; }, 8000));
+        if (auto* helper = content->helper())
+            QMetaObject::invokeMethod(helper, [helper] { helper->requestRender(); }, Qt::QueuedConnection);
+        else
+            content->softwareRenderer()->setFrameSize(QSize(100, 80)); // a render on its way
+        content->surface()->widget()->update();
         delete controller; // the queued render and repaint must find nothing
         QCoreApplication::processEvents();
     }
@@ -184,4 +300,85 @@ TEST_F(VideoOutputTest, SoftwareOutputDrawsTheRedClipWithoutOpenGL)
     EXPECT_LT(centre.green(), 60);
     output.teardown();
     ASSERT_TRUE(waitUntil([&] { return player.info()->state() == PlaybackState::shutDown; }));
+}
+
+TEST_P(EachVideoOutputTest, AStreamThatCannotOpenShowsTheFailureView)
+{
+    testsupport::LoopbackServer server; // nothing served: every request is a 404
+    QVPlayerViewController controller;
+    controller.resize(320, 240);
+    controller.show();
+    controller.play({server.url(QStringLiteral("/missing.mp4"))}, std::nullopt);
+    auto* osd = qobject_cast<OSDView*>(controller.osdView());
+    ASSERT_NE(osd, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return osd->failedView()->isVisible(); }, 8000));
+    EXPECT_FALSE(osd->failedView()->text().isEmpty());
+}
+
+TEST_F(VideoOutputTest, RasterFramesAreDrawnAtTheShownSizeWithTheVideoLetterboxed)
+{
+    const ScopedVariable raster(outputVariable, "raster");
+    QVPlayerViewController controller;
+    controller.resize(480, 120);
+    controller.show();
+    controller.play({QUrl::fromLocalFile(longRedClip())}, std::nullopt);
+    MPVSoftwareRenderer* renderer = controller.contentViewController()->softwareRenderer();
+    ASSERT_NE(renderer, nullptr);
+    const qreal ratio = controller.devicePixelRatioF();
+    auto drawnAt = [&](QSize size) {
+        const QImage frame = renderer->latestFrame();
+        return frame.size() == size * ratio && isRed(frame.pixelColor(frame.width() / 2, frame.height() / 2));
+    };
+    ASSERT_TRUE(waitUntil([&] { return playing(controller) && drawnAt({480, 120}); }, 8000));
+    // 4:3 in a wide box: bars at the sides, drawn by the engine.
+    QImage frame = renderer->latestFrame();
+    EXPECT_TRUE(isBlack(frame.pixelColor(10, frame.height() / 2))) << frame.pixelColor(10, 60).name().toStdString();
+    EXPECT_TRUE(isBlack(frame.pixelColor(frame.width() - 10, frame.height() / 2)));
+    // The surface copies it as it is.
+    auto* surface = controller.contentViewController()->surface();
+    ASSERT_TRUE(waitUntil([&] { return surface->framesPainted() > 0; }, 8000));
+    EXPECT_EQ(shown(surface).size(), QSize(480, 120) * ratio);
+
+    // Paused, a resize still redraws the picture at the new size: bars above and below.
+    controller.player().pause();
+    ASSERT_TRUE(waitUntil([&] { return controller.player().npc().playerState() == MPVPlayer::PlayerState::paused; }, 8000));
+    controller.resize(200, 300);
+    ASSERT_TRUE(waitUntil([&] { return drawnAt({200, 300}); }, 8000));
+    frame = renderer->latestFrame();
+    EXPECT_TRUE(isBlack(frame.pixelColor(frame.width() / 2, 10)));
+    EXPECT_TRUE(isBlack(frame.pixelColor(frame.width() / 2, frame.height() - 10)));
+    ASSERT_TRUE(waitUntil([&] { return shown(surface).size() == QSize(200, 300) * ratio; }, 8000));
+    const QImage painted = shown(surface);
+    EXPECT_TRUE(isRed(painted.pixelColor(painted.width() / 2, painted.height() / 2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, EachVideoOutputTest, ::testing::Values(VideoOutputKind::openGL, VideoOutputKind::raster), outputName);
+
+// Qt's offscreen platform has no OpenGL: the raster output plays there, whatever is asked.
+class OffscreenVideoOutputTest : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            GTEST_SKIP() << "runs on the offscreen platform (its own CTest entry)";
+    }
+    orvanetest::ScopedPlayerStorage storage;
+};
+
+TEST_F(OffscreenVideoOutputTest, PlaysThroughTheRasterOutputEvenWhenOpenGLIsAsked)
+{
+    for (const char* requested : {"", "gl"}) {
+        SCOPED_TRACE(requested);
+        const ScopedVariable output(outputVariable, requested);
+        QVPlayerViewController controller;
+        controller.resize(320, 240);
+        controller.show();
+        auto* content = controller.contentViewController();
+        EXPECT_EQ(content->outputKind(), VideoOutputKind::raster);
+        ASSERT_TRUE(content->errorText().isEmpty()) << content->errorText().toStdString();
+        controller.play({QUrl::fromLocalFile(testsupport::media::redClip())}, std::nullopt);
+        ASSERT_TRUE(waitUntil([&] { return content->surface()->framesPainted() > 2; }, 8000));
+        const QImage frame = shown(content->surface());
+        EXPECT_TRUE(isRed(frame.pixelColor(frame.width() / 2, frame.height() / 2)));
+    }
 }

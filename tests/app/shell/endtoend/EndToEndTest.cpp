@@ -22,7 +22,6 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/MainWindow.h"
 
-#include "Orvane/video/MPVOGLHelper.h"
 #include "Orvane/video/MPVOGLPiPViewController.h"
 
 #include "platform/sql/DatabasePool.h"
@@ -159,8 +158,8 @@ TEST_F(EndToEndTest, SubscribeOpenAndPlayAChannelWithNowAndNext)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (player = qobject_cast<M3UPlayerViewController*>(navigation().topViewController())); }, cap));
     navigation().finishTransition();
     ASSERT_TRUE(QTest::qWaitFor([&] { return player->videoViewController() != nullptr; }, cap));
-    orvane::MPVOGLHelper* helper = player->videoViewController()->contentViewController()->helper();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return helper->framesRendered() > 0; }, cap)) << "a frame of the stream is drawn";
+    orvane::MPVOGLPiPViewController* output = player->videoViewController()->contentViewController();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output->framesRendered() > 0; }, cap)) << "a frame of the stream is drawn";
     EXPECT_EQ(server.requests("/clip.mp4").empty(), false);
 
     // Now: the channel bar ends with the programme on now.
