@@ -7,6 +7,7 @@
 #include "Orvane/video/MPVOGLHelper.h"
 #include "Orvane/video/MPVOGLPiPViewController.h"
 #include "Orvane/video/MPVSoftwareRenderer.h"
+#include "Orvane/video/VideoFrameView.h"
 #include "Orvane/video/QVPlayerViewController.h"
 
 #include "tests/support/LoopbackServer.h"
