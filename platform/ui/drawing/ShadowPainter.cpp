@@ -8,6 +8,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -51,15 +52,13 @@ void blurAlpha(QImage& alpha, qreal radius)
 
 } // namespace
 
-QPixmap ShadowPainter::shadowPixmap(QSize shapeSize, qreal cornerRadius, const Shadow& shadow, int* marginOut)
+namespace {
+
+int marginFor(const ShadowPainter::Shadow& shadow) { return int(std::ceil(shadow.blurRadius * 2)) + 1; }
+
+// The blurred, tinted shadow of a shape of that size, `margin` pixels around it for the blur.
+QImage makeShadow(QSize shapeSize, qreal cornerRadius, const ShadowPainter::Shadow& shadow, int margin)
 {
-    const int margin = int(std::ceil(shadow.blurRadius * 2)) + 1;
-    if (marginOut)
-        *marginOut = margin;
-    const QString key = QStringLiteral("%1x%2/%3/%4/%5").arg(shapeSize.width()).arg(shapeSize.height()).arg(cornerRadius)
-                            .arg(shadow.blurRadius).arg(shadow.color.rgba());
-    if (QPixmap* hit = cache().object(key))
-        return *hit;
     QImage alpha(shapeSize + QSize(2 * margin, 2 * margin), QImage::Format_Alpha8);
     alpha.fill(0);
     {
@@ -78,10 +77,34 @@ QPixmap ShadowPainter::shadowPixmap(QSize shapeSize, qreal cornerRadius, const S
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(tinted.rect(), shadow.color);
     }
-    auto* pixmap = new QPixmap(QPixmap::fromImage(tinted));
+    return tinted;
+}
+
+QPixmap cached(const QString& key, const std::function<QImage()>& make)
+{
+    if (QPixmap* hit = cache().object(key))
+        return *hit;
+    const QImage image = make();
+    auto* pixmap = new QPixmap(QPixmap::fromImage(image));
     const QPixmap result = *pixmap;
-    cache().insert(key, pixmap, std::max<qsizetype>(1, tinted.sizeInBytes() / 1024));
+    cache().insert(key, pixmap, std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     return result;
+}
+
+QString key(QSize shapeSize, qreal cornerRadius, const ShadowPainter::Shadow& shadow)
+{
+    return QStringLiteral("%1x%2/%3/%4/%5").arg(shapeSize.width()).arg(shapeSize.height()).arg(cornerRadius)
+        .arg(shadow.blurRadius).arg(shadow.color.rgba());
+}
+
+} // namespace
+
+QPixmap ShadowPainter::shadowPixmap(QSize shapeSize, qreal cornerRadius, const Shadow& shadow, int* marginOut)
+{
+    const int margin = marginFor(shadow);
+    if (marginOut)
+        *marginOut = margin;
+    return cached(key(shapeSize, cornerRadius, shadow), [&] { return makeShadow(shapeSize, cornerRadius, shadow, margin); });
 }
 
 int ShadowPainter::cachedCount() { return int(cache().count()); }
@@ -90,27 +113,45 @@ void ShadowPainter::paint(QPainter& painter, const QRectF& shape, qreal cornerRa
 {
     if (shape.isEmpty() || shadow.color.alpha() == 0)
         return;
-    int margin = 0;
-    const QPixmap pixmap = shadowPixmap(shape.size().toSize(), cornerRadius, shadow, &margin);
-    const QPointF origin = shape.topLeft() + shadow.offset - QPointF(margin, margin);
-    painter.save();
-    if (shadow.keepEdge) {
-        // Only the band beyond the kept edge: the half of the plane on that side of the centre.
-        const QRectF area(origin, QSizeF(pixmap.size()));
-        const QPointF c = shape.center();
-        QRectF keep = area;
-        switch (*shadow.keepEdge) {
-        case Qt::TopEdge: keep.setBottom(c.y()); break;
-        case Qt::BottomEdge: keep.setTop(c.y()); break;
-        case Qt::LeftEdge: keep.setRight(c.x()); break;
-        case Qt::RightEdge: keep.setLeft(c.x()); break;
+    const int margin = marginFor(shadow);
+    const QSize size = shape.size().toSize();
+    // The picture lands on whole pixels, as a pixmap is drawn; the shape is cut out of the kept
+    // picture at its exact place within it. Never under the shape itself (a translucent fill over
+    // it would turn grey), and a paint draws one pixmap, unclipped.
+    const QPointF exact = shape.topLeft() + shadow.offset - QPointF(margin, margin);
+    const QPointF origin(qRound(exact.x()), qRound(exact.y()));
+    const QPointF hole = shape.topLeft() - origin;
+    const QString cutKey = QStringLiteral("cut/%1/%2x%3/%4,%5")
+                               .arg(key(size, cornerRadius, shadow))
+                               .arg(shape.width())
+                               .arg(shape.height())
+                               .arg(hole.x())
+                               .arg(hole.y());
+    const QPixmap pixmap = cached(cutKey, [&] {
+        QImage picture = makeShadow(size, cornerRadius, shadow, margin);
+        {
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setCompositionMode(QPainter::CompositionMode_Clear);
+            p.fillPath(Shapes::continuousRoundedRect(QRectF(hole, shape.size()), cornerRadius), Qt::black);
         }
-        painter.setClipRect(keep, Qt::IntersectClip);
+        return picture;
+    });
+    if (!shadow.keepEdge) {
+        painter.drawPixmap(origin, pixmap);
+        return;
     }
-    // Never under the shape itself: a translucent fill over it would turn grey.
-    QPainterPath outside;
-    outside.addRect(QRectF(origin, QSizeF(pixmap.size()) / pixmap.devicePixelRatio()));
-    painter.setClipPath(outside.subtracted(Shapes::continuousRoundedRect(shape, cornerRadius)), Qt::IntersectClip);
+    // Only the band beyond the kept edge: the half of the plane on that side of the centre.
+    QRectF keep(origin, QSizeF(pixmap.size()));
+    const QPointF c = shape.center();
+    switch (*shadow.keepEdge) {
+    case Qt::TopEdge: keep.setBottom(c.y()); break;
+    case Qt::BottomEdge: keep.setTop(c.y()); break;
+    case Qt::LeftEdge: keep.setRight(c.x()); break;
+    case Qt::RightEdge: keep.setLeft(c.x()); break;
+    }
+    painter.save();
+    painter.setClipRect(keep, Qt::IntersectClip);
     painter.drawPixmap(origin, pixmap);
     painter.restore();
 }

@@ -61,6 +61,7 @@ TEST(KitDrawingTest, ShadowsAreMadeOncePerShapeAndCanKeepOneEdge)
     EXPECT_GT(qAlpha(image.pixel(50, 27)), 0);  // soft beyond the top edge
     EXPECT_GT(qAlpha(image.pixel(50, 72)), 0);  // and the bottom edge
     EXPECT_EQ(qAlpha(image.pixel(50, 5)), 0);   // fades within its blur
+    EXPECT_EQ(qAlpha(image.pixel(50, 50)), 0);  // never under the shape
 
     image.fill(Qt::transparent);
     shadow.keepEdge = Qt::BottomEdge;
@@ -70,6 +71,17 @@ TEST(KitDrawingTest, ShadowsAreMadeOncePerShapeAndCanKeepOneEdge)
     }
     EXPECT_EQ(qAlpha(image.pixel(50, 27)), 0);
     EXPECT_GT(qAlpha(image.pixel(50, 72)), 0);
+
+    // An offset shadow is still kept from under the shape, wherever the offset moves it.
+    image.fill(Qt::transparent);
+    shadow.keepEdge.reset();
+    shadow.offset = QPointF(0, 6);
+    {
+        QPainter p(&image);
+        ShadowPainter::paint(p, QRectF(30, 30, 40, 40), 8, shadow);
+    }
+    EXPECT_EQ(qAlpha(image.pixel(50, 66)), 0);
+    EXPECT_GT(qAlpha(image.pixel(50, 74)), 0);
 }
 
 TEST(KitDrawingTest, MaterialsThickenInOrderInBothAppearances)
