@@ -235,10 +235,9 @@ void M3UHomeViewController::playlistDidChange(const std::optional<M3U::Playlist>
     if (!playlist_ || (old && *old == *playlist_))
         return;
     for (ui::ViewController* child : childViewControllers()) {
-        if (auto* collection = qobject_cast<M3UPlaylistViewController*>(child))
-            collection->stopIndexing();
         // A screen taken out follows no setting until it goes: the filter cleared below would
-        // otherwise rebuild its whole list once more.
+        // otherwise rebuild its whole list once more. Its probes stop when it goes, and its
+        // thumbnail database closes off the GUI thread then.
         QObject::disconnect(&platform::settings::SettingsNotifier::instance(), nullptr, child, nullptr);
         child->removeFromParentCompletely();
         child->deleteLater();
