@@ -144,6 +144,10 @@ TEST(CollectionViewTest, OnlyCellsNearTheViewportExist)
     f.source->apply(s);
     const int onScreen = f.view.visibleCellCount();
     EXPECT_GT(onScreen, 0);
+    // A first fill shows its cells together with the viewport: both end up shown.
+    EXPECT_TRUE(f.view.viewport()->isVisible());
+    for (const IndexPath& path : f.view.indexPathsForVisibleItems())
+        EXPECT_TRUE(f.view.cellForItem(path)->isVisible());
     EXPECT_LT(onScreen, 200);
     for (int step = 0; step < 50; ++step)
         f.view.setContentOffset(f.view.contentOffset() + 997);
