@@ -175,6 +175,7 @@ void MPVIndexingTask::handleEvent(const MPVEvent& event)
         break;
     case MPV_EVENT_VIDEO_RECONFIG:
         log().debug(QStringLiteral("video reconfig"));
+        rememberDimension();
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         log().debug(QStringLiteral("playback restart"));
@@ -210,6 +211,7 @@ void MPVIndexingTask::requestScreenshot()
         return;
     }
     screenshotRequested_ = true;
+    rememberDimension();
     commandAsync(mpvname::screenshotToFile, {screenshotPath(playlist_.front()), QString::fromLatin1(mpvname::screenshotVideo)},
                  screenshotReplyBase + probe_.latestNumber());
 }
@@ -236,6 +238,7 @@ void MPVIndexingTask::loadFirst()
     screenshotTaken_ = false;
     measure_.reset();
     vid_ = 0;
+    configuredDimension_ = QSizeF();
     std::vector<std::optional<QString>> args{playlist_.front().toString(QUrl::FullyEncoded), QString::fromLatin1(mpvname::replace)};
     if (MPV_CLIENT_API_VERSION >= MPV_MAKE_VERSION(2, 3) && mpv_client_api_version() >= MPV_MAKE_VERSION(2, 3))
         args.push_back(QStringLiteral("-1"));
@@ -253,7 +256,9 @@ void MPVIndexingTask::report(const QUrl& url)
 {
     const QString path = screenshotPath(url);
     MPVIndexingResult result;
-    result.videoDimension = QSizeF(double(getInt(mpvname::width).value_or(0)), double(getInt(mpvname::height).value_or(0)));
+    result.videoDimension = currentDimension();
+    if (result.videoDimension.isEmpty())
+        result.videoDimension = configuredDimension_;
     result.millisecondsLoading = measure_ ? measure_->milliseconds : 0;
     result.fps = int64_t(getDouble(mpvname::containerFps).value_or(0));
     const std::optional<QUrl> screenshot =
@@ -265,6 +270,17 @@ void MPVIndexingTask::report(const QUrl& url)
     }
     if (delegate)
         delegate->taskDidFinish(*this, url, screenshot, result);
+}
+
+QSizeF MPVIndexingTask::currentDimension()
+{
+    return QSizeF(double(getInt(mpvname::width).value_or(0)), double(getInt(mpvname::height).value_or(0)));
+}
+
+void MPVIndexingTask::rememberDimension()
+{
+    if (const QSizeF dimension = currentDimension(); !dimension.isEmpty())
+        configuredDimension_ = dimension;
 }
 
 void MPVIndexingTask::advance(uint64_t generation)

@@ -96,6 +96,8 @@ private:
     void setState(PlaybackState state);
     void loadFirst();
     void requestScreenshot();
+    QSizeF currentDimension();
+    void rememberDimension();
     void advance(uint64_t generation);
     void report(const QUrl& url);
     void destroyHandle();
@@ -113,6 +115,9 @@ private:
     PlaybackState state_ = PlaybackState::idle;
     std::atomic<PlaybackState> stateSnapshot_{PlaybackState::idle};
     int64_t vid_ = 0;
+    // The picture's size as the video was configured: a short clip may have ended, and its
+    // video output gone, by the time the screenshot's reply comes.
+    QSizeF configuredDimension_;
     std::deque<QUrl> playlist_;
     std::optional<TimeMeasure> measure_;
     platform::concurrency::LatestRequest probe_; // one request per loaded address

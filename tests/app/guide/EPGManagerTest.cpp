@@ -205,7 +205,6 @@ TEST_F(EPGManagerTest, AHostileServerEndsTheRefreshAndLeavesTheStoredGuideAndThe
     const qint64 programmes = count(R"(SELECT COUNT(*) FROM "programInfo")");
     ASSERT_GT(programmes, 0);
 
-    platform::settings::AppDefaults<qint64>::setValueForKey(500, platform::net::RequestDeadlineKey::guide);
     platform::settings::AppDefaults<qint64>::setValueForKey(4 * 1024 * 1024, EPG::SettingsKey::maxUnpackedBytes);
     LoopbackServer::Reply trickle = guideReply(guidetest::gzip(guidetest::smallGuide()));
     trickle.trickleMs = 50;
@@ -214,16 +213,20 @@ TEST_F(EPGManagerTest, AHostileServerEndsTheRefreshAndLeavesTheStoredGuideAndThe
     LoopbackServer::Reply brokenEncoding = guideReply(QByteArray(4096, 'x'));
     brokenEncoding.headers.insert({"Content-Encoding", "gzip"});
     using Kind = platform::net::HttpError::Kind;
+    // Only the trickle is meant to meet the deadline: the others get one that a loaded machine
+    // cannot reach before their own failure.
     const struct {
         const char* name;
         LoopbackServer::Reply reply;
+        qint64 deadlineMs;
         Kind kind;
     } cases[] = {
-        {"one byte now and then", trickle, Kind::Timeout},
-        {"a body without end", endless, Kind::TooLarge},
-        {"a content encoding that does not decode", brokenEncoding, Kind::Network},
+        {"one byte now and then", trickle, 1000, Kind::Timeout},
+        {"a body without end", endless, 60000, Kind::TooLarge},
+        {"a content encoding that does not decode", brokenEncoding, 60000, Kind::Network},
     };
     for (const auto& c : cases) {
+        platform::settings::AppDefaults<qint64>::setValueForKey(c.deadlineMs, platform::net::RequestDeadlineKey::guide);
         server.serve("/guide.xml.gz", c.reply);
         try {
             runTask(manager->update(url, true));
