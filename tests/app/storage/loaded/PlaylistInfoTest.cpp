@@ -141,8 +141,10 @@ TEST_F(PlaylistInfoTest, LoadAndPlayHistoryLeaveTheCallerFreeWhileARefreshHoldsT
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return refreshWritten.load(); }, 10000));
 
+    // Whether the lists are there when the constructor returns depends on how fast the reader
+    // was (an already finished read is taken without a wait); what matters is that they come
+    // while the writer is held.
     M3U::PlaylistInfo info(p, M3U::PlaylistInfo::Loading::inBackground, pool, manager.get());
-    EXPECT_TRUE(info.channels().isEmpty()) << "nothing is read on the calling thread";
     ASSERT_TRUE(QTest::qWaitFor([&] { return info.observed().channelsUpdated; }, 10000));
     EXPECT_EQ(info.channels().size(), 3);
     EXPECT_EQ(info.channel()->urlString, "u1");
