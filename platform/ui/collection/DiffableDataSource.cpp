@@ -1,5 +1,7 @@
 #include "platform/ui/collection/DiffableDataSource.h"
 
+#include "platform/concurrency/RunOffThread.h"
+
 namespace ui::diffing {
 
 std::vector<bool> longestIncreasing(const std::vector<int>& values)
@@ -26,6 +28,13 @@ std::vector<bool> longestIncreasing(const std::vector<int>& values)
     for (long i = long(tails.back()); i >= 0; i = previous[size_t(i)])
         kept[size_t(i)] = true;
     return kept;
+}
+
+void release(std::shared_ptr<const void> snapshot)
+{
+    if (!snapshot || snapshot.use_count() > 1)
+        return; // shared: its last holder frees it
+    platform::concurrency::runOffThread([last = std::move(snapshot)]() mutable { last.reset(); });
 }
 
 } // namespace ui::diffing

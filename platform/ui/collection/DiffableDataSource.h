@@ -13,6 +13,9 @@ namespace diffing {
 // Positions (into `values`) of one longest strictly increasing subsequence: the items that keep
 // their relative order; every other common item counts as moved.
 std::vector<bool> longestIncreasing(const std::vector<int>& values);
+// Lets go of a replaced snapshot on the thread pool: freeing ten thousand items holds the GUI
+// thread for a millisecond. Whoever still shares it frees it later, wherever.
+void release(std::shared_ptr<const void> snapshot);
 } // namespace diffing
 
 // Feeds a collection view from snapshots of identifiers. Applying a snapshot compares it with the
@@ -158,11 +161,15 @@ public:
         Q_UNUSED(animatingDifferences);
         auto shared = std::make_shared<Snapshot>(std::move(next));
         shared->ensureIndexes();
-        const CollectionUpdate update = difference(current_, shared);
-        shared->clearReloads();
-        current_ = shared;
-        if (view_)
-            view_->performBatchUpdates(update);
+        std::shared_ptr<Snapshot> old = current_;
+        {
+            const CollectionUpdate update = difference(current_, shared);
+            shared->clearReloads();
+            current_ = shared;
+            if (view_)
+                view_->performBatchUpdates(update);
+        }
+        diffing::release(std::move(old));
     }
     // Shows `next` without comparing: every cell is made again.
     void applySnapshotUsingReloadData(Snapshot next)
