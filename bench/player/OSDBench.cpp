@@ -3,6 +3,7 @@
 // position slider's fill follows the pointer while the engine pushes its position.
 // Run: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb ./player_bench
 #include "bench/support/BenchmarkMain.h"
+#include "bench/support/ThreadCpuClock.h"
 #include "bench/support/WaitUntil.h"
 #include "app/guide/database/EPGDatabase.h"
 #include "app/player/M3UOSDChannelView.h"
@@ -256,12 +257,7 @@ struct StubPlayer {
     double position = 0;
 };
 
-double guiThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
+double guiThreadCpuSeconds() { return bench::threadCpuNanoseconds() / 1e9; }
 
 void idleOverStillFrame(benchmark::State& state, bool withOverlays)
 {

@@ -1,8 +1,11 @@
 // Channel player figures on loopback with a warm engine: zapping (N to the first frame of the next
 // channel) for HLS channels and for portal channels whose link the portal makes on each zap, the
-// longest the GUI thread stayed busy meanwhile, and pushing the screen to its first frame.
+// longest the GUI thread stayed busy meanwhile (by the wall clock, and in its own CPU time, which
+// a loaded machine does not stretch), and pushing the screen to its first frame.
 // Run: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb ./player_screen_bench
+// (MIRELO_VIDEO_OUTPUT=gl or raster picks the video output; the label names the one measured).
 #include "bench/support/BenchmarkMain.h"
+#include "bench/support/ThreadCpuClock.h"
 #include "app/player/M3UPlayerViewController.h"
 #include "app/player/M3UVideoViewController.h"
 #include "app/shell/AppServices.h"
@@ -88,8 +91,14 @@ M3U::Channel channel(qint64 id, const QString& title, const QString& url)
     return c;
 }
 
+// The longest single turn of the event loop, by the wall clock and by the GUI thread's CPU time.
+struct LongestTurn {
+    qint64 wallNs = 0;
+    qint64 cpuNs = 0;
+};
+
 // Runs the event loop until `done`, keeping the longest single turn.
-bool spin(const std::function<bool()>& done, int timeoutMs, qint64* longestTurnNs = nullptr)
+bool spin(const std::function<bool()>& done, int timeoutMs, LongestTurn* longest = nullptr)
 {
     QElapsedTimer total;
     total.start();
@@ -98,9 +107,12 @@ bool spin(const std::function<bool()>& done, int timeoutMs, qint64* longestTurnN
             return false;
         QElapsedTimer turn;
         turn.start();
+        const qint64 cpuBefore = bench::threadCpuNanoseconds();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (longestTurnNs)
-            *longestTurnNs = std::max(*longestTurnNs, turn.nsecsElapsed());
+        if (longest) {
+            longest->wallNs = std::max(longest->wallNs, turn.nsecsElapsed());
+            longest->cpuNs = std::max(longest->cpuNs, bench::threadCpuNanoseconds() - cpuBefore);
+        }
     }
     return true;
 }
@@ -118,7 +130,7 @@ struct Player {
     }
     M3UVideoViewController* video() const { return screen->videoViewController(); }
     // The frame painted after the channel at `url` loaded.
-    bool waitForFrameOf(const QUrl& url, qint64* longestTurnNs = nullptr)
+    bool waitForFrameOf(const QUrl& url, LongestTurn* longest = nullptr)
     {
         std::optional<quint64> paintedAtLoad;
         return spin([&] {
@@ -130,7 +142,7 @@ struct Player {
             if (!paintedAtLoad && info.currentURL() == url && info.videoSize().width > 0)
                 paintedAtLoad = painted;
             return paintedAtLoad && painted > *paintedAtLoad;
-        }, 15000, longestTurnNs);
+        }, 15000, longest);
     }
     ui::AnimationsDisabled still;
     ui::NavigationController* navigation;
@@ -164,7 +176,7 @@ void zap(benchmark::State& state, bool portal)
         return;
     }
     std::vector<double> zaps;
-    qint64 longestTurn = 0;
+    LongestTurn longestTurn;
     bool forward = true;
     for (auto _ : state) {
         const QUrl target = server.url(forward ? QStringLiteral("/two/index.m3u8") : QStringLiteral("/one/index.m3u8"));
@@ -184,7 +196,9 @@ void zap(benchmark::State& state, bool portal)
     }
     std::sort(zaps.begin(), zaps.end());
     state.counters["median_ms"] = zaps[zaps.size() / 2] * 1000;
-    state.counters["gui_longest_turn_ms"] = longestTurn / 1e6;
+    state.counters["gui_longest_turn_ms"] = longestTurn.wallNs / 1e6;
+    state.counters["gui_longest_turn_cpu_ms"] = longestTurn.cpuNs / 1e6;
+    state.SetLabel(player.video()->contentViewController()->outputKind() == orvane::VideoOutputKind::raster ? "raster" : "gl");
 }
 
 void BM_Zap_LoopbackHLS(benchmark::State& state) { zap(state, false); }

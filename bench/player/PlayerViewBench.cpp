@@ -1,9 +1,11 @@
 // The channel player view over 1080p playback in a tall window, where opening the list halves the
 // video: the GUI thread's time for each step of the spring that moves the video frame, the steps
 // per second, whether the video output survives the move untouched, and the channel bar's paints
-// while it is hidden.
+// while it is hidden. Steps are timed by the wall clock and in the GUI thread's own CPU time.
 // Run: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb ./player_view_bench
+// (MIRELO_VIDEO_OUTPUT=gl or raster picks the video output; the label names the one measured).
 #include "bench/support/BenchmarkMain.h"
+#include "bench/support/ThreadCpuClock.h"
 #include "bench/support/WaitUntil.h"
 #include "app/guide/database/EPGDatabase.h"
 #include "app/player/M3UOSDChannelView.h"
@@ -158,7 +160,7 @@ void listOpenClose(benchmark::State& state, bool playing)
     const QPointer<QWidget> frameWidget = player.frame();
     const QWidget* const frameParent = frameWidget->parentWidget();
     Watcher frame(frameWidget);
-    qint64 longestStepNs = 0, stepNs = 0;
+    qint64 longestStepNs = 0, stepNs = 0, longestStepCpuNs = 0, stepCpuNs = 0;
     int steps = 0;
     double movingSeconds = 0;
     for (auto _ : state) {
@@ -171,11 +173,15 @@ void listOpenClose(benchmark::State& state, bool playing)
             const int before = frame.resizes;
             QElapsedTimer turn;
             turn.start();
+            const qint64 cpuBefore = bench::threadCpuNanoseconds();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
             if (frame.resizes != before) {
                 const qint64 ns = turn.nsecsElapsed();
+                const qint64 cpuNs = bench::threadCpuNanoseconds() - cpuBefore;
                 longestStepNs = std::max(longestStepNs, ns);
                 stepNs += ns;
+                longestStepCpuNs = std::max(longestStepCpuNs, cpuNs);
+                stepCpuNs += cpuNs;
                 ++steps;
             }
             if (whole.elapsed() > 5000) {
@@ -188,6 +194,10 @@ void listOpenClose(benchmark::State& state, bool playing)
     }
     state.counters["longestStepMs"] = longestStepNs / 1e6;
     state.counters["meanStepMs"] = steps ? stepNs / 1e6 / steps : 0;
+    state.counters["longestStepCpuMs"] = longestStepCpuNs / 1e6;
+    state.counters["meanStepCpuMs"] = steps ? stepCpuNs / 1e6 / steps : 0;
+    if (playing)
+        state.SetLabel(player.video->contentViewController()->outputKind() == VideoOutputKind::raster ? "raster" : "gl");
     state.counters["stepsPerSecond"] = movingSeconds > 0 ? steps / movingSeconds : 0;
     const bool outputKept = (!playing || (surface && surface == player.video->contentViewController()->surface()->widget()
                                           && surface->parentWidget() == surfaceParent))
