@@ -107,14 +107,16 @@ ui::Toolbar& M3UHomeViewController::bottomBar()
 
 void M3UHomeViewController::viewDidLoad()
 {
+    // Each of these lays the bar out again: only what is not so already is set.
     if (ui::NavigationController* navigation = navigationController()) {
         const QList<ui::ViewController*> stack = navigation->viewControllers();
         const int at = int(stack.indexOf(this));
-        if (at > 0)
-            stack[at - 1]->navigationItem()->setBackButtonTitle(tr("Mirelo"));
+        const QString backTitle = tr("Mirelo");
+        if (at > 0 && stack[at - 1]->navigationItem()->backButtonTitle() != backTitle)
+            stack[at - 1]->navigationItem()->setBackButtonTitle(backTitle);
+        if (!navigation->prefersLargeTitles())
+            navigation->setPrefersLargeTitles(true);
     }
-    if (ui::NavigationController* navigation = navigationController())
-        navigation->setPrefersLargeTitles(true);
     navigationItem()->setLargeTitleDisplayMode(ui::NavigationItem::LargeTitleDisplayMode::Always);
     navigationItem()->setRightBarButtonItem(nullptr);
     progress_ = 0;

@@ -142,6 +142,17 @@ M3UIndexingStore::Preparation M3UIndexingStore::prepare(std::shared_ptr<M3UIndex
     return preparation;
 }
 
+namespace {
+// What a start leaves (ten thousand rows, say) is freed on the pool, used or not: freeing it on the
+// GUI thread holds it for milliseconds.
+template <typename Value>
+QCoro::Task<> releasedOffThread(Value value)
+{
+    // Moved out and dropped inside the work: the job itself may be let go of on this thread.
+    return platform::concurrency::runOffThread([left = std::move(value)]() mutable { Value gone = std::move(left); });
+}
+} // namespace
+
 QCoro::Task<> M3UIndexingStore::startIndexing()
 {
     QPointer<M3UIndexingStore> self(this);
@@ -152,8 +163,11 @@ QCoro::Task<> M3UIndexingStore::startIndexing()
     auto preparing = platform::concurrency::runOffThread(
         [manager, channels = playlistInfo_->channels()] { return prepare(manager, channels); });
     Preparation preparation = co_await preparing;
-    if (!self || manager->isClosed())
+    if (!self || manager->isClosed()) {
+        auto dropping = releasedOffThread(std::move(preparation));
+        co_await dropping;
         co_return;
+    }
 
     const bool firstResults = indexingMap_.isEmpty() && screenshotVideoURLs_.isEmpty();
     bool screenshotsChanged = false;
@@ -185,9 +199,7 @@ QCoro::Task<> M3UIndexingStore::startIndexing()
         }
         updateProgress();
     }
-    // What the start leaves (ten thousand rows, say) is freed on the pool: freeing it here holds
-    // the GUI thread for milliseconds.
-    auto freeing = platform::concurrency::runOffThread([left = std::move(preparation)] { Q_UNUSED(left); });
+    auto freeing = releasedOffThread(std::move(preparation));
     co_await freeing;
     co_await indexing;
 }
