@@ -1,6 +1,7 @@
 // The channel browser at the size the issue names: 10,000 channels in 500 groups. Push to the
-// first tiles (and the longest the GUI thread stays busy meanwhile), a keystroke to a repainted
-// grid, and a scroll frame, with how many tiles are alive against how many show.
+// first tiles (and the longest the GUI thread stays busy meanwhile, by the wall clock and in its
+// own CPU time), a keystroke to a repainted grid, and a scroll frame, with how many tiles are
+// alive against how many show.
 #include "bench/support/BenchmarkMain.h"
 #include "bench/support/BusyWatch.h"
 #include "bench/support/WaitUntil.h"
@@ -124,6 +125,7 @@ void BM_PushToFirstTiles(benchmark::State& state)
         warmUp.waitForSettled();
     }
     qint64 longest = 0;
+    qint64 longestCpu = 0;
     for (auto _ : state) {
         bench::BusyWatch watch;
         auto screen = std::make_unique<Screen>(stage, data);
@@ -132,10 +134,12 @@ void BM_PushToFirstTiles(benchmark::State& state)
         state.PauseTiming();
         screen->waitForSettled();
         longest = std::max(longest, watch.longest);
+        longestCpu = std::max(longestCpu, watch.longestCpu);
         screen.reset();
         state.ResumeTiming();
     }
     state.counters["longestBusyMs"] = double(longest) / 1e6;
+    state.counters["longestBusyCpuMs"] = double(longestCpu) / 1e6;
 }
 BENCHMARK(BM_PushToFirstTiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

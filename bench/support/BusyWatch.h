@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/support/ThreadCpuClock.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -8,12 +10,15 @@
 namespace bench {
 
 // The longest stretch between two turns of the GUI thread's event loop while it lives: how long
-// the window could not have answered the user.
+// the window could not have answered the user. Beside the wall clock, the longest such stretch in
+// the GUI thread's own CPU time, which a loaded machine does not stretch.
 struct BusyWatch {
     QTimer tick;
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
+    qint64 lastCpu = threadCpuNanoseconds();
+    qint64 longestCpu = 0;
 
     BusyWatch()
     {
@@ -22,6 +27,9 @@ struct BusyWatch {
             const qint64 now = clock.nsecsElapsed();
             longest = std::max(longest, now - last);
             last = now;
+            const qint64 cpu = threadCpuNanoseconds();
+            longestCpu = std::max(longestCpu, cpu - lastCpu);
+            lastCpu = cpu;
         });
         clock.start();
         tick.start();
