@@ -14,6 +14,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/browser/M3UHomeNavigationController.h"
 #include "app/browser/M3UHomeViewController.h"
+#include "app/storage/loaded/M3UPlaylistInfo.h"
 #include "app/browser/M3UPlaylistViewController.h"
 #include "app/storage/database/M3UDatabase.h"
 #include "app/storage/database/M3URequests.h"
@@ -144,6 +145,15 @@ bool listPainted(shell::MainWindow& window)
     return list && list->visibleCellCount() > 0;
 }
 
+// The home screen is on top and shows the channels of its playlist as stored now: pushed once the
+// stored sources were read, and loaded again after a refresh wrote its playlist.
+bool homeShowsStoredPlaylist(shell::MainWindow& window)
+{
+    auto* home = qobject_cast<M3UHomeViewController*>(window.navigation()->topViewController());
+    return home && home->playlist() && home->playlistInfo() && home->playlistInfo()->playlist() == *home->playlist() &&
+           listPainted(window);
+}
+
 void BM_ServicesToFirstPaintedList(benchmark::State& state)
 {
     Data& d = data();
@@ -158,6 +168,7 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
     ui::AnimationsDisabled still;
     double longestToPaint = 0;
     double longestWhileRefreshing = 0;
+    double longestCpuWhileRefreshing = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -180,23 +191,30 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
 
         state.PauseTiming();
         longestToPaint = std::max(longestToPaint, watch.longestMs());
-        // The due playlists download, parse and store while the window is up: from here on the
-        // user could act, so from here on the GUI thread must keep turning.
+        // The due playlists download, parse and store while the window is up, and the home screen
+        // goes on top and shows the first of them as refreshed: from here on the user could act,
+        // so from here on the GUI thread must keep turning.
         bench::BusyWatch afterPaint;
         const bool refreshed = bench::waitUntil(
-            [&] { return d.server.requests().size() >= requestsBefore + duePlaylists && !app.playlistManager().isInUpdating(); },
+            [&] {
+                return d.server.requests().size() >= requestsBefore + duePlaylists && !app.playlistManager().isInUpdating() &&
+                       homeShowsStoredPlaylist(window);
+            },
             120000);
         if (!refreshed) {
             state.SkipWithError("the due playlists did not refresh");
             break;
         }
         longestWhileRefreshing = std::max(longestWhileRefreshing, afterPaint.longestMs());
+        longestCpuWhileRefreshing = std::max(longestCpuWhileRefreshing, double(afterPaint.longestCpu) / 1e6);
         settle(app);
         state.ResumeTiming();
     }
     // Building the services and the window is one stretch before the window is up.
     state.counters["longestBusyToPaintMs"] = longestToPaint;
     state.counters["longestBusyWhileRefreshingMs"] = longestWhileRefreshing;
+    // The same stretches counted in the GUI thread's own processor time: what a loaded machine adds is left out.
+    state.counters["longestBusyCpuWhileRefreshingMs"] = longestCpuWhileRefreshing;
 }
 BENCHMARK(BM_ServicesToFirstPaintedList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

@@ -3,6 +3,7 @@
 #include "app/storage/database/M3UDatabase.h"
 #include "app/storage/manager/M3UManager.h"
 #include "app/storage/database/M3URequests.h"
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/errors/ErrorHandle.h"
 #include "platform/sql/DatabasePool.h"
 
@@ -61,6 +62,18 @@ PlaylistInfo::PlaylistInfo(Playlist playlist, QList<Channel> channels, QList<Rec
       observed_(new Observed(this)), playlist_(std::move(playlist))
 {
     apply(std::move(channels), std::move(recents));
+}
+
+PlaylistInfo::~PlaylistInfo()
+{
+    // Ten thousand channels take longer than a frame to free: where this holds the last reference
+    // to the lists (a screen that showed them has gone first), they go on the thread pool.
+    platform::concurrency::runOffThread(
+        [channels = std::move(channels_), categories = std::move(categories_), recents = std::move(recents_)]() mutable {
+            channels = {};
+            categories = {};
+            recents = {};
+        });
 }
 
 std::unique_ptr<PlaylistInfo> PlaylistInfo::copy() const

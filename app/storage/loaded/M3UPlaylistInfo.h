@@ -62,6 +62,8 @@ public:
     PlaylistInfo(Playlist playlist, QList<Channel> channels, QList<Recent> recents,
                  std::shared_ptr<platform::sql::DatabasePool> database = nullptr, Manager* manager = nullptr,
                  QObject* parent = nullptr);
+    // Lets go of the lists on the thread pool.
+    ~PlaylistInfo() override;
     std::unique_ptr<PlaylistInfo> copy() const;
 
     const QList<Channel>& channels() const { return channels_; }
