@@ -70,6 +70,9 @@ void M3UVideoPlayerView::setBarOpacity(qreal opacity)
 {
     barOpacity_ = opacity;
     barEffect_->setOpacity(opacity);
+    // Whole, the bar paints straight into the page: the effect would send every repaint of the
+    // video beneath through it.
+    barEffect_->setEnabled(opacity < 1);
     // A bar nobody can see neither paints nor takes the pointer.
     channelBar_->setVisible(opacity > 0);
 }
