@@ -1,7 +1,8 @@
 // The application's start at the size the issue names: 1,000,000 channels in 100 playlists.
-// From building the services to the first painted list of sources, with the longest the GUI
-// thread stays busy, also while the playlists that are due refresh from a loopback server; and
-// the reads behind the play history and the recently deleted channels.
+// From building the services to the first painted list (the list of sources, or the home
+// screen's channels), with the longest the GUI thread stays busy, also while the playlists that
+// are due refresh from a loopback server and the home screen opens on the first of them, as
+// refreshed; and the reads behind the play history and the recently deleted channels.
 #include "bench/support/BenchmarkMain.h"
 #include "bench/support/BusyWatch.h"
 #include "bench/support/WaitUntil.h"
