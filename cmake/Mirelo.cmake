@@ -17,6 +17,12 @@ if(MIRELO_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Most of a library's compile is parsing the same standard, Qt and QCoro headers: the README's
+# commands compile each library's sources eight to a unit, which roughly halves a clean build.
+# Names private to a source (anonymous namespaces, statics) must therefore be unique within its
+# library. Off by default, so that a change rebuilds one source, not its batch.
+option(MIRELO_UNITY_BUILD "Compile each library's sources in batches" OFF)
+
 # mirelo_module(name SOURCES ... LIBS ...): a static library whose sources live in the
 # current folder; its headers are included by path from the project root ("app/model/M3U.h").
 function(mirelo_module name)
@@ -24,6 +30,7 @@ function(mirelo_module name)
   add_library(${name} STATIC ${M_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_LIBS} PRIVATE mirelo_warnings)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${MIRELO_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # Test sources are mostly assertion and coroutine templates that take twice as long to optimise
