@@ -17,11 +17,6 @@ namespace keys = platform::settings::keys;
 namespace defaults = platform::settings::defaults;
 
 namespace {
-const QColor cyan(0x32, 0xAD, 0xE6);
-const QColor indigo(0x58, 0x56, 0xD6);
-const QColor blue(0x00, 0x7A, 0xFF);
-const QColor purple(0xAF, 0x52, 0xDE);
-const QColor pink(0xFF, 0x2D, 0x55);
 const QColor rose = platform::color::Color::fromHex(0xFF0080).toQColor(); // the accent preset "Rose"
 } // namespace
 
@@ -51,19 +46,19 @@ void GeneralView::build(ui::FormView& form)
     using ui::TextStyle;
 
     ui::FormSection* engine = form.addSection();
-    addSwitch(*engine, new ListLabel(tr("Deinterlace"), QStringLiteral("rectangle.pattern.checkered"), TextStyle::Callout, cyan),
+    addSwitch(*engine, new ListLabel(tr("Deinterlace"), QStringLiteral("rectangle.pattern.checkered"), TextStyle::Callout, tileColor::cyan),
               deinterlace_);
-    addSwitch(*engine, new ListLabel(tr("Reconnect Streamed"), QStringLiteral("pipe.and.drop"), TextStyle::Footnote, indigo),
+    addSwitch(*engine, new ListLabel(tr("Reconnect Streamed"), QStringLiteral("pipe.and.drop"), TextStyle::Footnote, tileColor::indigo),
               reconnect_);
 
     ui::FormSection* languages = form.addSection(settingsText("Preffered language"));
-    addActionRow(*languages, new ListLabel(tr("Audio"), QStringLiteral("music.note"), std::nullopt, blue),
+    addActionRow(*languages, new ListLabel(tr("Audio"), QStringLiteral("music.note"), std::nullopt, tileColor::blue),
                  [this] { pushLanguagePage(tr("Audio"), keys::globalMPVTrackSelectionAlang); }, true);
-    addActionRow(*languages, new ListLabel(tr("Subtitle"), QStringLiteral("text.bubble"), std::nullopt, purple),
+    addActionRow(*languages, new ListLabel(tr("Subtitle"), QStringLiteral("text.bubble"), std::nullopt, tileColor::purple),
                  [this] { pushLanguagePage(tr("Subtitle"), keys::globalMPVTrackSelectionSlang); }, true);
 
     ui::FormSection* guide = form.addSection(tr("EPG"));
-    addSwitch(*guide, new ListLabel(tr("EPG"), QStringLiteral("calendar"), TextStyle::Callout, pink), epgEnabled_);
+    addSwitch(*guide, new ListLabel(tr("EPG"), QStringLiteral("calendar"), TextStyle::Callout, tileColor::pink), epgEnabled_);
     addSwitch(*guide, new ListLabel(tr("EPG Notification"), QStringLiteral("bell"), TextStyle::Callout, rose), epgNotificationEnabled_);
 }
 

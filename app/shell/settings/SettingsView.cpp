@@ -20,14 +20,6 @@ namespace keys = platform::settings::keys;
 namespace defaults = platform::settings::defaults;
 using platform::settings::InterfaceStyle;
 
-namespace {
-const QColor gray(0x8E, 0x8E, 0x93);
-const QColor blue(0x00, 0x7A, 0xFF);
-const QColor pink(0xFF, 0x2D, 0x55);
-const QColor red(0xFF, 0x3B, 0x30);
-const QColor purple(0xAF, 0x52, 0xDE);
-const QColor orange(0xFF, 0x95, 0x00, 153); // at 60 %
-} // namespace
 
 SettingsListView::SettingsListView(SettingsServices services, QWidget* parent)
     : SettingsPage({keys::mainUserInterfaceStyle, keys::mpvPiP}, parent), services_(std::move(services)),
@@ -80,24 +72,24 @@ void SettingsListView::build(ui::FormView& form)
     rows_.clear();
 
     ui::FormSection* general = form.addSection();
-    link(*general, new ListLabel(tr("Appearance"), QStringLiteral("circle.lefthalf.striped.horizontal.inverse"), std::nullopt, gray),
+    link(*general, new ListLabel(tr("Appearance"), QStringLiteral("circle.lefthalf.striped.horizontal.inverse"), std::nullopt, tileColor::gray),
          [] { return new AppearanceDestination; }, appearanceValue());
-    link(*general, new ListLabel(tr("Network"), QStringLiteral("network"), std::nullopt, blue), [] { return new NetworkDestination; });
+    link(*general, new ListLabel(tr("Network"), QStringLiteral("network"), std::nullopt, tileColor::blue), [] { return new NetworkDestination; });
 
     ui::FormSection* player = form.addSection();
-    link(*player, new ListLabel(tr("General"), QStringLiteral("gear"), TextStyle::Callout, gray), [] { return new GeneralView; });
-    link(*player, new ListLabel(tr("Picture in Picture"), QStringLiteral("pip.enter"), TextStyle::Footnote, blue),
+    link(*player, new ListLabel(tr("General"), QStringLiteral("gear"), TextStyle::Callout, tileColor::gray), [] { return new GeneralView; });
+    link(*player, new ListLabel(tr("Picture in Picture"), QStringLiteral("pip.enter"), TextStyle::Footnote, tileColor::blue),
          [] { return new PiPDestination; }, pipValue());
 
     ui::FormSection* recents = form.addSection();
-    link(*recents, new ListLabel(tr("Favorites"), QStringLiteral("star"), TextStyle::Callout, pink), services_.makeFavorites);
-    link(*recents, new ListLabel(tr("Recently Deleted"), QStringLiteral("trash"), TextStyle::Callout, red),
+    link(*recents, new ListLabel(tr("Favorites"), QStringLiteral("star"), TextStyle::Callout, tileColor::pink), services_.makeFavorites);
+    link(*recents, new ListLabel(tr("Recently Deleted"), QStringLiteral("trash"), TextStyle::Callout, tileColor::red),
          services_.makeRecentlyDeleted);
-    link(*recents, new ListLabel(tr("Playback History"), QStringLiteral("clock.arrow.circlepath"), TextStyle::Callout, purple),
+    link(*recents, new ListLabel(tr("Playback History"), QStringLiteral("clock.arrow.circlepath"), TextStyle::Callout, tileColor::purple),
          services_.makeRecents);
 
     ui::FormSection* feedback = form.addSection();
-    rows_.insert(tr("Feedback"), addActionRow(*feedback, new ListLabel(tr("Feedback"), QStringLiteral("envelope"), TextStyle::Footnote, orange),
+    rows_.insert(tr("Feedback"), addActionRow(*feedback, new ListLabel(tr("Feedback"), QStringLiteral("envelope"), TextStyle::Footnote, tileColor::orange),
                                               [this] { MailView::compose(this); }, false));
 }
 
