@@ -238,7 +238,7 @@ void MPVIndexingTask::loadFirst()
     screenshotTaken_ = false;
     measure_.reset();
     vid_ = 0;
-    configuredDimension_ = QSizeF();
+    configuredDimension_ = QSizeF(0, 0);
     std::vector<std::optional<QString>> args{playlist_.front().toString(QUrl::FullyEncoded), QString::fromLatin1(mpvname::replace)};
     if (MPV_CLIENT_API_VERSION >= MPV_MAKE_VERSION(2, 3) && mpv_client_api_version() >= MPV_MAKE_VERSION(2, 3))
         args.push_back(QStringLiteral("-1"));

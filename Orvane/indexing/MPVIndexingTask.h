@@ -117,7 +117,7 @@ private:
     int64_t vid_ = 0;
     // The picture's size as the video was configured: a short clip may have ended, and its
     // video output gone, by the time the screenshot's reply comes.
-    QSizeF configuredDimension_;
+    QSizeF configuredDimension_{0, 0};
     std::deque<QUrl> playlist_;
     std::optional<TimeMeasure> measure_;
     platform::concurrency::LatestRequest probe_; // one request per loaded address
