@@ -23,7 +23,6 @@ EPGChannelsList::EPGChannelsList(std::vector<EPGChannelPair> channels, GuideScre
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(8);
     search_ = new ui::TextField(tr("Search"), this);
-    search_->setClearButtonEnabled(true);
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(12, 0, 12, 0);
     searchRow->addWidget(search_);

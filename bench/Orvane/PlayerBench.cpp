@@ -2,6 +2,7 @@
 // dropped frames with paint time for 1080p60 on the software GL renderer.
 // Run: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb ./orvane_bench
 #include "bench/support/BenchmarkMain.h"
+#include "bench/support/WaitUntil.h"
 #include "Orvane/engine/MPVNames.h"
 #include "Orvane/indexing/MPVIndexingTaskQueue.h"
 #include "Orvane/video/MPVOGLHelper.h"
@@ -67,18 +68,6 @@ QString hlsDir()
     return dir;
 }
 
-bool spin(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    return true;
-}
-
 void serveDir(testsupport::LoopbackServer& server, const QString& dir, const std::string& prefix)
 {
     for (const QString& name : QDir(dir).entryList(QDir::Files)) {
@@ -100,7 +89,7 @@ void timeToFirstFrameOurs(benchmark::State& state, const QUrl& url)
         controller->show();
         controller->play({url}, std::nullopt);
         auto* content = controller->contentViewController();
-        const bool ok = spin([&] { return content->surface()->framesPainted() > 0; }, 15000);
+        const bool ok = bench::waitUntil([&] { return content->surface()->framesPainted() > 0; }, 15000);
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         if (!ok)
             state.SkipWithError("no frame");
@@ -183,7 +172,7 @@ void BM_ProbeThroughput_TwoTasks(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         queue.start(urls);
-        const bool ok = spin([&] { return counter->done.load() >= int(urls.size()); }, 120000);
+        const bool ok = bench::waitUntil([&] { return counter->done.load() >= int(urls.size()); }, 120000);
         const double seconds = timer.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         state.counters["addresses_per_minute"] = double(urls.size()) / seconds * 60.0;
@@ -203,10 +192,10 @@ void BM_Playback1080p60_SoftwareGL(benchmark::State& state)
         controller->show();
         controller->play({QUrl::fromLocalFile(clip)}, std::nullopt);
         auto* content = controller->contentViewController();
-        spin([&] { return content->framesRendered() > 0; }, 15000);
+        bench::waitUntil([&] { return content->framesRendered() > 0; }, 15000);
         QElapsedTimer timer;
         timer.start();
-        spin([&] { return controller->player().info()->state() == PlaybackState::idle || timer.elapsed() > 40000; }, 45000);
+        bench::waitUntil([&] { return controller->player().info()->state() == PlaybackState::idle || timer.elapsed() > 40000; }, 45000);
         const double seconds = timer.nsecsElapsed() / 1e9;
         std::promise<std::pair<int64_t, int64_t>> drops;
         controller->player().npc().mpv()->async([&](MPV& m) {

@@ -1,5 +1,6 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen build-dir/bench/guidescreens/guidescreens_bench.
 #include "bench/support/BenchmarkMain.h"
+#include "bench/support/WaitUntil.h"
 #include "app/guidescreens/EPGChannelPair.h"
 #include "app/guidescreens/EPGChannelsList.h"
 #include "app/guidescreens/EPGDaysListView.h"
@@ -24,17 +25,8 @@ using guidebench::BigDatabase;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+// How long a screen may take to show what the benchmark waits for.
+constexpr int screenTimeoutMs = 30000;
 
 GuideScreenServices services(BigDatabase& big)
 {
@@ -66,14 +58,14 @@ void BM_GridOpen(benchmark::State& state)
         auto* grid = static_cast<EPGGridView*>(window.rootViewController());
         window.resize(1280, 800);
         window.show();
-        waitUntil([&] {
+        bench::waitUntil([&] {
             if (!grid->showsGrid())
                 return false;
             for (int row = 0; row < 10; ++row)
                 if (!grid->rows()->at(row).programs)
                     return false;
             return true;
-        });
+        }, screenTimeoutMs);
         grid->grid().viewport()->repaint();
     }
 }
@@ -87,7 +79,7 @@ void BM_GridScrollFrame(benchmark::State& state)
     auto* grid = static_cast<EPGGridView*>(window.rootViewController());
     window.resize(1280, 800);
     window.show();
-    waitUntil([&] { return grid->showsGrid(); });
+    bench::waitUntil([&] { return grid->showsGrid(); }, screenTimeoutMs);
     QScrollBar* vertical = grid->grid().verticalScrollBar();
     QScrollBar* horizontal = grid->grid().horizontalScrollBar();
     // Read the rows of the first 200 frames' positions.
@@ -96,12 +88,12 @@ void BM_GridScrollFrame(benchmark::State& state)
         grid->grid().viewport()->repaint();
         QCoreApplication::processEvents();
     }
-    waitUntil([&] {
+    bench::waitUntil([&] {
         for (int row = 0; row < 200 * 37 / 50 + 20 && row < int(grid->rows()->size()); ++row)
             if (!grid->rows()->at(row).programs)
                 return false;
         return true;
-    });
+    }, screenTimeoutMs);
     int step = 0;
     for (auto _ : state) {
         vertical->setValue((step % 200) * 37);
@@ -147,7 +139,7 @@ void BM_SearchKeystroke(benchmark::State& state)
         bool changed = false;
         auto connection = QObject::connect(&list, &EPGChannelsList::searchResultChanged, [&] { changed = true; });
         list.searchField().setText(texts[i++ % texts.size()]);
-        waitUntil([&] { return changed; });
+        bench::waitUntil([&] { return changed; }, screenTimeoutMs);
         list.collection().viewport()->repaint();
         QObject::disconnect(connection);
     }

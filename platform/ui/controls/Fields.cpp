@@ -1,19 +1,52 @@
 #include "platform/ui/controls/Fields.h"
 
+#include "platform/ui/images/SymbolImage.h"
 #include "platform/ui/theme/Font.h"
 #include "platform/ui/theme/Theme.h"
+
+#include <QAction>
+#include <QPainter>
 
 namespace ui {
 
 TextField::TextField(const QString& placeholder, QWidget* parent) : QLineEdit(parent)
 {
+    setProperty(Theme::selfDrawnProperty, true);
     setPlaceholderText(placeholder);
-    setClearButtonEnabled(true);
     setFont(Font::preferred(TextStyle::Body));
     setMinimumHeight(34);
-    const Palette& p = Theme::shared().palette();
-    setStyleSheet(QStringLiteral("QLineEdit { border: none; border-radius: 8px; padding: 4px 8px; background: %1; color: %2; }")
-                      .arg(p.secondaryFill.name(QColor::HexArgb), p.label.name(QColor::HexArgb)));
+    setFrame(false);
+    setTextMargins(8, 0, 8, 0);
+    // The fill is painted under the text; text, placeholder and selection colours come from the
+    // application palette, which follows the appearance.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    setPalette(colours);
+
+    clearAction_ = addAction(SymbolImage::named(QStringLiteral("xmark.circle.fill"))->withTint(Theme::shared().palette().systemGray).icon(),
+                             QLineEdit::TrailingPosition);
+    clearAction_->setToolTip(tr("Clear"));
+    clearAction_->setVisible(false);
+    connect(clearAction_, &QAction::triggered, this, [this] {
+        if (text().isEmpty())
+            return;
+        clear();
+        emit textEdited(QString());
+    });
+    connect(this, &QLineEdit::textChanged, clearAction_, [this](const QString& now) { clearAction_->setVisible(!now.isEmpty()); });
+    connect(&Theme::shared(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+void TextField::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::shared().palette().secondaryFill);
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+    QLineEdit::paintEvent(event);
 }
 
 Picker::Picker(QWidget* parent) : QComboBox(parent)

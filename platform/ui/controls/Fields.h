@@ -5,15 +5,28 @@
 #include <QSlider>
 #include <QVariant>
 
+class QAction;
+
 namespace ui {
 
-// A single-line text input on a soft fill with a clear button.
+// A single-line text input on a soft fill with a clear button, shown while there is text.
+// It draws its fill itself and carries its own clear button: a style sheet re-polishes the field
+// through Qt's style-sheet style and Qt's clear button loads the desktop style's icon, which
+// together cost a screen tens of milliseconds the first time it builds a field.
 class TextField : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextField(const QString& placeholder = {}, QWidget* parent = nullptr);
     // Leading and trailing white space removed.
     QString trimmedText() const { return text().trimmed(); }
+    // The clear button; it empties the field as an edit (textEdited with an empty text).
+    QAction* clearAction() const { return clearAction_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QAction* clearAction_;
 };
 
 // A choice among titled values.

@@ -1,5 +1,6 @@
 #include "platform/ui/presentation/AlertController.h"
 
+#include "platform/ui/controls/Fields.h"
 #include "platform/ui/theme/Font.h"
 #include "platform/ui/theme/Theme.h"
 
@@ -85,8 +86,7 @@ void AlertController::addAction(Action action)
 
 QLineEdit* AlertController::addTextField(const std::function<void(QLineEdit*)>& configure)
 {
-    auto* field = new QLineEdit(this);
-    field->setClearButtonEnabled(true);
+    auto* field = new TextField({}, this);
     if (configure)
         configure(field);
     fields_.append(field);

@@ -63,6 +63,8 @@ public:
         // A sheet the widget was given by its owner stays; only ours is replaced.
         if (!widget->styleSheet().isEmpty() && !widget->property(styledProperty).toBool())
             return;
+        if (widget->property(Theme::selfDrawnProperty).toBool())
+            return;
         const QString sheet = Theme::shared().styleSheet(widget);
         if (sheet.isEmpty() || sheet == widget->styleSheet())
             return;

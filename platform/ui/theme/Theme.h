@@ -71,6 +71,8 @@ public:
     // The application palette of Qt's own widgets, from ours; plain combo boxes, line edits and
     // scroll bars take the kit's look from then on.
     void applyToApplication() const;
+    // A widget whose property of this name is true draws the kit's look itself: it gets no style sheet.
+    static constexpr const char* selfDrawnProperty = "_ui_kitDrawn";
     // The kit's style sheet for such a widget; empty for any other.
     QString styleSheet(const QWidget* widget) const;
     // The text colour of a disabled item.

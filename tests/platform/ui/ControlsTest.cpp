@@ -3,6 +3,7 @@
 #include "platform/ui/controls/Fields.h"
 #include "platform/ui/controls/FormView.h"
 #include "platform/ui/controls/ProgressViews.h"
+#include "platform/ui/theme/Theme.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -37,6 +38,28 @@ TEST(ControlsTest, PickerSelectsByValueAndFieldsTrim)
     field.setText("  http://example.invalid/list.m3u \n");
     EXPECT_EQ(field.trimmedText(), "http://example.invalid/list.m3u");
     EXPECT_EQ(field.placeholderText(), "URL");
+}
+
+TEST(ControlsTest, AFieldsClearButtonShowsWithTextAndClearsAsAnEdit)
+{
+    TextField field("Search");
+    QSignalSpy edits(&field, &QLineEdit::textEdited);
+    EXPECT_FALSE(field.clearAction()->isVisible());
+    field.setText("news");
+    EXPECT_TRUE(field.clearAction()->isVisible());
+    field.clearAction()->trigger();
+    EXPECT_TRUE(field.text().isEmpty());
+    EXPECT_FALSE(field.clearAction()->isVisible());
+    ASSERT_EQ(edits.count(), 1);
+    EXPECT_EQ(edits.at(0).at(0).toString(), QString());
+    // Nothing to clear: no edit.
+    field.clearAction()->trigger();
+    EXPECT_EQ(edits.count(), 1);
+    // The field draws its own fill: the kit's line-edit style sheet never reaches it.
+    Theme::shared().applyToApplication();
+    field.show();
+    uitest::settle();
+    EXPECT_TRUE(field.styleSheet().isEmpty());
 }
 
 TEST(ControlsTest, FormRowsActAndShowTextsPlainly)

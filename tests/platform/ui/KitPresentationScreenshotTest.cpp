@@ -156,7 +156,9 @@ TEST_P(ScreenshotTest, AlertWithAFieldAndActionSheetShowEveryButtonWhole)
         uitest::settle();
         const QImage image = Screenshot::grab(&window);
         ASSERT_TRUE(Screenshot::save(image, name("alert")));
-        EXPECT_FALSE(field->styleSheet().isEmpty());
+        // The kit's field, on its soft fill with its own clear button.
+        ASSERT_TRUE(qobject_cast<TextField*>(field));
+        EXPECT_TRUE(static_cast<TextField*>(field)->clearAction()->isVisible());
         for (QPushButton* button : alert->buttons())
             EXPECT_GE(button->height(), button->sizeHint().height());
         EXPECT_GE(alert->height(), alert->heightForWidth(alert->width()));
