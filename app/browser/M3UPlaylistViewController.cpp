@@ -74,6 +74,9 @@ M3UPlaylistViewController::M3UPlaylistViewController(M3U::PlaylistInfo& playlist
 M3UPlaylistViewController::~M3UPlaylistViewController()
 {
     delete searchField_.data(); // it may sit in the parent's bar
+    // What the screen prepared for its channels is freed on the thread pool, as its data source
+    // frees its snapshot: tens of thousands of items hold the GUI thread for milliseconds.
+    platform::concurrency::releaseOffThread(std::move(source_), std::move(sourceLists_), std::move(announcedLists_));
 }
 
 M3UIndexingStore& M3UPlaylistViewController::store()

@@ -73,7 +73,9 @@ M3UIndexingStore::~M3UIndexingStore()
     manager_->stopQueue();
     // The engines' threads are joined and the results database is closed when the manager goes,
     // which waits on those threads and on the disk: its last reference goes to the thread pool.
-    platform::concurrency::runOffThread([manager = std::move(manager_)]() mutable { manager.reset(); });
+    // So do the links and results it kept, tens of thousands for a big playlist.
+    platform::concurrency::releaseOffThread(std::move(manager_), std::move(currentIndexingURLs_), std::move(indexingMap_),
+                                            std::move(screenshotVideoURLs_), std::move(currentKeys_));
 }
 
 void M3UIndexingStore::close()

@@ -6,6 +6,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace bench {
 
@@ -20,11 +23,24 @@ struct BusyWatch {
     qint64 lastCpu = threadCpuNanoseconds();
     qint64 longestCpu = 0;
 
+    const double reportOverMs = std::getenv("MIRELO_BENCH_STALL_MS") ? std::atof(std::getenv("MIRELO_BENCH_STALL_MS")) : 0;
+
+    static double monotonicSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    }
+
     BusyWatch()
     {
         tick.setInterval(0);
         QObject::connect(&tick, &QTimer::timeout, [this] {
             const qint64 now = clock.nsecsElapsed();
+            if (reportOverMs > 0 && double(now - last) / 1e6 > reportOverMs) {
+                const double end = monotonicSeconds();
+                std::fprintf(stderr, "stall %.3f ms from %.6f to %.6f\n", double(now - last) / 1e6, end - double(now - last) / 1e9, end);
+            }
             longest = std::max(longest, now - last);
             last = now;
             const qint64 cpu = threadCpuNanoseconds();

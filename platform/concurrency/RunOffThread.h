@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -77,7 +78,9 @@ auto runOffThread(Work work, const Dispatch& dispatch) -> QCoro::Task<std::invok
     QFuture<void> done = promise->future();
     promise->start();
     auto shared = std::make_shared<Work>(std::move(work)); // jobs are copyable; the work need not be
-    dispatch([outcome, promise, shared]() mutable {
+    // Moved in, so the job holds the work's only reference and frees it where it runs, even when
+    // it finishes before this function returns.
+    dispatch([outcome, promise, shared = std::move(shared)]() mutable {
         outcome->capture(*shared);
         shared.reset(); // what the work holds is released before the caller resumes
         promise->finish();
@@ -90,6 +93,14 @@ template <typename Work>
 auto runOffThread(Work work) -> QCoro::Task<std::invoke_result_t<Work&>>
 {
     return runOffThread(std::move(work), [](std::function<void()> job) { QThreadPool::globalInstance()->start(std::move(job)); });
+}
+
+// Lets go of `values` on the global thread pool: freeing tens of thousands of records holds the
+// calling thread for milliseconds. Whatever else still shares them is freed by its last holder.
+template <typename... Values>
+void releaseOffThread(Values... values)
+{
+    runOffThread([held = std::optional(std::make_tuple(std::move(values)...))]() mutable { held.reset(); });
 }
 
 } // namespace platform::concurrency

@@ -176,8 +176,7 @@ QCoro::Task<Playlist> Manager::store(Playlist playlist, PlaylistDecodeResult res
     Playlist stored = co_await write;
     // Freeing a hundred thousand channels takes longer than a frame: the last reference held
     // here goes to the thread pool.
-    QCoro::Task<> release = platform::concurrency::runOffThread([channels = std::move(shared)]() mutable { channels.reset(); });
-    co_await release;
+    platform::concurrency::releaseOffThread(std::move(shared));
     co_return stored;
 }
 

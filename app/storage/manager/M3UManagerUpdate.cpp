@@ -155,8 +155,7 @@ QCoro::Task<Playlist> Manager::merge(Playlist playlist, PlaylistDecodeResult res
     });
     std::optional<Playlist> written = co_await write;
     // The fetched channels are freed on the thread pool, as after a first store.
-    QCoro::Task<> release = platform::concurrency::runOffThread([channels = std::move(fresh)]() mutable { channels.reset(); });
-    co_await release;
+    platform::concurrency::releaseOffThread(std::move(fresh));
     // Deleted while it was being fetched: nothing was written, and it stays deleted.
     co_return written ? *written : playlist;
 }

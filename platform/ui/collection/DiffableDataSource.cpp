@@ -34,7 +34,7 @@ void release(std::shared_ptr<const void> snapshot)
 {
     if (!snapshot || snapshot.use_count() > 1)
         return; // shared: its last holder frees it
-    platform::concurrency::runOffThread([last = std::move(snapshot)]() mutable { last.reset(); });
+    platform::concurrency::releaseOffThread(std::move(snapshot));
 }
 
 } // namespace ui::diffing

@@ -37,6 +37,7 @@ public:
     {
         if (view_ && view_->dataSource() == this)
             view_->setDataSource(nullptr);
+        diffing::release(std::move(current_));
     }
 
     SupplementaryProvider supplementaryViewProvider;

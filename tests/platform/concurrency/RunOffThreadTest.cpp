@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -53,6 +54,41 @@ TEST(RunOffThread, TakesMoveOnlyWorkAndReleasesItBeforeResuming)
     const int sum = testsupport::runTask(runOffThread([value = std::move(value), owned = std::move(owned)] { return *value + *owned; }));
     EXPECT_EQ(sum, 42);
     EXPECT_TRUE(watch.expired());
+}
+
+// Records the thread that destroys it.
+struct DestroyedOn {
+    std::shared_ptr<std::atomic<QThread*>> thread = std::make_shared<std::atomic<QThread*>>(nullptr);
+    DestroyedOn() = default;
+    DestroyedOn(DestroyedOn&& other) noexcept : thread(std::move(other.thread)) {}
+    ~DestroyedOn()
+    {
+        if (thread)
+            thread->store(QThread::currentThread());
+    }
+};
+
+TEST(RunOffThread, FreesTheWorkWhereItRanAndReleasesValuesOnThePool)
+{
+    // Work that is done before runOffThread returns is still freed on the worker.
+    for (int round = 0; round < 20; ++round) {
+        DestroyedOn marker;
+        auto destroyed = marker.thread;
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        auto working = runOffThread([marker = std::move(marker), finished] { finished->store(true); });
+        testsupport::runTask(std::move(working));
+        EXPECT_TRUE(finished->load());
+        EXPECT_NE(destroyed->load(), QThread::currentThread());
+    }
+
+    DestroyedOn released;
+    auto destroyed = released.thread;
+    auto kept = std::make_shared<int>(7);
+    platform::concurrency::releaseOffThread(std::move(released), kept);
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_NE(destroyed->load(), nullptr);
+    EXPECT_NE(destroyed->load(), QThread::currentThread());
+    EXPECT_EQ(*kept, 7); // still shared here: only the pool's reference went
 }
 
 TEST(RunOffThread, RunsThroughTheGivenDispatchInItsOrder)
