@@ -15,6 +15,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 // The desktop's system colours of the indicator and the star.
 const QColor systemGreen = QColor::fromRgb(0x34C759);
@@ -61,7 +63,9 @@ public:
         const int star = QFontMetrics(ui::Font::preferred(ui::TextStyle::Caption2)).height();
         return QSize(160, metrics.height() * 3 + star + 2);
     }
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // At the narrowest widths the tile leaves room for the title and a line of programme only:
+    // the footer shows what fits below the poster rather than pushing into it.
+    QSize minimumSizeHint() const override { return QSize(0, QFontMetrics(font()).height()); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -109,29 +113,33 @@ private:
         painter.drawText(QPointF(area.left(), y + metrics.ascent()), metrics.elidedText(channel.title, Qt::ElideRight, titleWidth));
         y += metrics.height();
 
-        // The programme, two lines at most.
+        // The programme, two lines at most, and no more than the footer's height holds.
+        const int lines = std::clamp(int((area.bottom() - y + 0.5) / metrics.height()), 0, 2);
+        if (lines == 0)
+            return;
         painter.setPen(palette.systemGray);
-        const QRectF programme(area.left(), y, area.width(), metrics.height() * 2);
+        const QRectF programme(area.left(), y, area.width(), metrics.height() * lines);
         const QString text = programTitle.value_or(M3UChannelGridItem::tr("No Program"));
-        painter.drawText(programme, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, elidedToTwoLines(text, metrics, area.width()));
-        y += programTitle ? metrics.boundingRect(programme, Qt::TextWordWrap, text).height() : metrics.height();
+        const QString shown = elidedToLines(text, metrics, area.width(), lines);
+        painter.drawText(programme, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, shown);
+        y += metrics.boundingRect(programme, Qt::TextWordWrap, shown).height();
         y = qMin(y, area.top() + metrics.height() * 3);
 
-        if (M3UChannelGridItem::showsStar(channel.pIndex)) {
-            const int side = QFontMetrics(ui::Font::preferred(ui::TextStyle::Caption2)).height();
+        const int side = QFontMetrics(ui::Font::preferred(ui::TextStyle::Caption2)).height();
+        if (M3UChannelGridItem::showsStar(channel.pIndex) && y + side <= area.bottom() + 0.5) {
             if (const auto star = ui::SymbolImage::system(QStringLiteral("star.fill")))
                 painter.drawPixmap(QPointF(area.left(), y), star->pixmap(side, devicePixelRatioF(), withAlpha(systemPink, 0.8)));
         }
     }
 
-    static QString elidedToTwoLines(const QString& text, const QFontMetricsF& metrics, qreal width)
+    static QString elidedToLines(const QString& text, const QFontMetricsF& metrics, qreal width, int lines)
     {
-        if (metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height() <= metrics.height() * 2 + 0.5)
+        const qreal limit = metrics.height() * lines + 0.5;
+        if (metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height() <= limit)
             return text;
         QString shown = text;
         while (!shown.isEmpty() &&
-               metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, shown + QStringLiteral("…")).height() >
-                   metrics.height() * 2 + 0.5)
+               metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, shown + QStringLiteral("…")).height() > limit)
             shown.chop(1);
         return shown + QStringLiteral("…");
     }

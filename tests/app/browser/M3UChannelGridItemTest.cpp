@@ -48,6 +48,30 @@ TEST(M3UChannelGridItemTest, NumberPillAndStarFollowTheirTables)
     EXPECT_FALSE(M3UChannelGridItem::showsStar(-1));
 }
 
+TEST(M3UChannelGridItemTest, TheFooterStaysBelowThePosterAtEveryItemWidth)
+{
+    // Item sizes of the narrow phone grid, the desktop grid and a wide one.
+    for (const QSize size : {QSize(177, 157), QSize(241, 214), QSize(400, 355)}) {
+        M3UChannelGridItem tile(nullptr);
+        M3U::Channel channel;
+        channel.title = "News";
+        channel.urlString = "http://127.0.0.1:9/news.ts";
+        tile.configure(channel, M3U::Playlist{});
+        tile.resize(size);
+        tile.show();
+        QCoreApplication::processEvents();
+        QWidget* footer = nullptr;
+        for (QWidget* child : tile.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != &tile.poster())
+                footer = child;
+        ASSERT_TRUE(footer);
+        EXPECT_EQ(tile.size(), size); // the grid's item size, not what the footer would like
+        EXPECT_GE(footer->y(), tile.poster().geometry().bottom()) << size.width();
+        EXPECT_LE(footer->geometry().bottom(), tile.height()) << size.width();
+        EXPECT_GE(footer->height(), QFontMetrics(footer->font()).height()) << size.width(); // the title at least
+    }
+}
+
 namespace {
 bool waitUntilHas(const M3UChannelGridItem& tile)
 {
