@@ -17,6 +17,7 @@
 #include "platform/time/Clock.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <atomic>
 #include <condition_variable>
@@ -266,10 +267,15 @@ QCoro::Task<> EPGManager::deleteExpired()
 
 QCoro::Task<> EPGManager::update(QUrl tvgURL, bool force)
 {
+    // A refresh can outlive its manager (a screen's own, or one torn down at quit): each step
+    // after a wait checks that the manager is still there, and the refresh ends quietly if not.
+    QPointer<EPGManager> self(this);
     auto pool = db.dbWriter;
     auto read = [pool, tvgURL] { return pool->read([&](Database& database) { return EPG::TVG::fetchOne(database, tvgURL); }); };
     auto reading = platform::concurrency::runOffThread(std::move(read));
     const std::optional<EPG::TVG> stored = co_await reading;
+    if (!self)
+        co_return;
     const EPG::TVG tvg = stored.value_or(EPG::TVG::withURL(tvgURL));
     auto updating = update(tvg, force);
     co_await updating;
@@ -277,11 +283,12 @@ QCoro::Task<> EPGManager::update(QUrl tvgURL, bool force)
 
 QCoro::Task<> EPGManager::update(EPG::TVG tvg, bool force)
 {
+    QPointer<EPGManager> self(this);
     if (!force) {
         auto pool = db.dbWriter;
         auto check = [pool, tvg] { return tvg.needsUpdate(*pool); };
         auto checking = platform::concurrency::runOffThread(std::move(check));
-        if (!co_await checking)
+        if (!co_await checking || !self)
             co_return;
     }
     // Test and insert in one step on this thread: one refresh per URL at a time.
@@ -297,6 +304,8 @@ QCoro::Task<> EPGManager::update(EPG::TVG tvg, bool force)
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!self)
+        co_return;
     tvgURLInUpdates_.remove(tvg.url);
     emit tvgURLInUpdatesChanged(tvgURLInUpdates_);
     if (failure)
@@ -305,6 +314,7 @@ QCoro::Task<> EPGManager::update(EPG::TVG tvg, bool force)
 
 QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
 {
+    QPointer<EPGManager> self(this);
     auto pool = db.dbWriter;
     EPGDownloader downloader(tvg, downloaderOptions());
     auto downloading = downloader.download();
@@ -351,6 +361,10 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
         }
 
         EPG::managerLog().debug(QStringLiteral("Start parsing XMLTV %1").arg(*download.xmlURL));
+        if (!self) {
+            downloader.clean();
+            co_return;
+        }
         auto parsing = parse(*download.xmlURL, tvg);
         const ParseResult parsed = co_await parsing;
         EPG::managerLog().debug(QStringLiteral("Parsing done"));
@@ -383,7 +397,8 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
         throw;
     }
     downloader.clean();
-    notifyUpdated(tvg.url);
+    if (self)
+        notifyUpdated(tvg.url);
 }
 
 QCoro::Task<EPGManager::ParseResult> EPGManager::parse(QString xmlURL, EPG::TVG tvg)

@@ -173,6 +173,17 @@ TEST_F(EPGManagerTest, ASecondRefreshOfAURLInProgressReturnsAtOnce)
     EXPECT_EQ(published.size(), 2);
 }
 
+TEST_F(EPGManagerTest, ARefreshWhoseManagerGoesMidDownloadEndsQuietly)
+{
+    server.serve("/slow.gz", guideReply(guidetest::gzip(guidetest::smallGuide()), "\"v1\"", 300));
+    const QUrl url = server.url("/slow.gz");
+    auto refreshing = manager->update(EPG::TVG::withURL(url), true);
+    manager.reset();
+    runTask(std::move(refreshing)); // resumes after the download, without its manager
+    EXPECT_TRUE(notifications.isEmpty());
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), 0);
+}
+
 TEST_F(EPGManagerTest, FailuresLeaveNoFreshMarksAndFreeTheURL)
 {
     LoopbackServer::Reply missing;
