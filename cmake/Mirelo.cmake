@@ -41,10 +41,12 @@ endfunction()
 
 # mirelo_test(name SOURCES ... LIBS ...): one GoogleTest binary, its cases registered with CTest.
 function(mirelo_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gmock mirelo_warnings)
   mirelo_test_compile_options(${name})
+  # Discovered tests take one environment variable: gtest_discover_tests spreads a list value
+  # over separate arguments, so a second variable (and every property after it) would be lost.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
