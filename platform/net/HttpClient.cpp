@@ -8,6 +8,8 @@
 #include <QThreadStorage>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace platform::net {
@@ -131,21 +133,33 @@ QCoro::Task<HttpResponse> HttpClient::run(HttpRequest request, Sink sink) const
             raw->readAll();
             return;
         }
-        const QByteArray chunk = raw->readAll();
-        progress->response.bodyBytes += chunk.size();
+        const qint64 available = raw->bytesAvailable();
+        progress->response.bodyBytes += available;
         if (cap >= 0 && progress->response.bodyBytes > cap) {
             progress->tooLarge = true;
             stop();
             return;
         }
         if (sink) {
-            if (!sink(chunk)) {
+            if (!sink(raw->read(available))) {
                 progress->sinkStopped = true;
                 stop();
             }
-        } else {
-            progress->response.body.append(chunk);
+            return;
         }
+        // Read straight into the body, sized once from the announced length: a large download
+        // is neither copied through a chunk nor moved as the body grows, on the GUI thread. Only
+        // a length within the cap is believed.
+        QByteArray& body = progress->response.body;
+        if (body.isEmpty()) {
+            const qint64 announced = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (announced > 0 && cap >= 0 && announced <= cap)
+                body.reserve(announced);
+        }
+        const qsizetype before = body.size();
+        body.resize(before + available);
+        const qint64 read = raw->read(body.data() + before, available);
+        body.resize(before + std::max<qint64>(read, 0));
     });
 
     if (!raw->isFinished()) {
