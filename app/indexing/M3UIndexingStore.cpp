@@ -5,6 +5,7 @@
 #include "Orvane/engine/QVConfig.h"
 
 #include "platform/concurrency/RunOffThread.h"
+#include "platform/sql/DatabasePool.h"
 
 #include <QDebug>
 #include <QDir>
@@ -295,12 +296,20 @@ QList<M3UIndexingThumbInfo> M3UIndexingStore::thumbInfos(const QList<M3U::Channe
     return infos;
 }
 
-void M3UIndexingStore::removeThumbnailFolder(const M3U::PlaylistInfo& playlistInfo)
+std::optional<QString> M3UIndexingStore::thumbnailFolder(const M3U::PlaylistInfo& playlistInfo)
 {
     const auto indexing = orvane::QVConfig::indexingDirectory();
     if (!indexing)
+        return std::nullopt;
+    return QDir(*indexing).filePath(ThumbInfo::key(playlistInfo.playlist().url));
+}
+
+void M3UIndexingStore::removeThumbnailFolder(const M3U::PlaylistInfo& playlistInfo)
+{
+    const auto path = thumbnailFolder(playlistInfo);
+    if (!path)
         throw M3UIndexingFolderError();
-    QDir folder(QDir(*indexing).filePath(ThumbInfo::key(playlistInfo.playlist().url)));
+    QDir folder(*path);
     if (!folder.exists() || !folder.removeRecursively())
         throw M3UIndexingFolderError();
 }
@@ -311,6 +320,13 @@ std::unique_ptr<M3UIndexingStore> M3UIndexingStore::regenerateAll(QObject* paren
     close();
     if (!playlistInfo_)
         throw M3UIndexingFolderError();
+    // The results database may still be closing on another thread (a probe's last save, a screen
+    // that went): the folder is deleted and made again only once it is closed.
+    if (const auto folder = thumbnailFolder(*playlistInfo_)) {
+        const QString file = QDir(*folder).filePath(M3UIndexingDatabase::fileName);
+        if (!platform::sql::DatabasePool::waitUntilClosed(file, std::chrono::seconds(5)))
+            throw M3UIndexingFolderError();
+    }
     removeThumbnailFolder(*playlistInfo_);
     auto store = std::make_unique<M3UIndexingStore>(*playlistInfo_, parent, probeTimeout_);
     store->startIndexing();

@@ -84,6 +84,8 @@ private:
     void indexingDidStart(const QUrl& url);
     void indexingDidFinish(const ThumbInfo& info, bool countsTowardsProgress);
     struct Preparation;
+    // Where the playlist's thumbnails live; nothing without an indexing folder.
+    static std::optional<QString> thumbnailFolder(const M3U::PlaylistInfo& playlistInfo);
     static Preparation prepare(std::shared_ptr<M3UIndexingManager> manager, QList<M3U::Channel> channels);
     void record(const QString& key, const ThumbInfo& info, bool& screenshotsChanged);
     void setProgress(float progress);

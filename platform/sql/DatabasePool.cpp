@@ -1,5 +1,7 @@
 #include "platform/sql/DatabasePool.h"
 
+#include <QFileInfo>
+#include <QHash>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -26,6 +28,45 @@ QThreadPool& backgroundThreads()
 }
 } // namespace
 
+namespace {
+// How many pools have each file open, by absolute path: DatabasePool::waitUntilClosed.
+struct OpenFiles {
+    std::mutex mutex;
+    std::condition_variable changed;
+    QHash<QString, int> counts;
+
+    static OpenFiles& shared()
+    {
+        static OpenFiles files;
+        return files;
+    }
+    static QString key(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+    void opened(const QString& path)
+    {
+        std::lock_guard lock(mutex);
+        ++counts[key(path)];
+    }
+    void closed(const QString& path)
+    {
+        {
+            std::lock_guard lock(mutex);
+            const QString file = key(path);
+            if (--counts[file] <= 0)
+                counts.remove(file);
+        }
+        changed.notify_all();
+    }
+};
+} // namespace
+
+bool DatabasePool::waitUntilClosed(const QString& path, std::chrono::milliseconds limit)
+{
+    OpenFiles& files = OpenFiles::shared();
+    std::unique_lock lock(files.mutex);
+    const QString file = OpenFiles::key(path);
+    return files.changed.wait_for(lock, limit, [&] { return !files.counts.contains(file); });
+}
+
 std::shared_ptr<DatabasePool> DatabasePool::open(const QString& path, const Configuration& configuration)
 {
     auto writer = Database::open(path, Database::Access::ReadWrite, configuration);
@@ -37,6 +78,7 @@ DatabasePool::DatabasePool(QString path, Configuration configuration, std::uniqu
     , configuration_(configuration)
     , writer_(std::move(writer))
 {
+    OpenFiles::shared().opened(path_);
     // Replaces SQLite's own checkpoint at commit, which would run inside the write that grew the
     // log past its threshold.
     sqlite3_wal_hook(writer_->handle(), &DatabasePool::logCommitted, this);
@@ -54,6 +96,7 @@ DatabasePool::~DatabasePool()
     checkpointer_.reset();
     idleReaders_.clear();
     writer_.reset();
+    OpenFiles::shared().closed(path_);
 }
 
 DatabasePool::WriterLock::WriterLock(DatabasePool& pool)

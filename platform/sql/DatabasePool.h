@@ -39,6 +39,7 @@
 #include <QCoroTask>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -70,6 +71,11 @@ public:
     DatabasePool& operator=(const DatabasePool&) = delete;
 
     const QString& path() const { return path_; }
+
+    // Waits until no pool has the file at `path` open, at most `limit`; false when one still does.
+    // Call it before deleting a database file and making it again: the last connection of a
+    // closing pool removes its "-wal" file by name, which would by then be the new file's log.
+    static bool waitUntilClosed(const QString& path, std::chrono::milliseconds limit);
 
     // Runs `work` on the writer inside one IMMEDIATE transaction on the calling thread, waiting for
     // the writes before it: it commits whole, or rolls back and rethrows. Nested writes on one

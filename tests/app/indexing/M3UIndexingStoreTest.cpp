@@ -11,8 +11,11 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace indexingtest;
 using orvanetest::waitUntil;
@@ -172,6 +175,23 @@ TEST_F(M3UIndexingStoreTest, RegeneratingAllClosesTheOldStoreBeforeItsFolderGoes
     old->manager().taskDidFinish(oldTask, late, std::nullopt, {{0, 0}, 0, 0});
     EXPECT_EQ(storedURLs(*fresh), (std::vector<QUrl>{a}));
     EXPECT_FALSE(old->indexingMap().contains(platform::crypto::md5(late.toString())));
+
+    // A database of the folder still closing elsewhere (a screen that went) is waited for: its
+    // last connection would remove the new database's log by name.
+    const QString file = QDir(folder).filePath(M3UIndexingDatabase::fileName);
+    std::weak_ptr<platform::sql::DatabasePool> closing;
+    {
+        auto lingering = platform::sql::DatabasePool::open(file);
+        closing = lingering;
+        std::thread([lingering = std::move(lingering)]() mutable {
+            QThread::msleep(150);
+            lingering.reset();
+        }).detach();
+    }
+    std::unique_ptr<M3UIndexingStore> again = fresh->regenerateAll();
+    EXPECT_TRUE(closing.expired());
+    fresh = std::move(again);
+    ASSERT_TRUE(waitUntil([&] { return fresh->progress() == 1.0f; }, 10000));
 
     // Nothing left to delete: the folder error reaches the caller.
     fresh->close();

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <sqlite3.h>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -160,4 +161,22 @@ TEST_F(DatabasePoolTest, BackToBackWritesKeepTheLogBounded)
     }
     EXPECT_LT(largestLog, 48'000'000);
     EXPECT_EQ(pool->read(count), 25000);
+}
+
+TEST_F(DatabasePoolTest, WaitingUntilAFileIsClosedLastsAsLongAsAnyPoolHasItOpen)
+{
+    const QString path = dir.filePath("test.store");
+    EXPECT_FALSE(DatabasePool::waitUntilClosed(path, std::chrono::milliseconds(20)));
+    auto second = DatabasePool::open(path); // a second pool on the same file
+    pool.reset();
+    EXPECT_FALSE(DatabasePool::waitUntilClosed(path, std::chrono::milliseconds(20)));
+
+    // The last pool goes on another thread while the caller waits.
+    std::thread closer([last = std::move(second)]() mutable {
+        QThread::msleep(100);
+        last.reset();
+    });
+    EXPECT_TRUE(DatabasePool::waitUntilClosed(path, std::chrono::seconds(10)));
+    closer.join();
+    EXPECT_TRUE(DatabasePool::waitUntilClosed(dir.filePath("never-opened.store"), std::chrono::milliseconds(0)));
 }
