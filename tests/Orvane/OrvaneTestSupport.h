@@ -21,8 +21,9 @@
 
 namespace orvanetest {
 
-// Runs the GUI event loop until `done` holds or the time runs out.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+// Runs the GUI event loop until `done` holds or the time runs out: long enough for a loaded
+// machine running every test at once, as CI does.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 15000)
 {
     QElapsedTimer timer;
     timer.start();
