@@ -15,6 +15,9 @@ namespace bench {
 // The longest stretch between two turns of the GUI thread's event loop while it lives: how long
 // the window could not have answered the user. Beside the wall clock, the longest such stretch in
 // the GUI thread's own CPU time, which a loaded machine does not stretch.
+// With MIRELO_BENCH_STALL_MS set, every stretch longer than that many milliseconds is printed with
+// its start and end on the monotonic clock; bench/support/stall_samples.py pairs them with the
+// samples of `perf record -k CLOCK_MONOTONIC` to show what the GUI thread ran meanwhile.
 struct BusyWatch {
     QTimer tick;
     QElapsedTimer clock;
