@@ -145,17 +145,6 @@ M3UIndexingStore::Preparation M3UIndexingStore::prepare(std::shared_ptr<M3UIndex
     return preparation;
 }
 
-namespace {
-// What a start leaves (ten thousand rows, say) is freed on the pool, used or not: freeing it on the
-// GUI thread holds it for milliseconds.
-template <typename Value>
-QCoro::Task<> releasedOffThread(Value value)
-{
-    // Moved out and dropped inside the work: the job itself may be let go of on this thread.
-    return platform::concurrency::runOffThread([left = std::move(value)]() mutable { Value gone = std::move(left); });
-}
-} // namespace
-
 QCoro::Task<> M3UIndexingStore::startIndexing()
 {
     QPointer<M3UIndexingStore> self(this);
@@ -166,9 +155,9 @@ QCoro::Task<> M3UIndexingStore::startIndexing()
     auto preparing = platform::concurrency::runOffThread(
         [manager, channels = playlistInfo_->channels()] { return prepare(manager, channels); });
     Preparation preparation = co_await preparing;
+    // What a start leaves (ten thousand rows, say) is freed on the pool, used or not.
     if (!self || manager->isClosed()) {
-        auto dropping = releasedOffThread(std::move(preparation));
-        co_await dropping;
+        platform::concurrency::releaseOffThread(std::move(preparation));
         co_return;
     }
 
@@ -202,8 +191,7 @@ QCoro::Task<> M3UIndexingStore::startIndexing()
         }
         updateProgress();
     }
-    auto freeing = releasedOffThread(std::move(preparation));
-    co_await freeing;
+    platform::concurrency::releaseOffThread(std::move(preparation));
     co_await indexing;
 }
 

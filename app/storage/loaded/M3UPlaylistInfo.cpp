@@ -68,12 +68,7 @@ PlaylistInfo::~PlaylistInfo()
 {
     // Ten thousand channels take longer than a frame to free: where this holds the last reference
     // to the lists (a screen that showed them has gone first), they go on the thread pool.
-    platform::concurrency::runOffThread(
-        [channels = std::move(channels_), categories = std::move(categories_), recents = std::move(recents_)]() mutable {
-            channels = {};
-            categories = {};
-            recents = {};
-        });
+    platform::concurrency::releaseOffThread(std::move(channels_), std::move(categories_), std::move(recents_));
 }
 
 std::unique_ptr<PlaylistInfo> PlaylistInfo::copy() const
