@@ -1,5 +1,6 @@
 #include "Castra/CastraServer.h"
 
+#include "Castra/CastraHttpServer.h"
 #include "Castra/CastraUploadPage.h"
 #include "Lumen/ServiceAdvertiser.h"
 
@@ -59,6 +60,11 @@ bool isEmptyForm(const httplib::Request& request)
     return length == std::to_string(closing) || length == std::to_string(closing + 2);
 }
 
+bool isMessageField(const QString& name)
+{
+    return name == QLatin1String("body") || name == QLatin1String("data");
+}
+
 // The parts of a multipart body in the order sent; nothing when the body is not a readable form.
 std::optional<QList<CastraFormPart>> readForm(const httplib::Request& request, const httplib::ContentReader& reader)
 {
@@ -73,7 +79,8 @@ std::optional<QList<CastraFormPart>> readForm(const httplib::Request& request, c
             return true;
         },
         [&](const char* data, size_t length) {
-            if (!parts.isEmpty())
+            // Only the fields a message reads are kept; files and other fields pass by.
+            if (!parts.isEmpty() && !parts.last().fileName && isMessageField(parts.last().name))
                 parts.last().bytes.append(data, qsizetype(length));
             return true;
         });
@@ -86,11 +93,14 @@ std::optional<QList<CastraFormPart>> readForm(const httplib::Request& request, c
 } // namespace
 
 CastraServer::CastraServer(const QString& uploadDirectory, Options options, QObject* parent)
-    : QObject(parent), server_(std::make_unique<httplib::Server>()), routes_(std::make_shared<Routes>()),
-      thread_(std::make_unique<Thread>())
+    : QObject(parent),
+      server_(std::make_unique<CastraHttpServer>(
+          CastraHttpServer::Timing{options.headerTimeout, options.idleTimeout, options.connectionThreads})),
+      routes_(std::make_shared<Routes>()), thread_(std::make_unique<Thread>())
 {
     QPointer<CastraServer> self(this);
-    uploadPage_ = std::make_unique<CastraUploadPage>(uploadDirectory, [self](const QString& filePath) {
+    const CastraUploadLimits limits{options.maxFileBytes, options.maxConcurrentUploads, options.maxStoredBytes};
+    uploadPage_ = std::make_unique<CastraUploadPage>(uploadDirectory, limits, [self](const QString& filePath) {
         QMetaObject::invokeMethod(
             self.data(),
             [self, filePath] {
@@ -100,15 +110,12 @@ CastraServer::CastraServer(const QString& uploadDirectory, Options options, QObj
             Qt::QueuedConnection);
     });
     server_->set_payload_max_length(size_t(options.maxBodyBytes));
-    // One exchange per connection: the protocol never needs more, and a kept-alive socket would
-    // hold the server's stop for seconds.
-    server_->set_keep_alive_max_count(1);
     installDispatch();
 }
 
 CastraServer::~CastraServer()
 {
-    server_->stop();
+    server_->halt();
     if (thread_->thread.joinable())
         thread_->thread.join();
 }
@@ -117,6 +124,8 @@ bool CastraServer::start(const Listen& listen)
 {
     if (thread_->thread.joinable())
         return true;
+    if (!uploadPage_->prepareDirectory())
+        return false;
     const std::string host = listen.host.toStdString();
     int bound = listen.port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, listen.port) ? listen.port : -1);
     if (bound <= 0)

@@ -7,18 +7,30 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class CastraHttpServer;
 class CastraUploadPage;
 class ServiceAdvertiser;
-namespace httplib {
-class Server;
-}
 
+// What one peer may take of the companion. Past a cap a request is refused: 413 for a body or
+// file too large, 503 for an upload beyond those running at once, 507 when the upload folder
+// would hold more than it may keep.
 struct CastraServerOptions {
-    qint64 maxBodyBytes = 256LL * 1024 * 1024; // larger requests are refused with 413
+    qint64 maxBodyBytes = 256LL * 1024 * 1024; // a whole request
+    qint64 maxFileBytes = 256LL * 1024 * 1024; // one uploaded file
+    int maxConcurrentUploads = 4;
+    qint64 maxStoredBytes = 1024LL * 1024 * 1024; // every file of the upload folder together
+    // A request line and headers arrive within this time of the connection…
+    std::chrono::milliseconds headerTimeout = std::chrono::seconds(10);
+    // …and a body or an answer never stands still longer than this.
+    std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
+    // Connections served at once; more wait for a free one. Slow peers are cut off by the
+    // time-outs above, so they cannot hold all of them for long.
+    int connectionThreads = 32;
 };
 
 struct CastraServerListen {
@@ -49,7 +61,8 @@ public:
     // Stops serving and waits for the requests in progress.
     ~CastraServer() override;
 
-    // Serves on its own thread; false when the address cannot be bound.
+    // Serves on its own thread; false when the address cannot be bound or the upload folder
+    // cannot be made (or made private to the user).
     bool start(const Listen& listen = {});
     quint16 port() const { return port_; }
 
@@ -91,7 +104,7 @@ private:
     void installDispatch();
     void uploaded(const QString& filePath);
 
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<CastraHttpServer> server_;
     std::shared_ptr<Routes> routes_;
     std::unique_ptr<CastraUploadPage> uploadPage_;
     std::unique_ptr<ServiceAdvertiser> advertiser_;

@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <httplib.h>
 
-#include <memory>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 
 namespace {
 
@@ -18,6 +20,17 @@ const char* const pageHtml = R"(<!DOCTYPE html>
 <input type="file" name="files[]" accept=".m3u,.txt" multiple> <input type="submit" value="Upload">
 </form></body></html>
 )";
+
+// Files still arriving: hidden, so no name a browser can give (leading dots are dropped) matches.
+const QString partialPrefix = QStringLiteral(".partial-");
+
+constexpr int uploadRefused = 403;
+constexpr int uploadTooLarge = 413;
+constexpr int uploadsBusy = 503;
+constexpr int uploadFolderFull = 507;
+// A refused body this small is read before the answer, so the peer's unread bytes don't reset
+// the connection before it sees why; a larger one is not worth the wait.
+constexpr qint64 drainedRefusalBytes = 64 * 1024;
 
 // The first free "name", "name (2)", "name (3)"… in the folder, keeping the extension.
 QString uniquePath(const QDir& directory, const QString& fileName)
@@ -31,11 +44,92 @@ QString uniquePath(const QDir& directory, const QString& fileName)
     return directory.filePath(candidate);
 }
 
+qint64 folderBytes(const QString& directory)
+{
+    qint64 total = 0;
+    for (const QFileInfo& file : QDir(directory).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        total += file.size();
+    return total;
+}
+
+qint64 announcedLength(const httplib::Request& request)
+{
+    bool ok = false;
+    const qint64 length = QByteArray::fromStdString(request.get_header_value("Content-Length")).toLongLong(&ok);
+    return ok && length >= 0 ? length : 0;
+}
+
+void discardSmallBody(const httplib::Request& request, const httplib::ContentReader& reader)
+{
+    if (!request.has_header("Content-Length") || announcedLength(request) > drainedRefusalBytes)
+        return;
+    reader([](const httplib::MultipartFormData&) { return true; }, [](const char*, size_t) { return true; });
+}
+
 } // namespace
 
-CastraUploadPage::CastraUploadPage(QString directory, std::function<void(const QString&)> stored)
-    : directory_(std::move(directory)), stored_(std::move(stored))
+// Uploads running and bytes kept, shared by the serving threads.
+struct CastraUploadPage::Budget {
+    std::mutex mutex;
+    int running = 0;
+    qint64 stored = 0;   // complete files in the folder
+    qint64 arriving = 0; // bytes written by the uploads running
+
+    bool begin(const QString& directory, int limit)
+    {
+        std::lock_guard lock(mutex);
+        if (running >= limit)
+            return false;
+        // Counted again whenever the folder is quiet: the owner moves or deletes what it took.
+        if (running == 0)
+            stored = folderBytes(directory);
+        ++running;
+        return true;
+    }
+    void end()
+    {
+        std::lock_guard lock(mutex);
+        --running;
+    }
+    bool fits(qint64 bytes, qint64 limit)
+    {
+        std::lock_guard lock(mutex);
+        return stored + arriving + bytes <= limit;
+    }
+    bool take(qint64 bytes, qint64 limit)
+    {
+        std::lock_guard lock(mutex);
+        if (stored + arriving + bytes > limit)
+            return false;
+        arriving += bytes;
+        return true;
+    }
+    void settle(qint64 bytes, bool kept)
+    {
+        std::lock_guard lock(mutex);
+        arriving -= bytes;
+        if (kept)
+            stored += bytes;
+    }
+};
+
+CastraUploadPage::CastraUploadPage(QString directory, CastraUploadLimits limits, std::function<void(const QString&)> stored)
+    : directory_(std::move(directory)), limits_(limits), stored_(std::move(stored)), budget_(std::make_unique<Budget>())
 {
+}
+
+CastraUploadPage::~CastraUploadPage() = default;
+
+bool CastraUploadPage::prepareDirectory() const
+{
+    if (!QDir().mkpath(directory_))
+        return false;
+    if (!QFile::setPermissions(directory_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return false;
+    QDir directory(directory_);
+    for (const QString& partial : directory.entryList({partialPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System))
+        directory.remove(partial);
+    return true;
 }
 
 void CastraUploadPage::servePage(httplib::Response& response) const
@@ -59,6 +153,22 @@ QString CastraUploadPage::safeFileName(const QString& fileName)
     return name.isEmpty() ? QStringLiteral("upload") : name;
 }
 
+bool CastraUploadPage::keep(const QString& partialPath, const QString& fileName, QString& keptPath) const
+{
+    const QByteArray from = QFile::encodeName(partialPath);
+    const std::lock_guard lock(naming_);
+    const QDir directory(directory_);
+    // Never over a file that appeared since the name was picked, whoever put it there.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        keptPath = uniquePath(directory, fileName);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(keptPath).constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 void CastraUploadPage::receive(const httplib::Request& request, httplib::Response& response,
                                const httplib::ContentReader& reader) const
 {
@@ -67,23 +177,51 @@ void CastraUploadPage::receive(const httplib::Request& request, httplib::Respons
         response.status = 400;
         return;
     }
-    const std::lock_guard lock(storing_);
-    QDir directory(directory_);
+    if (!budget_->begin(directory_, limits_.maxConcurrentUploads)) {
+        discardSmallBody(request, reader);
+        response.status = uploadsBusy;
+        return;
+    }
+    struct Running {
+        Budget& budget;
+        ~Running() { budget.end(); }
+    } running{*budget_};
+    if (!budget_->fits(announcedLength(request), limits_.maxStoredBytes)) {
+        discardSmallBody(request, reader);
+        response.status = uploadFolderFull;
+        return;
+    }
+
     // One file in progress at a time: parts arrive in order.
     struct Current {
-        std::unique_ptr<QSaveFile> file;
-        QString path;
+        std::unique_ptr<QTemporaryFile> file;
+        QString name;
+        qint64 bytes = 0;
     };
     Current current;
-    bool refused = false, failed = false;
-    auto finishCurrent = [&] {
+    int refusal = 0;
+    bool failed = false;
+    const auto drop = [&] {
         if (!current.file)
             return;
-        if (current.file->commit())
-            stored_(current.path);
-        else
+        budget_->settle(current.bytes, false);
+        current.file.reset(); // removes what arrived
+    };
+    const auto finishCurrent = [&] {
+        if (!current.file)
+            return;
+        const bool written = current.file->flush();
+        current.file->close();
+        QString keptPath;
+        if (!written || !keep(current.file->fileName(), current.name, keptPath)) {
             failed = true;
+            drop();
+            return;
+        }
+        current.file->setAutoRemove(false);
         current.file.reset();
+        budget_->settle(current.bytes, true);
+        stored_(keptPath);
     };
     const bool complete = reader(
         [&](const httplib::MultipartFormData& part) {
@@ -94,12 +232,14 @@ void CastraUploadPage::receive(const httplib::Request& request, httplib::Respons
                 return true; // a plain field: not a file, nothing to store
             const QString name = QString::fromStdString(part.filename);
             if (!acceptsFileName(name)) {
-                refused = true;
+                refusal = uploadRefused;
                 return false;
             }
-            current.path = uniquePath(directory, safeFileName(name));
-            current.file = std::make_unique<QSaveFile>(current.path);
-            if (!current.file->open(QIODevice::WriteOnly)) {
+            current.file = std::make_unique<QTemporaryFile>(QDir(directory_).filePath(partialPrefix + QStringLiteral("XXXXXX")));
+            current.name = safeFileName(name);
+            current.bytes = 0;
+            if (!current.file->open()) { // 0600
+                current.file.reset();
                 failed = true;
                 return false;
             }
@@ -108,7 +248,17 @@ void CastraUploadPage::receive(const httplib::Request& request, httplib::Respons
         [&](const char* data, size_t length) {
             if (!current.file)
                 return true;
-            if (current.file->write(data, qint64(length)) != qint64(length)) {
+            const qint64 n = qint64(length);
+            if (current.bytes + n > limits_.maxFileBytes) {
+                refusal = uploadTooLarge;
+                return false;
+            }
+            if (!budget_->take(n, limits_.maxStoredBytes)) {
+                refusal = uploadFolderFull;
+                return false;
+            }
+            current.bytes += n;
+            if (current.file->write(data, n) != n) {
                 failed = true;
                 return false;
             }
@@ -116,8 +266,8 @@ void CastraUploadPage::receive(const httplib::Request& request, httplib::Respons
         });
     if (complete)
         finishCurrent();
-    current.file.reset(); // an unfinished file is discarded
+    drop(); // an unfinished file is not kept
     constexpr int payloadTooLarge = 413; // set by the reader when the body passed the cap
     if (response.status != payloadTooLarge)
-        response.status = refused ? 403 : (failed || !complete) ? 500 : 200;
+        response.status = refusal != 0 ? refusal : (failed || !complete) ? 500 : 200;
 }

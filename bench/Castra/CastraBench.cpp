@@ -2,16 +2,23 @@
 // "/castra" with nothing playing), and the client's memory while it posts a 50 MB playlist to
 // "/subscribe". The companion runs in a child process forked before any thread starts, so the
 // memory figure is the client's alone.
+// The companion's server under load, each in a server of its own in this process: its memory
+// while six peers upload 200 MiB each at once (the peers send from one small buffer, so the
+// growth is the server's), and the time a plain request takes while twelve peers hold
+// connections by sending a header byte every three seconds.
 #include "Castra/CastraSend.h"
 #include "Castra/CastraServer.h"
+#include "tests/support/SocketPeer.h"
 #include "tests/support/Tasks.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -111,8 +118,104 @@ void BM_Subscribe50MB_ClientMemory(benchmark::State& state)
     }
 }
 
+void clearPeakMemory()
+{
+    QFile clear("/proc/self/clear_refs");
+    clear.open(QIODevice::WriteOnly);
+    clear.write("5"); // the peak starts over at the current size
+}
+
+void BM_SixConcurrent200MiBUploads_ServerMemory(benchmark::State& state)
+{
+    constexpr qint64 fileBytes = 200LL * 1024 * 1024;
+    constexpr int uploads = 6;
+    QTemporaryDir folder;
+    CastraServerOptions options;
+    options.maxConcurrentUploads = uploads;
+    options.maxStoredBytes = 2 * uploads * fileBytes;
+    CastraServer server(folder.filePath("inbox"), options);
+    server.start({"127.0.0.1", 0, false});
+    const std::string boundary = "b0undary";
+    const std::string partHead = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"files[]\"; filename=\"big.m3u\"\r\n\r\n";
+    const std::string closing = "\r\n--" + boundary + "--\r\n";
+    const std::string head = "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + boundary
+                             + "\r\nContent-Length: " + std::to_string(qint64(partHead.size()) + fileBytes + qint64(closing.size()))
+                             + "\r\n\r\n" + partHead;
+    const std::string chunk(64 * 1024, 'x');
+    for (auto _ : state) {
+        QDir inbox(folder.filePath("inbox"));
+        for (const QString& name : inbox.entryList(QDir::Files))
+            inbox.remove(name);
+        clearPeakMemory();
+        const qint64 before = statusKiB("VmRSS:");
+        std::atomic<int> accepted = 0;
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::thread> peers;
+        for (int i = 0; i < uploads; ++i)
+            peers.emplace_back([&, port = server.port()] {
+                testsupport::SocketPeer peer(port);
+                bool sent = peer.connected() && peer.send(head);
+                for (qint64 left = fileBytes; sent && left > 0; left -= qint64(chunk.size()))
+                    sent = peer.send(chunk.data(), size_t(std::min<qint64>(left, qint64(chunk.size()))));
+                if (sent && peer.send(closing) && peer.answer().rfind("HTTP/1.1 200", 0) == 0)
+                    ++accepted;
+            });
+        for (std::thread& peer : peers)
+            peer.join();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["accepted"] = accepted.load();
+        state.counters["server_growth_MiB"] = double(statusKiB("VmHWM:") - before) / 1024.0;
+    }
+}
+
+void BM_PlainRequestWhileTwelveSlowPeersHold(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    CastraServer server(folder.filePath("inbox"));
+    server.start({"127.0.0.1", 0, false});
+    std::atomic<bool> done = false;
+    std::atomic<int> holding = 0;
+    std::vector<std::thread> peers;
+    for (int i = 0; i < 12; ++i)
+        peers.emplace_back([&, port = server.port()] {
+            testsupport::SocketPeer peer(port);
+            const std::string header = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(64, 'x');
+            // A byte every three seconds until the server ends it or the benchmark is done.
+            for (char byte : header) {
+                if (!peer.connected() || peer.heardBack() || !peer.send(std::string(1, byte)))
+                    return;
+                if (byte == 'G')
+                    ++holding;
+                for (int tick = 0; tick < 30 && !done; ++tick)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (done)
+                    return;
+            }
+        });
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         holding < 12 && std::chrono::steady_clock::now() < until;)
+        std::this_thread::yield();
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(60, 0);
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto page = client.Get("/");
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        slowest = std::max(slowest, seconds);
+        state.counters["status"] = page ? page->status : 0;
+    }
+    state.counters["slowest_ms"] = slowest * 1000;
+    done = true;
+    for (std::thread& peer : peers)
+        peer.join();
+}
+
 } // namespace
 
+BENCHMARK(BM_SixConcurrent200MiBUploads_ServerMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRequestWhileTwelveSlowPeersHold)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayOnTV_NothingPlaying)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Subscribe50MB_ClientMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
