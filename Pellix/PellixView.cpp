@@ -1,5 +1,7 @@
 #include "Pellix/PellixView.h"
 
+#include "platform/ui/theme/NamedColor.h"
+
 #include <QVBoxLayout>
 
 namespace pellix {
@@ -34,6 +36,29 @@ PellixView& PellixView::progressColor(const QColor& color, std::optional<QColor>
 {
     control_->setDefaultProgressColor(color);
     control_->setEnlargedProgressColor(std::move(enlarged));
+    return *this;
+}
+
+namespace {
+std::optional<QColor> pellixNamedColor(const std::optional<QString>& name)
+{
+    return name ? ui::namedColor(*name) : std::nullopt;
+}
+} // namespace
+
+PellixView& PellixView::trackColor(const QString& name, const std::optional<QString>& enlarged)
+{
+    if (const std::optional<QColor> color = pellixNamedColor(name))
+        control_->setDefaultTrackColor(*color);
+    control_->setEnlargedTrackColor(pellixNamedColor(enlarged));
+    return *this;
+}
+
+PellixView& PellixView::progressColor(const QString& name, const std::optional<QString>& enlarged)
+{
+    if (const std::optional<QColor> color = pellixNamedColor(name))
+        control_->setDefaultProgressColor(*color);
+    control_->setEnlargedProgressColor(pellixNamedColor(enlarged));
     return *this;
 }
 

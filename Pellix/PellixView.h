@@ -4,6 +4,7 @@
 
 #include "platform/ui/core/Binding.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +28,10 @@ public:
 
     PellixView& trackColor(const QColor& color, std::optional<QColor> enlarged = std::nullopt);
     PellixView& progressColor(const QColor& color, std::optional<QColor> enlarged = std::nullopt);
+    // The same by names of the application's colours (ui::namedColor): a resting colour
+    // whose name is unknown stays as it was; an enlarged one that is absent or unknown is none.
+    PellixView& trackColor(const QString& name, const std::optional<QString>& enlarged = std::nullopt);
+    PellixView& progressColor(const QString& name, const std::optional<QString>& enlarged = std::nullopt);
     PellixView& continuous(bool isContinuous);
     // None switches the feedback off.
     PellixView& feedback(std::shared_ptr<SliderFeedbackGenerator> generator);

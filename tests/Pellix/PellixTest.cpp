@@ -4,6 +4,7 @@
 #include "Pellix/PellixView.h"
 
 #include "platform/ui/theme/Animation.h"
+#include "platform/ui/theme/Theme.h"
 
 #include "tests/Pellix/PellixTestSupport.h"
 
@@ -215,4 +216,27 @@ TEST(PellixViewBinding, ShowsTheBoundValueAndWritesWhatTheDragShows)
     EXPECT_EQ(released.size(), 1);
     EXPECT_NEAR(released.value(0), 90, 1e-4);
     EXPECT_EQ(view.control()->progressColor(), QColor(255, 255, 255, 153));
+}
+
+TEST(PellixViewColours, NamesResolveThroughTheApplicationsNamedColours)
+{
+    const ui::Palette& shown = ui::Theme::shared().palette();
+    PellixView view({}, {0.0, 1.0}, {});
+    Pellix& slider = *view.control();
+    const std::optional<QColor> none;
+
+    view.trackColor(QStringLiteral("label"), QStringLiteral("AccentColor"))
+        .progressColor(QStringLiteral("destructive"), QStringLiteral("separator"));
+    EXPECT_EQ(slider.defaultTrackColor(), shown.label);
+    EXPECT_EQ(slider.enlargedTrackColor(), ui::Theme::shared().accentColor());
+    EXPECT_EQ(slider.defaultProgressColor(), shown.destructive);
+    EXPECT_EQ(slider.enlargedProgressColor(), shown.separator);
+    EXPECT_EQ(slider.trackColor(), shown.label); // at rest
+
+    // An unknown resting name keeps the colour; an unknown or absent enlarged one is none.
+    view.trackColor(QStringLiteral("NoSuchColour"), QStringLiteral("NoSuchColour")).progressColor(QStringLiteral("Label"));
+    EXPECT_EQ(slider.defaultTrackColor(), shown.label);
+    EXPECT_EQ(slider.enlargedTrackColor(), none);
+    EXPECT_EQ(slider.defaultProgressColor(), shown.destructive);
+    EXPECT_EQ(slider.enlargedProgressColor(), none);
 }
