@@ -1,5 +1,7 @@
 #include "app/browser/M3UPlaylistMenus.h"
 
+#include "app/model/MaskedLinkText.h"
+
 #include "platform/ui/services/Haptic.h"
 #include "platform/ui/theme/Theme.h"
 
@@ -69,5 +71,5 @@ QList<ui::MenuElement> M3UPlaylistMenus::sourceEntries(const SourceState& state,
 
 QString M3UPlaylistMenus::sourceTitle(const QUrl& url)
 {
-    return url.toString(QUrl::FullyDecoded);
+    return M3U::maskedLinkText(url, M3U::LinkTextForm::decoded);
 }

@@ -41,6 +41,7 @@ struct M3UPlaylistMenus {
     // The entries of a guide source's menu: "Show All", "Get Info" (stored), "Copy URL", "Update",
     // "Reset" (stored with a guide, developer mode; destructive).
     static QList<ui::MenuElement> sourceEntries(const SourceState& state, SourceHandlers handlers);
-    // The URL without percent-encoding, for the menu's title.
+    // The menu's title: the URL without percent-encoding and with its credentials hidden, as every
+    // shown address is.
     static QString sourceTitle(const QUrl& url);
 };
