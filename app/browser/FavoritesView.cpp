@@ -270,7 +270,7 @@ void FavoritesView::unfavorite(const M3U::Channel& channel)
 void FavoritesView::showInfo(const M3U::Favorite& favorite)
 {
     auto* sheet = ui::HostingController::transparent(new M3UChannelInfoView(
-        favorite.channel, thumbnailURL(favorite), std::nullopt, services_.guideDatabase, services_.imageLoader));
+        favorite.channel, favorite.playlist ? M3U::LinkSecrets::of(*favorite.playlist) : M3U::LinkSecrets{}, thumbnailURL(favorite), std::nullopt, services_.guideDatabase, services_.imageLoader));
     sheet->setSheetDetents({ui::SheetDetent::medium(), ui::SheetDetent::large()});
     present(sheet, true);
 }

@@ -125,11 +125,11 @@ QPixmap posterPixmap(const QImage& image, bool dark)
 }
 } // namespace
 
-M3UChannelInfoView::M3UChannelInfoView(M3U::Channel channel, std::optional<QUrl> imageURL,
+M3UChannelInfoView::M3UChannelInfoView(M3U::Channel channel, M3U::LinkSecrets linkSecrets, std::optional<QUrl> imageURL,
                                        std::optional<M3UIndexingThumbInfo> thumbInfo,
                                        std::shared_ptr<platform::sql::DatabasePool> guideDatabase,
                                        ui::ImageLoader* imageLoader, QWidget* parent)
-    : QWidget(parent), channel_(std::move(channel)), imageURL_(std::move(imageURL)), thumbInfo_(std::move(thumbInfo)),
+    : QWidget(parent), channel_(std::move(channel)), linkSecrets_(std::move(linkSecrets)), imageURL_(std::move(imageURL)), thumbInfo_(std::move(thumbInfo)),
       guideDatabase_(std::move(guideDatabase)), imageLoader_(imageLoader), layout_(new QVBoxLayout(this))
 {
     layout_->setContentsMargins(0, 15, 0, 0);
@@ -209,9 +209,9 @@ QList<QPair<QString, QString>> M3UChannelInfoView::cards(const std::optional<M3U
     return made;
 }
 
-QString M3UChannelInfoView::linkTitle(const QUrl& link)
+QString M3UChannelInfoView::linkTitle(const QUrl& link, const M3U::LinkSecrets& secrets)
 {
-    return M3U::maskedLinkText(link, M3U::LinkTextForm::decoded);
+    return M3U::maskedLinkText(link, M3U::LinkTextForm::decoded, secrets);
 }
 
 void M3UChannelInfoView::rebuild()
@@ -281,7 +281,7 @@ QWidget* M3UChannelInfoView::makeDetails()
     }
     const QList<M3U::Channel::Link> links = M3U::Channel::Link::links(channel_.urlString);
     for (int i = 0; i < links.size(); ++i) {
-        rows.append(new IFHLabel(linkTitle(links[i].url), new URLCopyButton(links[i].url)));
+        rows.append(new IFHLabel(linkTitle(links[i].url, linkSecrets_), new URLCopyButton(links[i].url)));
         if (i + 1 < links.size())
             rows.append(divider());
     }

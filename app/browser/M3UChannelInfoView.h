@@ -4,6 +4,7 @@
 #include "app/guide/records/EPGProgramInfo.h"
 #include "app/indexing/M3UIndexingThumbInfo.h"
 #include "app/model/M3UChannel.h"
+#include "app/model/MaskedLinkText.h"
 
 #include "platform/concurrency/LatestRequest.h"
 
@@ -31,8 +32,9 @@ class ImageLoader;
 class M3UChannelInfoView : public QWidget {
     Q_OBJECT
 public:
-    // The guide database and the image loader default to the process's own.
-    M3UChannelInfoView(M3U::Channel channel, std::optional<QUrl> imageURL, std::optional<M3UIndexingThumbInfo> thumbInfo,
+    // The guide database and the image loader default to the process's own. `linkSecrets` are
+    // those of the channel's playlist, which its links hide.
+    M3UChannelInfoView(M3U::Channel channel, M3U::LinkSecrets linkSecrets, std::optional<QUrl> imageURL, std::optional<M3UIndexingThumbInfo> thumbInfo,
                        std::shared_ptr<platform::sql::DatabasePool> guideDatabase = nullptr,
                        ui::ImageLoader* imageLoader = nullptr, QWidget* parent = nullptr);
 
@@ -51,7 +53,7 @@ public:
     // (title, value) of the cards that apply: "FPS", "Resolution", "Playback Date".
     static QList<QPair<QString, QString>> cards(const std::optional<M3UIndexingThumbInfo>& thumbInfo,
                                                 const std::optional<QDateTime>& datePlayed);
-    static QString linkTitle(const QUrl& link);
+    static QString linkTitle(const QUrl& link, const M3U::LinkSecrets& secrets);
 
 signals:
     // The guide read has ended (found or not).
@@ -70,6 +72,7 @@ private:
     QWidget* makeCards();
 
     M3U::Channel channel_;
+    M3U::LinkSecrets linkSecrets_;
     std::optional<QUrl> imageURL_;
     std::optional<M3UIndexingThumbInfo> thumbInfo_;
     std::shared_ptr<platform::sql::DatabasePool> guideDatabase_;

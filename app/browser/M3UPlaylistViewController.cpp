@@ -459,7 +459,8 @@ void M3UPlaylistViewController::showInfo(const M3U::Channel& channel)
     if (!infos.isEmpty())
         thumbInfo = infos.first();
     auto* sheet = ui::HostingController::transparent(
-        new M3UChannelInfoView(channel, imageURL, thumbInfo, services_.guideDatabase, services_.imageLoader));
+        new M3UChannelInfoView(channel, M3U::LinkSecrets::of(playlistInfo_.playlist()), imageURL, thumbInfo,
+                               services_.guideDatabase, services_.imageLoader));
     sheet->setSheetDetents({ui::SheetDetent::medium(), ui::SheetDetent::large()});
     present(sheet, true);
     ui::Haptic::impact(ui::Haptic::Style::Light);

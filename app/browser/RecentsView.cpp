@@ -68,7 +68,7 @@ void RecentsView::removeFromRecents(const M3U::Channel& channel)
 void RecentsView::showInfo(const M3U::Recent& recent)
 {
     auto* sheet = ui::HostingController::transparent(new M3UChannelInfoView(
-        recent.channel, RecentGridItem::thumbnailURL(recent), std::nullopt, services().guideDatabase, services().imageLoader));
+        recent.channel, M3U::LinkSecrets::of(recent.playlist), RecentGridItem::thumbnailURL(recent), std::nullopt, services().guideDatabase, services().imageLoader));
     sheet->setSheetDetents({ui::SheetDetent::medium(), ui::SheetDetent::large()});
     present(sheet, true);
 }

@@ -1,5 +1,8 @@
 #include "app/model/MaskedLinkText.h"
 
+#include "app/model/M3UPlaylist.h"
+#include "platform/net/RedactedText.h"
+
 #include <QStringDecoder>
 
 namespace M3U {
@@ -24,9 +27,10 @@ bool startsXtreamAccount(const QString& segment)
     return segment == u"live" || segment == u"movie" || segment == u"series" || segment == u"timeshift";
 }
 
-QString maskedPath(const QString& encodedPath, const QStringList& secrets)
+QString maskedPath(const QString& encodedPath, const LinkSecrets& secrets)
 {
     QStringList segments = encodedPath.split(u'/');
+    bool accountHidden = false;
     for (qsizetype i = 0; i < segments.size(); ++i) {
         const QString segment = decodedComponent(segments[i]);
         // ".../live/<user>/<password>/<stream>": the account's two segments, when a stream follows.
@@ -34,10 +38,18 @@ QString maskedPath(const QString& encodedPath, const QStringList& secrets)
             && !segments[i + 2].isEmpty()) {
             segments[i + 1] = mask;
             segments[i + 2] = mask;
+            accountHidden = true;
             i += 2;
-        } else if (!segment.isEmpty() && secrets.contains(segment)) {
+        } else if (!segment.isEmpty() && secrets.values.contains(segment)) {
             segments[i] = mask;
         }
+    }
+    // "<server>/<user>/<password>/<stream>": the leading "" of an absolute path is the first of four.
+    const qsizetype n = segments.size();
+    if (secrets.xtreamAccount && !accountHidden && n >= 4 && !segments[n - 1].isEmpty() && !segments[n - 2].isEmpty()
+        && !segments[n - 3].isEmpty()) {
+        segments[n - 3] = mask;
+        segments[n - 2] = mask;
     }
     return segments.join(u'/');
 }
@@ -62,7 +74,12 @@ QString withoutPercentEncoding(const QString& text)
 
 } // namespace
 
-QString maskedLinkText(const QUrl& link, LinkTextForm form, const QStringList& secrets)
+LinkSecrets LinkSecrets::of(const Playlist& playlist)
+{
+    return LinkSecrets{platform::net::credentialsIn(playlist.url), playlist.type == PlaylistType::xtc};
+}
+
+QString maskedLinkText(const QUrl& link, LinkTextForm form, const LinkSecrets& secrets)
 {
     // Built from the encoded components, so every byte that is not hidden is shown as it was.
     QString text = link.toString(QUrl::FullyEncoded | QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery

@@ -354,13 +354,14 @@ QWidget* PlaybackInfoView::channelCard()
     row->addWidget(number);
     content << heading << new Divider;
     const QList<M3U::Channel::Link> links = M3U::Channel::Link::links(channel.urlString);
+    const M3U::LinkSecrets secrets = M3U::LinkSecrets::of(playlistInfo_.playlist());
     for (int i = 0; i < links.size(); ++i) {
         auto* linkRow = new QWidget;
         linkRow->setObjectName(QStringLiteral("linkRow"));
         linkRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto* line = new QHBoxLayout(linkRow);
         line->setContentsMargins(0, 0, 0, 0);
-        auto* text = label(M3U::maskedLinkText(links[i].url));
+        auto* text = label(M3U::maskedLinkText(links[i].url, M3U::LinkTextForm::encoded, secrets));
         text->setObjectName(QStringLiteral("linkText"));
         text->setWordWrap(true);
         colour(text, ui::Theme::shared().palette().secondaryLabel);

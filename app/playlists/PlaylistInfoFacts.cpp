@@ -48,7 +48,7 @@ PlaylistInfoFacts PlaylistInfoFacts::make(const M3U::Playlist& playlist, const s
     PlaylistInfoFacts facts;
     const M3U::PlaylistConfiguration& configuration = playlist.configuration;
     facts.name = playlist.title;
-    facts.urlText = M3U::maskedLinkText(playlist.url, M3U::LinkTextForm::decoded);
+    facts.urlText = M3U::maskedLinkText(playlist.url, M3U::LinkTextForm::decoded, M3U::LinkSecrets::of(playlist));
     switch (playlist.type) {
     case M3U::PlaylistType::xtc:
         facts.kind = QStringLiteral("Xtream Codes");

@@ -159,7 +159,7 @@ TEST_P(BrowserScreenshotTest, InformationSheet)
     window = std::make_unique<ui::Window>(navigationRoot);
     window->resize(GetParam().size);
     window->show();
-    auto* sheetView = new M3UChannelInfoView(c, std::nullopt, info, app.guideDatabase(), &app.imageLoader());
+    auto* sheetView = new M3UChannelInfoView(c, {}, std::nullopt, info, app.guideDatabase(), &app.imageLoader());
     QSignalSpy loaded(sheetView, &M3UChannelInfoView::guideLoaded);
     auto* sheet = ui::HostingController::transparent(sheetView);
     sheet->setSheetDetents({ui::SheetDetent::large()});

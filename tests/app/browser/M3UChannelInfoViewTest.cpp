@@ -92,7 +92,7 @@ TEST_F(M3UChannelInfoViewTest, LinksAreMaskedAndTheGuideShowsThreeProgrammesWith
                {program(utc(17, 30), utc(18, 30), "A"), program(utc(18, 30), utc(19), "B"), program(utc(19), utc(20), "C"),
                 program(utc(20), utc(21), "D"), program(utc(21), utc(22), "E")});
 
-    M3UChannelInfoView sheet(channel, std::nullopt, std::nullopt, app.guideDatabase(), &app.imageLoader());
+    M3UChannelInfoView sheet(channel, {}, std::nullopt, std::nullopt, app.guideDatabase(), &app.imageLoader());
     QSignalSpy loaded(&sheet, &M3UChannelInfoView::guideLoaded);
     sheet.resize(600, 900);
     sheet.show();
@@ -121,10 +121,29 @@ TEST_F(M3UChannelInfoViewTest, LinksAreMaskedAndTheGuideShowsThreeProgrammesWith
         << rowTitles.join(" | ").toStdString();
 }
 
+TEST_F(M3UChannelInfoViewTest, AnXtreamAccountsLinksHideTheAccountInBothForms)
+{
+    M3U::Playlist account;
+    account.type = M3U::PlaylistType::xtc;
+    account.url = QUrl("http://tv.test:8080?username=ann&password=s3cret");
+    const M3U::Channel channel = testsupport::makeChannel(
+        "News", "http://tv.test:8080/ann/s3cret/1234#http://tv.test:8080/live/ann/s3cret/1234.ts", QStringLiteral("News"));
+    M3UChannelInfoView sheet(channel, M3U::LinkSecrets::of(account), std::nullopt, std::nullopt, app.guideDatabase(),
+                             &app.imageLoader());
+    sheet.resize(600, 900);
+    sheet.show();
+    QStringList links;
+    for (IFHLabel* row : sheet.findChildren<IFHLabel*>())
+        if (qobject_cast<URLCopyButton*>(row->valueView()))
+            links << row->titleLabel()->text();
+    EXPECT_EQ(links, (QStringList{QString::fromUtf8("http://tv.test:8080/••••/••••/1234"),
+                                  QString::fromUtf8("http://tv.test:8080/live/••••/••••/1234.ts")}));
+}
+
 TEST_F(M3UChannelInfoViewTest, WithoutAGuideChannelThereIsNoGuideSection)
 {
     M3U::Channel channel = testsupport::makeChannel("Nothing", "http://h/1.ts");
-    M3UChannelInfoView sheet(channel, std::nullopt, std::nullopt, app.guideDatabase(), &app.imageLoader());
+    M3UChannelInfoView sheet(channel, {}, std::nullopt, std::nullopt, app.guideDatabase(), &app.imageLoader());
     QSignalSpy loaded(&sheet, &M3UChannelInfoView::guideLoaded);
     sheet.show();
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));

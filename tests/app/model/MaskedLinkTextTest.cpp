@@ -1,5 +1,7 @@
 #include "app/model/MaskedLinkText.h"
 
+#include "app/model/M3UPlaylist.h"
+
 #include <gtest/gtest.h>
 
 using M3U::LinkTextForm;
@@ -38,6 +40,39 @@ TEST(MaskedLinkTextTest, DecodedFormAndKnownSecrets)
     // Percent-encoding that is no UTF-8 stays encoded rather than turning into replacement marks.
     EXPECT_EQ(maskedLinkText(QUrl("http://tv.test/%FF.ts"), LinkTextForm::decoded), "http://tv.test/%FF.ts");
     // The short Xtream form carries the account in the first two segments: only known secrets find it.
-    EXPECT_EQ(maskedLinkText(QUrl("http://tv.test/ann/s3cret/12"), LinkTextForm::encoded, {"ann", "s3cret"}),
+    EXPECT_EQ(maskedLinkText(QUrl("http://tv.test/ann/s3cret/12"), LinkTextForm::encoded, {{"ann", "s3cret"}}),
               QString::fromUtf8("http://tv.test/••••/••••/12"));
+}
+
+TEST(MaskedLinkTextTest, AnXtreamAccountsLinksHideTheAccountInEveryForm)
+{
+    M3U::Playlist account;
+    account.type = M3U::PlaylistType::xtc;
+    account.url = QUrl("http://tv.test:8080?username=ann&password=s3cret");
+    M3U::Playlist list; // an account's list read as a plain playlist
+    list.url = QUrl("http://tv.test/get.php?username=ann&password=s3cret&type=m3u_plus");
+    const M3U::LinkSecrets ofAccount = M3U::LinkSecrets::of(account), ofList = M3U::LinkSecrets::of(list);
+    struct Case {
+        const char* link;
+        const M3U::LinkSecrets* secrets;
+        const char* shown;
+    };
+    const Case cases[] = {
+        // The live form without a kind, whatever the account's names.
+        {"http://tv.test:8080/ann/s3cret/1234", &ofAccount, "http://tv.test:8080/••••/••••/1234"},
+        {"http://tv.test:8080/other/pass2/1234.ts", &ofAccount, "http://tv.test:8080/••••/••••/1234.ts"},
+        {"http://tv.test/prefix/ann/s3cret/5", &ofAccount, "http://tv.test/prefix/••••/••••/5"},
+        {"http://tv.test:8080/live/ann/s3cret/1234.ts", &ofAccount, "http://tv.test:8080/live/••••/••••/1234.ts"},
+        {"http://tv.test/timeshift/ann/s3cret/60/2024-01-01:10-00/7.ts", &ofAccount,
+         "http://tv.test/timeshift/••••/••••/60/2024-01-01:10-00/7.ts"},
+        // Segments that are the account's names, wherever they stand.
+        {"http://tv.test/ann/s3cret/1234", &ofList, "http://tv.test/••••/••••/1234"},
+        {"http://cdn.test/hls/s3cret/ann/index.m3u8", &ofList, "http://cdn.test/hls/••••/••••/index.m3u8"},
+        // Other playlists' links keep their paths.
+        {"http://tv.test/news/hd/1234", &ofList, "http://tv.test/news/hd/1234"},
+        {"http://tv.test/1234", &ofAccount, "http://tv.test/1234"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(maskedLinkText(QUrl(QString::fromUtf8(c.link)), LinkTextForm::encoded, *c.secrets), QString::fromUtf8(c.shown))
+            << c.link;
 }

@@ -173,3 +173,24 @@ TEST_F(PlaybackInfoViewTest, TheAudioSwitchReachesTheEngine)
     player.quit();
     ASSERT_TRUE(waitFor([&] { return player.info()->state() == orvane::PlaybackState::shutDown; }));
 }
+
+TEST_F(PlaybackInfoViewTest, AnXtreamAccountsLinksHideTheAccountInBothForms)
+{
+    M3U::Playlist account;
+    account.type = M3U::PlaylistType::xtc;
+    account.url = QUrl("http://tv.test:8080?username=ann&password=s3cret");
+    M3U::Channel channel = playertest::channel(0, "News", "World");
+    channel.urlString = "http://tv.test:8080/ann/s3cret/1234#http://tv.test:8080/live/ann/s3cret/1234.ts";
+    M3U::PlaylistInfo accountInfo(account, QList<M3U::Channel>{channel}, QList<M3U::Recent>{});
+    accountInfo.setChannel(channel);
+    PlaybackInfoView pane(accountInfo, playback, control);
+    pane.resize(400, 900);
+    pane.show();
+    control.setShowPlayback(true);
+    ASSERT_TRUE(waitFor([&] { return pane.findChild<IFSection*>(QStringLiteral("channelCard")) != nullptr; }));
+    QStringList links;
+    for (auto* text : pane.findChild<IFSection*>(QStringLiteral("channelCard"))->findChildren<QLabel*>(QStringLiteral("linkText")))
+        links << text->text();
+    EXPECT_EQ(links, (QStringList{QString::fromUtf8("http://tv.test:8080/••••/••••/1234"),
+                                  QString::fromUtf8("http://tv.test:8080/live/••••/••••/1234.ts")}));
+}

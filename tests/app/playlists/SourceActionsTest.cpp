@@ -186,6 +186,28 @@ TEST(PlaylistInfoFactsTest, RowsFollowTheStoredPlaylistRecordAndSettings)
     EXPECT_EQ(PlaylistInfoFacts::make(p, std::nullopt, plain).userAgentLabel, "Optional");
 }
 
+TEST(PlaylistInfoFactsTest, TheAddressHidesAnAccountInEitherLinkForm)
+{
+    const PlaylistInfoFacts::Inputs plain{std::nullopt, false, std::nullopt};
+    const struct {
+        M3U::PlaylistType type;
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {M3U::PlaylistType::m3u, "http://tv.test/live/ann/s3cret/1.m3u8", "http://tv.test/live/••••/••••/1.m3u8"},
+        {M3U::PlaylistType::m3u, "http://tv.test/ann/s3cret/list.m3u?username=ann&password=s3cret",
+         "http://tv.test/••••/••••/list.m3u?username=••••&password=••••"},
+        {M3U::PlaylistType::xtc, "http://tv.test:8080/ann/s3cret?username=ann&password=s3cret",
+         "http://tv.test:8080/••••/••••?username=••••&password=••••"},
+    };
+    for (const auto& c : cases) {
+        M3U::Playlist p;
+        p.type = c.type;
+        p.url = QUrl(QString::fromUtf8(c.url));
+        EXPECT_EQ(PlaylistInfoFacts::make(p, std::nullopt, plain).urlText, QString::fromUtf8(c.shown)) << c.url;
+    }
+}
+
 TEST_F(SourceActionsTest, InformationSheetHidesCredentialsAndStoresTheUserAgentOnlyWhenChanged)
 {
     M3U::Playlist p = stored();
