@@ -33,6 +33,27 @@ struct CastraServer::Routes {
     }
 };
 
+// The bytes of handlers' forms in memory, all requests together.
+struct CastraServer::HeldForms {
+    std::mutex mutex;
+    qint64 bytes = 0;
+    qint64 limit = 0;
+
+    bool take(qint64 more)
+    {
+        std::lock_guard lock(mutex);
+        if (bytes + more > limit)
+            return false;
+        bytes += more;
+        return true;
+    }
+    void give(qint64 back)
+    {
+        std::lock_guard lock(mutex);
+        bytes -= back;
+    }
+};
+
 struct CastraServer::Thread {
     std::thread thread;
 };
@@ -41,6 +62,7 @@ namespace {
 
 constexpr int notImplemented = 501;
 constexpr int payloadTooLarge = 413; // set by the reader when the body passed the cap
+constexpr int formsBusy = 503;
 
 // The length of a multipart body without any part: nothing, or the closing delimiter alone.
 bool isEmptyForm(const httplib::Request& request)
@@ -65,9 +87,18 @@ bool isMessageField(const QString& name)
     return name == QLatin1String("body") || name == QLatin1String("data");
 }
 
-// The parts of a multipart body in the order sent; nothing when the body is not a readable form.
-std::optional<QList<CastraFormPart>> readForm(const httplib::Request& request, const httplib::ContentReader& reader)
+// What a form's reading left: its parts in the order sent, or why there are none.
+struct CastraReadForm {
+    std::optional<QList<CastraFormPart>> parts;
+    bool overHeld = false; // the handlers' forms would have held more than they may
+};
+
+// The parts of a multipart body in the order sent; nothing when the body is not a readable form
+// or would take the memory of handlers' forms past its cap. `take` is asked for every byte kept.
+CastraReadForm readForm(const httplib::Request& request, const httplib::ContentReader& reader,
+                        const std::function<bool(qint64)>& take)
 {
+    CastraReadForm result;
     QList<CastraFormPart> parts;
     const bool read = reader(
         [&](const httplib::MultipartFormData& header) {
@@ -80,14 +111,19 @@ std::optional<QList<CastraFormPart>> readForm(const httplib::Request& request, c
         },
         [&](const char* data, size_t length) {
             // Only the fields a message reads are kept; files and other fields pass by.
-            if (!parts.isEmpty() && !parts.last().fileName && isMessageField(parts.last().name))
-                parts.last().bytes.append(data, qsizetype(length));
+            if (parts.isEmpty() || parts.last().fileName || !isMessageField(parts.last().name))
+                return true;
+            if (!take(qint64(length))) {
+                result.overHeld = true;
+                return false;
+            }
+            parts.last().bytes.append(data, qsizetype(length));
             return true;
         });
     // The multipart reader refuses a form without parts; such a form is empty, not broken.
-    if (!read && !(parts.isEmpty() && isEmptyForm(request)))
-        return std::nullopt;
-    return parts;
+    if (read || (parts.isEmpty() && isEmptyForm(request)))
+        result.parts = std::move(parts);
+    return result;
 }
 
 } // namespace
@@ -96,8 +132,9 @@ CastraServer::CastraServer(const QString& uploadDirectory, Options options, QObj
     : QObject(parent),
       server_(std::make_unique<CastraHttpServer>(
           CastraHttpServer::Timing{options.headerTimeout, options.idleTimeout, options.connectionThreads})),
-      routes_(std::make_shared<Routes>()), thread_(std::make_unique<Thread>())
+      routes_(std::make_shared<Routes>()), heldForms_(std::make_shared<HeldForms>()), thread_(std::make_unique<Thread>())
 {
+    heldForms_->limit = options.maxHeldFormBytes;
     QPointer<CastraServer> self(this);
     const CastraUploadLimits limits{options.maxFileBytes, options.maxConcurrentUploads, options.maxStoredBytes};
     uploadPage_ = std::make_unique<CastraUploadPage>(uploadDirectory, limits, [self](const QString& filePath) {
@@ -155,6 +192,7 @@ void CastraServer::addGet(const QString& path, std::function<std::optional<QByte
 void CastraServer::installDispatch()
 {
     auto routes = routes_;
+    auto held = heldForms_;
     CastraUploadPage* page = uploadPage_.get();
     server_->Get(".*", [routes, page](const httplib::Request& request, httplib::Response& response) {
         const QString path = QString::fromStdString(request.path);
@@ -174,8 +212,8 @@ void CastraServer::installDispatch()
         }
         response.status = notImplemented;
     });
-    server_->Post(".*", [routes, page](const httplib::Request& request, httplib::Response& response,
-                                       const httplib::ContentReader& reader) {
+    server_->Post(".*", [routes, held, page](const httplib::Request& request, httplib::Response& response,
+                                             const httplib::ContentReader& reader) {
         const QString path = QString::fromStdString(request.path);
         if (auto route = routes->find(QStringLiteral("POST"), path)) {
             if (!request.is_multipart_form_data()) {
@@ -183,14 +221,24 @@ void CastraServer::installDispatch()
                 response.status = 503;
                 return;
             }
-            std::optional<QList<CastraFormPart>> parts = readForm(request, reader);
-            if (!parts) {
-                if (response.status != payloadTooLarge)
-                    response.status = 500;
-                return;
-            }
-            route->post(*parts);
-            response.status = 200;
+            qint64 taken = 0;
+            CastraReadForm form = readForm(request, reader, [&](qint64 bytes) {
+                if (!held->take(bytes))
+                    return false;
+                taken += bytes;
+                return true;
+            });
+            const bool readable = form.parts.has_value();
+            if (readable)
+                route->post(*form.parts);
+            form.parts.reset(); // freed before its bytes count as given back
+            held->give(taken);
+            if (readable)
+                response.status = 200;
+            else if (form.overHeld)
+                response.status = formsBusy;
+            else if (response.status != payloadTooLarge)
+                response.status = 500;
             return;
         }
         if (path.compare(CastraUploadPage::uploadPath, Qt::CaseInsensitive) == 0) {

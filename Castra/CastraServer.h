@@ -17,10 +17,13 @@ class CastraUploadPage;
 class ServiceAdvertiser;
 
 // What one peer may take of the companion. Past a cap a request is refused: 413 for a body or
-// file too large, 503 for an upload beyond those running at once, 507 when the upload folder
-// would hold more than it may keep.
+// file too large, 503 for an upload beyond those running at once or a form that would take the
+// handlers' memory past its cap, 507 when the upload folder would hold more than it may keep.
 struct CastraServerOptions {
     qint64 maxBodyBytes = 256LL * 1024 * 1024; // a whole request
+    // The fields of the forms handed to handlers, which arrive whole in memory: all requests
+    // together.
+    qint64 maxHeldFormBytes = 256LL * 1024 * 1024;
     qint64 maxFileBytes = 256LL * 1024 * 1024; // one uploaded file
     int maxConcurrentUploads = 4;
     qint64 maxStoredBytes = 1024LL * 1024 * 1024; // every file of the upload folder together
@@ -99,6 +102,7 @@ public:
 
 private:
     struct Routes;
+    struct HeldForms;
     void addPost(const QString& path, std::function<void(const QList<CastraFormPart>&)> handler);
     void addGet(const QString& path, std::function<std::optional<QByteArray>()> provider);
     void installDispatch();
@@ -106,6 +110,7 @@ private:
 
     std::unique_ptr<CastraHttpServer> server_;
     std::shared_ptr<Routes> routes_;
+    std::shared_ptr<HeldForms> heldForms_;
     std::unique_ptr<CastraUploadPage> uploadPage_;
     std::unique_ptr<ServiceAdvertiser> advertiser_;
     std::weak_ptr<CastraServerDelegate> delegate_;

@@ -27,13 +27,18 @@ using testsupport::SocketPeer;
 
 const std::string limitsBoundary = "b0undary";
 
-std::string uploadHead(qint64 fileBytes, const std::string& fileName = "slow.m3u")
+// The request head and the head of a form's only part, whose `bytes` are still to be sent.
+std::string formHead(const std::string& path, const std::string& disposition, qint64 bytes)
 {
-    const std::string partHead = "--" + limitsBoundary + "\r\nContent-Disposition: form-data; name=\"files[]\"; filename=\""
-                                 + fileName + "\"\r\n\r\n";
-    const qint64 length = qint64(partHead.size()) + fileBytes + 2 + qint64(limitsBoundary.size()) + 6;
-    return "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + limitsBoundary
+    const std::string partHead = "--" + limitsBoundary + "\r\nContent-Disposition: form-data; " + disposition + "\r\n\r\n";
+    const qint64 length = qint64(partHead.size()) + bytes + 2 + qint64(limitsBoundary.size()) + 6;
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + limitsBoundary
            + "\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n" + partHead;
+}
+
+std::string uploadHead(qint64 fileBytes)
+{
+    return formHead("/upload", "name=\"files[]\"; filename=\"slow.m3u\"", fileBytes);
 }
 
 // Sends one byte of `bytes` every `pause` until the server answers or closes, or all were sent;
@@ -185,4 +190,31 @@ TEST_F(CastraServerLimitsTest, FilesAreTheUsersAlone)
     EXPECT_EQ(inbox(), QStringList{"mine.m3u"}); // what an interrupted upload left is gone
     const auto filePermissions = QFileInfo(QDir(inboxPath()).filePath("mine.m3u")).permissions();
     EXPECT_EQ(filePermissions & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(CastraServerLimitsTest, FormsForHandlersShareOneMemoryCap)
+{
+    CastraServerOptions options;
+    options.maxHeldFormBytes = 1000;
+    start(options);
+    std::atomic<int> handled = 0;
+    server->handlePost<CastraPlaylist>(Castra::Path::subscribe, [&](auto) { ++handled; });
+    const auto post = [&](qint64 dataBytes) {
+        const httplib::MultipartFormDataItems form{{"body", R"({"title":"T","url":"http://x/"})", "", ""},
+                                                   {"data", std::string(size_t(dataBytes), 'x'), "", ""}};
+        auto result = http->Post("/subscribe", form);
+        return result ? result->status : -1;
+    };
+
+    {
+        // A form whose data stops arriving holds what it sent.
+        SocketPeer holding(server->port());
+        ASSERT_TRUE(holding.send(formHead("/subscribe", "name=\"data\"", 900) + std::string(800, 'x')));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return post(300) == 503; }, 10000));
+        const int before = handled;
+        EXPECT_EQ(post(100), 200);
+        EXPECT_EQ(handled, before + 1);
+    }
+    // Once it went, its bytes are free again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return post(300) == 200; }, 10000));
 }
