@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace GuideDateTexts {
 
@@ -12,11 +13,26 @@ QDateTime local(const QDateTime& date)
 {
     return date.toTimeZone(platform::Clock::current()->timeZone());
 }
+
+// The locale's long date without its weekday: "December 14, 2026", "14. Dezember 2026",
+// "2026年12月14日".
+QString longDatePattern()
+{
+    static const QRegularExpression leadingWeekday(QStringLiteral("^d{3,4}[,.\\s]*"));
+    static const QRegularExpression trailingWeekday(QStringLiteral("[,\\s]*d{3,4}$"));
+    QString pattern = QLocale().dateFormat(QLocale::LongFormat);
+    pattern.remove(leadingWeekday);
+    pattern.remove(trailingWeekday);
+    return pattern;
+}
 } // namespace
 
 QString abbreviatedDate(const QDateTime& date)
 {
-    return QLocale().toString(local(date).date(), QStringLiteral("MMM d, yyyy"));
+    // The long date with its month's name abbreviated.
+    QString pattern = longDatePattern();
+    pattern.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return QLocale().toString(local(date).date(), pattern);
 }
 
 QString dayTitle(const QDateTime& date, const QDateTime& now)
@@ -34,13 +50,12 @@ QString dayTitle(const QDateTime& date, const QDateTime& now)
 
 QString longDateTime(const QDateTime& date)
 {
-    const QDateTime shown = local(date);
-    return QLocale().toString(shown.date(), QStringLiteral("MMMM d, yyyy")) + QStringLiteral(" at ") + time(date);
+    return QLocale().toString(local(date).date(), longDatePattern()) + u' ' + time(date);
 }
 
 QString time(const QDateTime& date)
 {
-    return local(date).toString(QStringLiteral("HH:mm"));
+    return QLocale().toString(local(date).time(), QLocale::ShortFormat);
 }
 
 QString numericDate(const QDateTime& date)

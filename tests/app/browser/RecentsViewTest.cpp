@@ -20,6 +20,8 @@
 #include "app/ui/EmptyPromptView.h"
 
 #include <QLabel>
+#include <QLocale>
+#include <QScopeGuard>
 
 using namespace browsertest;
 
@@ -43,6 +45,10 @@ M3U::Recent played(const QString& title, const QDateTime& date, int index = 0)
 TEST(OrderedRecentsTest, HeadingsByDayInTheLocalZone)
 {
     testsupport::ScopedTestClock clock(std::make_shared<testsupport::TestClock>(now, tokyo));
+    // Dates as US English writes them, whatever the machine's locale.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(saved); });
     struct Case {
         qint64 secondsAgo;
         const char* heading;

@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 
 #include <functional>
 #include <memory>
@@ -64,8 +65,22 @@ inline QDateTime utc(int day, int hour, int minute = 0)
 
 // A temporary home with a pinned clock (14 December 2026, 12:00 UTC, the zone UTC), the guide
 // database, a guide manager over it and a loopback server.
+// Puts a locale in place for the life of the object.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~ScopedLocale() { QLocale::setDefault(saved_); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    QLocale saved_;
+};
+
 class GuideScreensFixture : public testsupport::TempHomeTest {
 protected:
+    // The screens' dates as US English writes them, whatever the machine's locale.
+    ScopedLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     GuideScreensFixture()
     {
         clock->set(utc(14, 12));

@@ -42,7 +42,7 @@ TEST_F(ReminderTest, TheCalendarTextIsAToDoDueAtTheStartWithAnAlarm)
     EXPECT_TRUE(lines.contains("UID:uid-1"));
     EXPECT_TRUE(lines.contains("DTSTAMP:20261214T120000Z"));
     EXPECT_TRUE(lines.contains("SUMMARY:news.tv: Late\\, Late\\; Show\\\\"));
-    EXPECT_TRUE(lines.contains("DESCRIPTION:Dec 15\\, 2026 00:30 - 02:00")) << text.toStdString()
+    EXPECT_TRUE(lines.contains("DESCRIPTION:Dec 15\\, 2026 12:30 AM - 2:00 AM")) << text.toStdString()
         << "the date once, before the start; the stop's time alone";
     EXPECT_TRUE(lines.contains("DUE:20261215T003000")) << "the wall-clock start in the user's zone";
     EXPECT_TRUE(lines.contains("TRIGGER;VALUE=DATE-TIME:20261214T233000Z"));
