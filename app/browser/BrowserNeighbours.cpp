@@ -4,7 +4,7 @@
 #include "app/guidescreens/EPGGuideView.h"
 #include "app/guidescreens/EPGProgramsList.h"
 #include "app/guidescreens/TVGInfoView.h"
-#include "app/guidescreens/TVGURLCardButton.h"
+#include "app/guidescreens/TVGURLCardView.h"
 #include "app/model/M3UPlaylistType.h"
 #include "app/player/M3UPlayerViewController.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
@@ -51,12 +51,14 @@ ui::ViewController* makeChannelPlayer(M3U::PlaylistInfo& playlistInfo, M3UIndexi
 QWidget* makeGuideCard(std::optional<int> index, const QUrl& tvgURL, const M3U::Playlist& playlist,
                        const QList<M3U::Channel>& channels, const GuideScreenServices& services)
 {
-    return new TVGURLCardButton(index ? std::optional<qint64>(*index) : std::nullopt, tvgURL, {playlist}, channels, services);
+    return new TVGURLCardView(index ? std::optional<qint64>(*index) : std::nullopt, tvgURL, {playlist}, channels, services);
 }
 
 ui::ViewController* makeGuideScreen(const QUrl& tvgURL, const GuideScreenServices& services)
 {
-    return ui::HostingController::transparent(new EPGGuideView(tvgURL, std::nullopt, services));
+    // A sheet of its own: the guide paints its material over the sheet's backdrop, and is left
+    // by Esc, the backdrop or the sheet's close control like every sheet.
+    return new EPGGuideView(tvgURL, std::nullopt, services);
 }
 
 ui::ViewController* makeGuideInfo(const EPG::TVG& tvg, const M3U::Playlist& playlist, const GuideScreenServices& services)

@@ -33,10 +33,11 @@ inline const QString companionServiceName = QStringLiteral("qaro");
 // The channel player, playing the playlist's current channel.
 ui::ViewController* makeChannelPlayer(M3U::PlaylistInfo& playlistInfo, M3UIndexingStore* store, const BrowserServices& services);
 
-// The card of one guide source in the guide row (numbered from 1), with its own "Open" button.
+// The card of one guide source in the guide row (numbered from 1), filling its cell: a click opens
+// the source's guide; the row's own menu serves a right click.
 QWidget* makeGuideCard(std::optional<int> index, const QUrl& tvgURL, const M3U::Playlist& playlist,
                        const QList<M3U::Channel>& channels, const GuideScreenServices& services);
-// Every channel and programme of one guide source.
+// Every channel and programme of one guide source, to be presented as a sheet.
 ui::ViewController* makeGuideScreen(const QUrl& tvgURL, const GuideScreenServices& services);
 // The information sheet of one guide source of the playlist.
 ui::ViewController* makeGuideInfo(const EPG::TVG& tvg, const M3U::Playlist& playlist, const GuideScreenServices& services);

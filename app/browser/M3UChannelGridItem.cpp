@@ -298,6 +298,22 @@ void M3UChannelGridItem::hideEvent(QHideEvent* event)
     lookupRequest_.supersede(); // an answer after this is dropped
 }
 
+void M3UChannelGridItem::setGuideDatabase(std::shared_ptr<platform::sql::DatabasePool> database)
+{
+    if (database == guideDatabase_)
+        return;
+    guideDatabase_ = std::move(database);
+    refreshProgram();
+}
+
+void M3UChannelGridItem::refreshProgram()
+{
+    if (isVisible())
+        lookUpProgram();
+    else
+        footer_->programTitle.reset(); // read when it shows again
+}
+
 void M3UChannelGridItem::lookUpProgram()
 {
     const auto ticket = lookupRequest_.begin(this);
@@ -307,10 +323,11 @@ void M3UChannelGridItem::lookUpProgram()
         emit programLookedUp();
         return;
     }
-    [](platform::concurrency::LatestRequest::TargetTicket<M3UChannelGridItem> ticket, EPGPlayingProgramRequest request) -> QCoro::Task<> {
+    [](platform::concurrency::LatestRequest::TargetTicket<M3UChannelGridItem> ticket, EPGPlayingProgramRequest request,
+       std::shared_ptr<platform::sql::DatabasePool> database) -> QCoro::Task<> {
         std::optional<EPG::ProgramInfo> program;
         try {
-            auto fetching = request.fetchAsync();
+            auto fetching = request.fetchAsync(std::move(database));
             program = co_await fetching;
         } catch (const std::exception&) {
             // No guide to read: "No Program" stays, and the next showing tries again.
@@ -318,10 +335,11 @@ void M3UChannelGridItem::lookUpProgram()
         M3UChannelGridItem* self = ticket.target();
         if (!self)
             co_return;
-        if (program) {
-            self->footer_->programTitle = program->title;
+        const std::optional<QString> title = program ? std::optional<QString>(program->title) : std::nullopt;
+        if (title != self->footer_->programTitle) {
+            self->footer_->programTitle = title;
             self->footer_->changed();
         }
         emit self->programLookedUp();
-    }(ticket, EPGPlayingProgramRequest{channel_});
+    }(ticket, EPGPlayingProgramRequest{channel_}, guideDatabase_);
 }

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class M3UChannelPosterView;
@@ -20,6 +21,9 @@ class M3UChannelFooter;
 
 namespace ui {
 class ImageLoader;
+}
+namespace platform::sql {
+class DatabasePool;
 }
 
 // The channel tile of the channel collection: the poster above a footer with the title, the number,
@@ -40,6 +44,11 @@ public:
     const std::optional<M3UIndexingThumbInfo>& thumbInfo() const;
     // "No Program" until the guide names the programme on now.
     QString programText() const;
+    // Reads the programme on now again (the guide changed); the line keeps what it shows until
+    // the answer.
+    void refreshProgram();
+    // The guide database the programme line reads (the shared one when none is set).
+    void setGuideDatabase(std::shared_ptr<platform::sql::DatabasePool> database);
 
     // The footer's pieces, as it shows them.
     static QString numberText(int index);
@@ -73,4 +82,5 @@ private:
     bool process_ = false;
     std::optional<QUrl> thumbnailURL_;
     platform::concurrency::LatestRequest lookupRequest_;
+    std::shared_ptr<platform::sql::DatabasePool> guideDatabase_;
 };

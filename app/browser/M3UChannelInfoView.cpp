@@ -15,6 +15,7 @@
 #include "platform/text/DurationText.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/core/HostingController.h"
+#include "platform/ui/presentation/PresentationHost.h"
 #include "platform/ui/core/ViewController.h"
 #include "platform/ui/drawing/Material.h"
 #include "platform/ui/images/RemoteImageView.h"
@@ -381,6 +382,7 @@ void M3UChannelInfoView::showPrograms()
     column->addWidget(BrowserNeighbours::makeProgramsList(*epgChannel_, {guideDatabase_, nullptr, imageLoader_}), 1);
     auto* sheet = new ui::HostingController(content);
     sheet->setSheetDetents({ui::SheetDetent{0.6}, ui::SheetDetent::large()});
+    ui::PresentationHost::setProvidesCloseControl(sheet, true);
     QPointer<ui::HostingController> guard(sheet);
     connect(close, &QToolButton::clicked, sheet, [guard] {
         if (guard)

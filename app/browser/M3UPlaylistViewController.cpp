@@ -2,6 +2,7 @@
 
 #include "app/browser/ChannelEdits.h"
 #include "app/browser/BrowserNeighbours.h"
+#include "app/browser/M3UChannelGridItem.h"
 #include "app/browser/M3UChannelInfoView.h"
 #include "app/browser/M3UPlaylistCells.h"
 #include "app/browser/M3UPlaylistLayout.h"
@@ -69,6 +70,23 @@ M3UPlaylistViewController::M3UPlaylistViewController(M3U::PlaylistInfo& playlist
 {
     if (services_.makeResolver)
         resolve_ = services_.makeResolver(this);
+    if (services_.guideManager)
+        connect(services_.guideManager, &EPGManager::tvgURLInUpdatesChanged, this, [this](const QSet<QUrl>& urls) {
+            // An update that ended may have brought the programmes the tiles on screen name.
+            const bool ended = !(guideUpdates_ - urls).isEmpty();
+            guideUpdates_ = urls;
+            if (ended)
+                refreshProgramLines();
+        });
+}
+
+void M3UPlaylistViewController::refreshProgramLines()
+{
+    if (!collectionView_)
+        return;
+    for (const ui::IndexPath& path : collectionView_->indexPathsForVisibleItems())
+        if (auto* cell = qobject_cast<M3UChannelCell*>(collectionView_->cellForItem(path)); cell && cell->tile())
+            cell->tile()->refreshProgram();
 }
 
 M3UPlaylistViewController::~M3UPlaylistViewController()
@@ -344,6 +362,8 @@ ui::CollectionViewCell* M3UPlaylistViewController::cell(ui::CollectionView& view
     }
     auto* cell = view.dequeueReusableCell<M3UChannelCell>(path);
     cell->configure(*item.channelValue(), playlistInfo_.playlist(), &store(), services_.imageLoader);
+    if (cell->tile())
+        cell->tile()->setGuideDatabase(services_.guideDatabase);
     return cell;
 }
 
@@ -514,7 +534,7 @@ ui::Menu M3UPlaylistViewController::sourceMenu(const QUrl& url)
                 if (self)
                     self->present(BrowserNeighbours::makeGuideScreen(
                                       url, {self->services_.guideDatabase, self->services_.guideManager, self->services_.imageLoader}),
-                                  false);
+                                  true);
             };
             handlers.getInfo = [self, tvg = source.tvg] {
                 if (!self || !tvg)

@@ -9,6 +9,8 @@
 #include "platform/ui/core/ViewController.h"
 
 #include <QPointer>
+#include <QSet>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -80,6 +82,8 @@ private:
     ui::CollectionReusableView* headerView(ui::CollectionView& view, const QString& kind, ui::IndexPath path);
     ui::SectionLayout layoutSection(int section, const ui::LayoutEnvironment& environment) const;
     void highlightWhileOpen(ui::IndexPath path, QWidget* menu);
+    // The tiles on screen (the channels and "Continue Watching") read their programme again.
+    void refreshProgramLines();
 
     // Actions of the menus.
     ui::Menu channelMenu(const M3U::Channel& channel, bool isRecent);
@@ -100,6 +104,7 @@ private:
     ui::CollectionView* collectionView_ = nullptr;
     std::unique_ptr<DataSource> viewDataSource_;
     std::optional<QString> channelFilter_;
+    QSet<QUrl> guideUpdates_; // the guide sources updating, as last announced
     // Which of the model's lists something was made from: the same shared lists are the same load.
     struct ListsKey {
         M3U::Playlist playlist;

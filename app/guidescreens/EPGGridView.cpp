@@ -8,9 +8,11 @@
 #include "app/guide/refresh/EPGManager.h"
 
 #include "platform/errors/ErrorHandle.h"
+#include "platform/ui/drawing/Material.h"
 #include "platform/time/Clock.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -56,14 +58,29 @@ std::optional<EPG::DateRange> EPGGridView::clamped(const EPG::DateRange& range, 
 void EPGGridView::showEvent(QShowEvent* event)
 {
     ui::ViewController::showEvent(event);
-    if (!loadStarted_)
-        load();
+    if (!loadStarted_) {
+        loadStarted_ = true;
+        loadChannels();
+    }
+    // The span is read again each time the placeholder shows: a guide that arrived meanwhile
+    // brings the grid.
+    if (!showsGrid())
+        loadRange();
 }
 
-void EPGGridView::load()
+void EPGGridView::paintEvent(QPaintEvent*)
 {
-    loadStarted_ = true;
-    [](QPointer<EPGGridView> self, QUrl url, std::shared_ptr<platform::sql::DatabasePool> pool) -> QCoro::Task<> {
+    QPainter painter(this);
+    QPainterPath all;
+    all.addRect(QRectF(rect()));
+    ui::MaterialPainter::paint(painter, all, ui::Material::Regular);
+}
+
+void EPGGridView::loadRange()
+{
+    auto ticket = rangeLoading_.begin(this);
+    [](platform::concurrency::LatestRequest::TargetTicket<EPGGridView> ticket, QUrl url,
+       std::shared_ptr<platform::sql::DatabasePool> pool) -> QCoro::Task<> {
         std::optional<EPG::DateRange> range;
         try {
             const EPGDateRangeRequest request{url};
@@ -72,13 +89,17 @@ void EPGGridView::load()
         } catch (const std::exception&) {
             // No span: the placeholder stays.
         }
-        if (!self)
+        auto* self = ticket.target();
+        if (!self || self->showsGrid())
             co_return;
         const auto clock = platform::Clock::current();
         self->dateRange_ = range ? clamped(*range, clock->now(), clock->timeZone()) : std::nullopt;
         self->showIfReady();
-    }(QPointer<EPGGridView>(this), tvgURL_, services_.database);
+    }(ticket, tvgURL_, services_.database);
+}
 
+void EPGGridView::loadChannels()
+{
     [](QPointer<EPGGridView> self, QUrl url, std::shared_ptr<platform::sql::DatabasePool> pool) -> QCoro::Task<> {
         std::vector<EPG::Channel> channels;
         std::exception_ptr error;

@@ -5,6 +5,7 @@
 
 #include "app/guide/records/EPGGuide.h"
 
+#include "platform/concurrency/LatestRequest.h"
 #include "platform/ui/core/ViewController.h"
 
 #include <QUrl>
@@ -17,7 +18,7 @@ class TimeGridView;
 
 // The time grid of every channel of one guide source (developer mode): one row per guide channel,
 // one column per hour, each programme a cell placed by its times. "No Programs" shows until both
-// the time span and the channels are read; the span is kept within the guide's retention window
+// the time span and the channels are read (the span is read each time it shows); the span is kept within the guide's retention window
 // (from the expiry day, for at most 31 days). A failed channel read raises an alert.
 class EPGGridView : public ui::ViewController {
     Q_OBJECT
@@ -45,9 +46,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void load();
+    void loadRange();
+    void loadChannels();
     void showIfReady();
     void loadRows(int first, int last);
 
@@ -56,6 +59,7 @@ private:
     std::optional<EPG::DateRange> dateRange_;
     std::optional<std::vector<EPGChannelRow>> rows_;
     bool loadStarted_ = false;
+    platform::concurrency::LatestRequest rangeLoading_;
     QStackedWidget* stack_;
     QWidget* placeholder_;
     TimeGridView* grid_;

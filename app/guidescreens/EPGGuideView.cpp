@@ -12,6 +12,7 @@
 #include "platform/ui/core/HostingController.h"
 #include "platform/ui/images/SymbolImage.h"
 #include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/presentation/PresentationHost.h"
 #include "platform/ui/theme/Font.h"
 #include "platform/ui/theme/Theme.h"
 
@@ -71,6 +72,7 @@ EPGGuideView::EPGGuideView(QUrl tvgURL, std::optional<QList<M3U::Channel>> playl
     titleLayout->addWidget(subtitle);
     root->navigationItem()->setTitleView(titleView);
     setViewControllers({root});
+    ui::PresentationHost::setSheetMaterial(this, ui::Material::Thick);
 }
 
 EPGGuideView::~EPGGuideView() = default;

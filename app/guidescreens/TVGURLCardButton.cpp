@@ -7,6 +7,7 @@
 #include "platform/settings/AppDefaults.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/core/ViewController.h"
+#include "platform/ui/presentation/PresentationHost.h"
 #include "platform/ui/menu/MenuView.h"
 
 TVGURLCardButton::TVGURLCardButton(std::optional<qint64> index, QUrl tvgURL, QList<M3U::Playlist> playlists,
@@ -46,7 +47,9 @@ void TVGURLCardButton::openGuide()
 
 void TVGURLCardButton::openGrid()
 {
-    present(new EPGGridView(tvgURL_, services_));
+    auto* grid = new EPGGridView(tvgURL_, services_);
+    ui::PresentationHost::setSheetMaterial(grid, ui::Material::UltraThin);
+    present(grid);
 }
 
 void TVGURLCardButton::present(ui::ViewController* controller)

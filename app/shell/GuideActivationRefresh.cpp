@@ -45,7 +45,13 @@ QCoro::Task<> refreshGuidesOnActivation(EPGManager& guides, std::shared_ptr<plat
     if (!playlist)
         co_return;
 
-    for (const QUrl& tvgURL : playlist->tvgURLs()) {
+    QCoro::Task<> updating = updateGuideSources(guides, playlist->tvgURLs());
+    co_await updating;
+}
+
+QCoro::Task<> updateGuideSources(EPGManager& guides, QList<QUrl> tvgURLs)
+{
+    for (const QUrl& tvgURL : tvgURLs) {
         bool failed = false;
         try {
             QCoro::Task<> updating = guides.update(tvgURL, false);

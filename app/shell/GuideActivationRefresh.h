@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QList>
 #include <QUrl>
 
 #include <memory>
@@ -19,5 +20,9 @@ namespace shell {
 // fails is logged, address redacted, and the next one still updates. Nothing is reported.
 QCoro::Task<> refreshGuidesOnActivation(EPGManager& guides, std::shared_ptr<platform::sql::DatabasePool> playlists,
                                         std::optional<QUrl> defaultPlaylist, bool guidesEnabled);
+
+// Brings each of the sources up to date, one after the other, as the activation does: a source
+// not stored yet is fetched, one that is not due is left alone, a failure is logged.
+QCoro::Task<> updateGuideSources(EPGManager& guides, QList<QUrl> tvgURLs);
 
 } // namespace shell

@@ -8,6 +8,7 @@
 #include "app/playlists/SubscribeForms.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/GuideActivationRefresh.h"
+#include "app/shell/NewPlaylistGuides.h"
 #include "app/storage/subscriptions/CKSubscriptionsProvider.h"
 #include "app/storage/subscriptions/Persistence.h"
 #include "platform/errors/ErrorHandle.h"
@@ -35,6 +36,7 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
         connect(&provider, &CKSubscriptionsProvider::subscriptionsChanged, this, &MainWindow::openHomeIfAnySource,
                 Qt::SingleShotConnection);
     setRootViewController(navigation_);
+    new NewPlaylistGuides(services.guideManager(), services.playlistDatabase(), this);
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)

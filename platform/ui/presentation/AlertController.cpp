@@ -1,5 +1,6 @@
 #include "platform/ui/presentation/AlertController.h"
 
+#include "platform/text/SharedText.h"
 #include "platform/ui/controls/Fields.h"
 #include "platform/ui/theme/Font.h"
 #include "platform/ui/theme/Theme.h"
@@ -62,8 +63,31 @@ std::optional<QString> AlertController::message() const
 
 void AlertController::addAction(Action action)
 {
-    const int index = actions_.size();
-    actions_.append(action);
+    // The caller's own "Cancel" takes the place of the one given for a lone destructive action.
+    if (action.role == Action::Role::Cancel && automaticCancel_) {
+        automaticCancel_ = false;
+        delete buttons_.takeLast();
+        actions_.removeLast();
+    }
+    const int index = automaticCancel_ ? int(actions_.size()) - 1 : int(actions_.size());
+    actions_.insert(index, action);
+    QPushButton* button = makeButton(action);
+    buttons_.insert(index, button);
+    buttonsLayout_->insertWidget(index, button);
+    if (action.role == Action::Role::Default && indexOfRole(Action::Role::Default) == index)
+        button->setDefault(true);
+    if (action.role == Action::Role::Destructive && indexOfRole(Action::Role::Cancel) < 0) {
+        const Action cancelling{platform::text::SharedText::cancel(), Action::Role::Cancel, {}};
+        actions_.append(cancelling);
+        QPushButton* cancelButton = makeButton(cancelling);
+        buttons_.append(cancelButton);
+        buttonsLayout_->addWidget(cancelButton);
+        automaticCancel_ = true;
+    }
+}
+
+QPushButton* AlertController::makeButton(const Action& action)
+{
     auto* button = new QPushButton(action.title, this);
     button->setFlat(true);
     button->setEnabled(action.enabled);
@@ -77,11 +101,16 @@ void AlertController::addAction(Action action)
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 10px; color: %1; background: transparent; }"
                                          "QPushButton:hover { background: %2; border-radius: 8px; }")
                               .arg(color.name(QColor::HexArgb), Theme::shared().palette().fill.name(QColor::HexArgb)));
-    connect(button, &QPushButton::clicked, this, [this, index] { trigger(index); });
-    buttons_.append(button);
-    buttonsLayout_->addWidget(button);
-    if (action.role != Action::Role::Cancel && buttons_.size() == 1)
-        button->setDefault(true);
+    connect(button, &QPushButton::clicked, this, [this, button] { trigger(indexOfButton(button)); });
+    return button;
+}
+
+int AlertController::indexOfRole(Action::Role role) const
+{
+    for (int i = 0; i < actions_.size(); ++i)
+        if (actions_.at(i).role == role)
+            return i;
+    return -1;
 }
 
 QLineEdit* AlertController::addTextField(const std::function<void(QLineEdit*)>& configure)
@@ -132,38 +161,39 @@ void AlertController::viewDidAppear(bool animated)
         fields_.first()->setFocus(Qt::PopupFocusReason);
 }
 
+void AlertController::cancel()
+{
+    if (const int index = indexOfRole(Action::Role::Cancel); index >= 0)
+        return trigger(index);
+    // A lone "OK" is what Escape means; a lone destructive action never is.
+    if (actions_.size() == 1 && actions_.front().role == Action::Role::Default)
+        return trigger(0);
+    if (triggered_)
+        return;
+    triggered_ = true;
+    if (presentingViewController())
+        dismiss(true);
+}
+
 void AlertController::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        for (int i = 0; i < actions_.size(); ++i)
-            if (actions_.at(i).role == Action::Role::Cancel) {
-                trigger(i);
-                event->accept();
-                return;
-            }
-        // A lone "OK" is what Escape means; a lone "Delete" is not: Escape closes that alert
-        // without deleting anything.
-        if (actions_.size() == 1 && actions_.front().role != Action::Role::Destructive) {
-            trigger(0);
-            event->accept();
-            return;
-        }
-        if (actions_.size() == 1 && presentingViewController() && !triggered_) {
-            triggered_ = true;
-            dismiss(true);
-            event->accept();
-            return;
-        }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        cancel();
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The default action; where the only choices are destructive, Return keeps everything.
+        if (const int index = indexOfRole(Action::Role::Default); index >= 0 && actions_.at(index).enabled)
+            trigger(index);
+        else if (indexOfRole(Action::Role::Default) < 0)
+            cancel();
+        event->accept();
+        return;
+    default:
+        ViewController::keyPressEvent(event);
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        for (int i = 0; i < actions_.size(); ++i)
-            if (actions_.at(i).role != Action::Role::Cancel && actions_.at(i).role != Action::Role::Destructive) {
-                trigger(i);
-                event->accept();
-                return;
-            }
-    }
-    ViewController::keyPressEvent(event);
 }
 
 bool KitAlertPresenter::presentAlert(const QString& title, const std::optional<QString>& message)

@@ -14,6 +14,8 @@ namespace ui {
 
 // An alert or a confirmation dialog (action sheet) with plain-text title and message, buttons and
 // optional text fields. Texts from portals and peers can hold markup: it is always shown as text.
+// Every alert can be left without harm: one that offers a destructive action and no "Cancel" gets
+// one. Return runs the default action (or cancels where there is none), Esc cancels.
 class AlertController : public ViewController {
     Q_OBJECT
 public:
@@ -51,6 +53,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QPushButton* makeButton(const Action& action);
+    int indexOfButton(const QPushButton* button) const { return int(buttons_.indexOf(const_cast<QPushButton*>(button))); }
+    int indexOfRole(Action::Role role) const;
+    void cancel();
+
     Style style_;
     QLabel* titleLabel_;
     QLabel* messageLabel_;
@@ -60,6 +67,7 @@ private:
     QList<QPushButton*> buttons_;
     QList<QLineEdit*> fields_;
     bool triggered_ = false;
+    bool automaticCancel_ = false;
 };
 
 // The error policy's alert, shown over the top-most controller of the key window.

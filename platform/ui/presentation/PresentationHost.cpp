@@ -1,16 +1,25 @@
 #include "platform/ui/presentation/PresentationHost.h"
 
+#include "platform/ui/controls/SearchField.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/images/SymbolImage.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/presentation/AlertController.h"
 #include "platform/ui/presentation/Transitioning.h"
 #include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Theme.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPropertyAnimation>
+#include <QTextEdit>
+#include <QToolButton>
 
 namespace ui {
 
@@ -19,6 +28,21 @@ constexpr int presentMs = 300;
 constexpr int sheetMaxWidth = 700;
 constexpr int sheetTopMargin = 10;
 constexpr int alertWidth = 270;
+constexpr int closeControlSize = 28;
+constexpr int closeControlInset = 10;
+constexpr const char* sheetMaterialProperty = "ui_sheetMaterial";
+constexpr const char* ownCloseControlProperty = "ui_providesCloseControl";
+
+// A navigation sheet whose bar carries buttons (its own "Cancel", "Done" or close) needs no other.
+bool barHasItems(ViewController* presented)
+{
+    auto* navigation = qobject_cast<NavigationController*>(presented);
+    ViewController* top = navigation ? navigation->topViewController() : nullptr;
+    if (!top)
+        return false;
+    NavigationItem* item = top->navigationItem();
+    return !item->leftBarButtonItems().isEmpty() || !item->rightBarButtonItems().isEmpty();
+}
 } // namespace
 
 PresentationHost::PresentationHost(Window* window, ViewController* presenting, ViewController* presented)
@@ -29,6 +53,8 @@ PresentationHost::PresentationHost(Window* window, ViewController* presenting, V
     presented->setParent(this);
     setGeometry(window->rect());
     raise();
+    presented->installEventFilter(this);
+    qApp->installEventFilter(this);
 }
 
 PresentationHost::~PresentationHost() = default;
@@ -89,6 +115,7 @@ void PresentationHost::present(Window* window, ViewController* presenting, ViewC
 
     host->show();
     host->layoutPresented();
+    host->addCloseControlIfWanted();
     presented->show();
     presented->beginAppearanceTransition(true, animate);
     if (covered)
@@ -263,6 +290,10 @@ void PresentationHost::paintEvent(QPaintEvent*)
     path.addRoundedRect(sheet, sheetCornerRadius, sheetCornerRadius);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(path, sheetBackground());
+    // The material of a sheet lies over that base: a blurred backdrop shows nothing legible of
+    // what is below it either.
+    if (const auto material = sheetMaterial(presented_))
+        MaterialPainter::paint(p, path, *material);
 }
 
 QColor PresentationHost::sheetBackground()
@@ -272,27 +303,153 @@ QColor PresentationHost::sheetBackground()
     return Theme::shared().isDark() ? palette.secondaryBackground : palette.background;
 }
 
+void PresentationHost::addCloseControlIfWanted()
+{
+    if (!presented_ || presented_->modalPresentationStyle() != PresentationStyle::Sheet || presented_->isModalInPresentation() ||
+        providesCloseControl(presented_) || barHasItems(presented_))
+        return;
+    closeButton_ = new QToolButton(this);
+    closeButton_->setObjectName(QStringLiteral("sheetCloseButton"));
+    closeButton_->setAutoRaise(true);
+    closeButton_->setCursor(Qt::PointingHandCursor);
+    closeButton_->setToolTip(tr("Close"));
+    closeButton_->setAccessibleName(tr("Close"));
+    closeButton_->setFocusPolicy(Qt::TabFocus);
+    QColor gray = Theme::shared().palette().systemGray;
+    gray.setAlphaF(0.8);
+    if (auto image = SymbolImage::named(QStringLiteral("xmark.circle.fill")))
+        closeButton_->setIcon(image->withTint(gray).icon());
+    closeButton_->setIconSize(QSize(closeControlSize, closeControlSize));
+    closeButton_->setFixedSize(closeControlSize + 4, closeControlSize + 4);
+    closeButton_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    connect(closeButton_, &QToolButton::clicked, this, &PresentationHost::attemptDismiss);
+    placeCloseButton();
+    closeButton_->show();
+}
+
+void PresentationHost::placeCloseButton()
+{
+    if (!closeButton_ || !presented_)
+        return;
+    const QRect sheet = presented_->geometry();
+    closeButton_->move(sheet.right() - closeButton_->width() - closeControlInset + 1, sheet.top() + closeControlInset - 2);
+    closeButton_->raise();
+}
+
+// Kept on the controller itself, as properties of the presentation it asks for.
+void PresentationHost::setSheetMaterial(ViewController* controller, std::optional<Material> material)
+{
+    controller->setProperty(sheetMaterialProperty, material ? QVariant(int(*material)) : QVariant());
+}
+
+std::optional<Material> PresentationHost::sheetMaterial(const ViewController* controller)
+{
+    const QVariant value = controller->property(sheetMaterialProperty);
+    if (!value.isValid())
+        return std::nullopt;
+    return Material(value.toInt());
+}
+
+void PresentationHost::setProvidesCloseControl(ViewController* controller, bool provides)
+{
+    controller->setProperty(ownCloseControlProperty, provides);
+}
+
+bool PresentationHost::providesCloseControl(const ViewController* controller)
+{
+    return controller->property(ownCloseControlProperty).toBool();
+}
+
+bool PresentationHost::isTopMost() const
+{
+    return presented_ && !presented_->presentedViewController() && !dismissing_;
+}
+
+bool PresentationHost::holdsTypedInput(const QWidget* widget)
+{
+    if (!widget)
+        return false;
+    auto inSearchField = [widget](const QWidget* field) {
+        for (const QWidget* w = field; w && w != widget; w = w->parentWidget())
+            if (qobject_cast<const SearchField*>(w))
+                return true;
+        return false;
+    };
+    for (const QLineEdit* field : widget->findChildren<QLineEdit*>())
+        if (field->isModified() && !field->isReadOnly() && !field->text().isEmpty() && !inSearchField(field))
+            return true;
+    for (const QTextEdit* field : widget->findChildren<QTextEdit*>())
+        if (!field->isReadOnly() && field->document()->isModified() && !field->document()->isEmpty())
+            return true;
+    for (const QPlainTextEdit* field : widget->findChildren<QPlainTextEdit*>())
+        if (!field->isReadOnly() && field->document()->isModified() && !field->document()->isEmpty())
+            return true;
+    return false;
+}
+
+void PresentationHost::attemptDismiss()
+{
+    if (!isTopMost() || presented_->isModalInPresentation())
+        return;
+    if (!holdsTypedInput(presented_)) {
+        presented_->dismiss(true);
+        return;
+    }
+    auto* confirm = new AlertController(tr("Discard Changes?"), tr("What you typed will be lost."));
+    confirm->addAction({tr("Keep Editing"), AlertController::Action::Role::Cancel, {}});
+    QPointer<ViewController> sheet = presented_;
+    confirm->addAction({tr("Discard"), AlertController::Action::Role::Destructive, [sheet] {
+                            if (sheet)
+                                sheet->dismiss(true);
+                        }});
+    presented_->present(confirm, true);
+}
+
 void PresentationHost::mousePressEvent(QMouseEvent* event)
 {
     // A click on the dimmed backdrop closes a sheet that allows it.
-    if (presented_ && presented_->modalPresentationStyle() == PresentationStyle::Sheet && !presented_->isModalInPresentation() &&
-        !presented_->geometry().contains(event->position().toPoint()) && !presented_->presentedViewController()) {
-        presented_->dismiss(true);
-        event->accept();
-        return;
-    }
+    if (presented_ && presented_->modalPresentationStyle() == PresentationStyle::Sheet &&
+        !presented_->geometry().contains(event->position().toPoint()))
+        attemptDismiss();
     event->accept(); // nothing below a presentation takes clicks
 }
 
 void PresentationHost::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && presented_ && presented_->modalPresentationStyle() == PresentationStyle::Sheet &&
-        !presented_->isModalInPresentation() && !presented_->presentedViewController()) {
-        presented_->dismiss(true);
+        !presented_->isModalInPresentation()) {
+        attemptDismiss();
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool PresentationHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == presented_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        placeCloseButton();
+        return false;
+    }
+    // A forwarded key that the presentation leaves travels on up its parents as any key does.
+    if (event->type() != QEvent::KeyPress || forwarding_ || !isTopMost() || !isVisible())
+        return false;
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (!receiver || receiver == this || isAncestorOf(receiver) || receiver->window() != window())
+        return false;
+    // A key meant for the screen below (its focus stayed there, or none is set) is the
+    // presentation's: Esc and Return act on what shows, never on what it covers.
+    QWidget* target = presented_->focusWidget();
+    if (!target || !presented_->isAncestorOf(target)) {
+        presented_->setFocus(Qt::OtherFocusReason);
+        target = presented_;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    QKeyEvent forwarded(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    forwarding_ = true;
+    QCoreApplication::sendEvent(target, &forwarded);
+    forwarding_ = false;
+    return true;
 }
 
 } // namespace ui

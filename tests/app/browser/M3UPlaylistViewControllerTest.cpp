@@ -7,7 +7,10 @@
 #include "app/browser/M3UPlaylistCells.h"
 #include "app/browser/M3UPlaylistViewController.h"
 #include "app/guide/records/EPGTVG.h"
+#include "app/guide/refresh/EPGManager.h"
+#include "app/guidescreens/EPGGuideView.h"
 #include "app/guidescreens/TVGInfoView.h"
+#include "app/guidescreens/TVGURLCardView.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
 
 #include "platform/settings/SettingsKeys.h"
@@ -15,13 +18,17 @@
 #include "platform/ui/controls/SearchField.h"
 #include "platform/ui/core/HostingController.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/menu/MenuView.h"
 #include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/presentation/PresentationHost.h"
 #include "platform/ui/theme/Animation.h"
 
 #include "tests/app/browser/BrowserScreenSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QToolButton>
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -65,6 +72,39 @@ void trigger(const ui::Menu& menu, const QString& title)
         if (e.kind() == ui::MenuElement::Kind::Action && e.action().title == title)
             return e.action().handler();
     ADD_FAILURE() << "no entry " << title.toStdString();
+}
+
+void settleEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+// Right-clicks a widget as the mouse would and returns the titles of the menu that opens, once
+// its deferred entries are in, and the menu itself.
+std::pair<QStringList, ui::MenuView*> rightClick(QWidget* widget)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, widget->rect().center(), widget->mapToGlobal(widget->rect().center()));
+    QApplication::sendEvent(widget, &event);
+    ui::MenuView* view = nullptr;
+    QStringList shown;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            view = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<ui::MenuView*>(top); menu && menu->isVisible())
+                    view = menu;
+            if (!view)
+                return false;
+            shown.clear();
+            for (QAction* action : view->actions())
+                if (!action->isSeparator())
+                    shown << action->text();
+            return !shown.isEmpty() && !shown.contains(QStringLiteral("Loading…"));
+        },
+        10000);
+    EXPECT_TRUE(settled);
+    return {shown, view};
 }
 
 class M3UPlaylistViewControllerTest : public ScreenFixture {
@@ -294,6 +334,124 @@ TEST_F(M3UPlaylistViewControllerTest, GuideSourceMenusFollowTheGuideDatabaseAndR
     }));
     EXPECT_EQ(titles(*collection->contextMenu(guideCard)), (QStringList{"Show All", "Get Info", "Copy URL", "Update"}))
         << "the source stays, its guide is gone";
+}
+
+// The guide row hosts each source's card filling its cell. A click opens the source's guide
+// paired with the playlist; a right click on the card opens the row's own menu in both modes, and
+// each entry reaches its action: "Show All" presents the whole guide as a sheet with its own
+// material, which Esc and its close control leave.
+TEST_F(M3UPlaylistViewControllerTest, TheGuideRowHostsTheSourceCardWhoseMenuReachesEveryAction)
+{
+    const QUrl tvg("http://127.0.0.1:9/guide.xml");
+    open({channel("A", "G")}, tvg.toString());
+    const ui::IndexPath guideCard{0, 0};
+    collection->collectionView().layoutCells();
+    auto* cell = qobject_cast<TVGURLCell*>(collection->collectionView().cellForItem(guideCard));
+    ASSERT_NE(cell, nullptr);
+    auto* card = qobject_cast<TVGURLCardView*>(cell->content());
+    ASSERT_NE(card, nullptr) << "the collection hosts the card that fills its cell";
+    EXPECT_EQ(card->geometry(), cell->rect());
+    EXPECT_GT(card->width(), 170);
+
+    QTest::mouseClick(card, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return navigation->presentedViewController() != nullptr; }));
+    EXPECT_EQ(navigation->presentedViewController(), card->sheet());
+    EXPECT_NE(qobject_cast<EPGGuideView*>(card->sheet()), nullptr);
+    EXPECT_EQ(ui::PresentationHost::sheetMaterial(card->sheet()), ui::Material::Thick);
+    navigation->dismiss(false);
+    settleEvents();
+
+    const EPG::Guide guide = storeGuide(tvg, {std::nullopt, std::nullopt, "a", "A", std::nullopt}, {});
+    for (bool developer : {false, true}) {
+        developerMode.setValue(developer);
+        const QStringList expected = developer ? QStringList{"Show All", "Get Info", "Copy URL", "Update", "Reset"}
+                                               : QStringList{"Show All", "Get Info", "Copy URL", "Update"};
+        auto [shown, menu] = rightClick(card);
+        EXPECT_EQ(shown, expected) << developer;
+        menu->close();
+        settleEvents();
+
+        for (const QString& entry : expected) {
+            auto [titles, view] = rightClick(card);
+            QAction* chosen = nullptr;
+            for (QAction* action : view->actions())
+                if (action->text() == entry)
+                    chosen = action;
+            ASSERT_NE(chosen, nullptr) << entry.toStdString();
+            QApplication::clipboard()->clear();
+            chosen->trigger();
+            view->close();
+            if (entry == "Show All") {
+                ASSERT_TRUE(waitFor([&] { return navigation->presentedViewController() != nullptr; }));
+                auto* guide = qobject_cast<EPGGuideView*>(navigation->presentedViewController());
+                ASSERT_NE(guide, nullptr);
+                EXPECT_EQ(guide->modalPresentationStyle(), ui::PresentationStyle::Sheet);
+                EXPECT_EQ(ui::PresentationHost::sheetMaterial(guide), ui::Material::Thick);
+                EXPECT_NE(ui::PresentationHost::hostOf(guide)->closeButton(), nullptr);
+                QTest::keyClick(guide, Qt::Key_Escape);
+                ASSERT_TRUE(waitFor([&] { return navigation->presentedViewController() == nullptr; }));
+            } else if (entry == "Get Info") {
+                ASSERT_TRUE(waitFor([&] { return navigation->presentedViewController() != nullptr; }));
+                auto* sheet = qobject_cast<ui::HostingController*>(navigation->presentedViewController());
+                ASSERT_NE(sheet, nullptr);
+                EXPECT_NE(qobject_cast<TVGInfoView*>(sheet->rootView()), nullptr);
+                QToolButton* close = ui::PresentationHost::hostOf(sheet)->closeButton();
+                ASSERT_NE(close, nullptr);
+                QTest::mouseClick(close, Qt::LeftButton);
+                ASSERT_TRUE(waitFor([&] { return navigation->presentedViewController() == nullptr; }));
+            } else if (entry == "Copy URL") {
+                ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasUrls());
+                EXPECT_EQ(QApplication::clipboard()->mimeData()->urls().first(), tvg);
+            } else if (entry == "Update") {
+                EXPECT_TRUE(waitFor([&] { return app.guideManager().tvgURLInUpdates().contains(tvg); }));
+                ASSERT_TRUE(waitFor([&] { return app.guideManager().tvgURLInUpdates().isEmpty(); }));
+            } else if (entry == "Reset") {
+                ASSERT_TRUE(waitFor([&] {
+                    return app.guideDatabase()->read(
+                        [&](platform::sql::Database& db) { return !EPG::Guide::fetchOne(db, *guide.id); });
+                }));
+            }
+            settleEvents();
+        }
+    }
+}
+
+// Tiles already on screen, in the channels and in "Continue Watching", show the programme a
+// guide update brought without scrolling away and back.
+TEST_F(M3UPlaylistViewControllerTest, TilesOnScreenShowWhatAGuideUpdateBrought)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString stamp = QStringLiteral("yyyyMMddHHmmss +0000");
+    const QString xml = QStringLiteral("<?xml version=\"1.0\"?><tv><channel id=\"a.tv\"><display-name>A</display-name></channel>"
+                                       "<programme start=\"%1\" stop=\"%2\" channel=\"a.tv\"><title>Evening News</title></programme></tv>")
+                            .arg(now.addSecs(-600).toString(stamp), now.addSecs(3000).toString(stamp));
+    server.serve("/guide.xml", xml.toStdString(), "application/xml");
+    const QUrl tvg = server.url("/guide.xml");
+    M3U::Channel named = channel("A", "G");
+    named.attributes.insert(QStringLiteral("tvg-id"), QStringLiteral("a.tv"));
+    open({named}, tvg.toString());
+    const auto channels = home->playlistInfo()->channels();
+    app.playlistDatabase()->write(
+        [&](platform::sql::Database& db) { return M3UDatabase::setDatePlayed(db, *channels[0].id, QDateTime::currentDateTimeUtc()); });
+    ASSERT_TRUE(waitFor([&] { return pathOf("A", M3UPlaylistItem::Kind::recent).has_value(); }));
+
+    auto tiles = [&] {
+        collection->collectionView().layoutCells();
+        QList<M3UChannelGridItem*> shown;
+        for (const ui::IndexPath& path : collection->collectionView().indexPathsForVisibleItems())
+            if (auto* cell = qobject_cast<M3UChannelCell*>(collection->collectionView().cellForItem(path)); cell && cell->tile())
+                shown << cell->tile();
+        return shown;
+    };
+    ASSERT_EQ(tiles().size(), 2) << "the channel and its tile in continue watching";
+    for (M3UChannelGridItem* tile : tiles())
+        EXPECT_EQ(tile->programText(), "No Program");
+
+    auto updating = app.guideManager().update(tvg, true);
+    ASSERT_TRUE(waitFor([&] {
+        const auto shown = tiles();
+        return shown.size() == 2 && shown[0]->programText() == "Evening News" && shown[1]->programText() == "Evening News";
+    }));
 }
 
 } // namespace

@@ -126,4 +126,25 @@ TEST_F(EPGGridViewTest, WithoutASourceThePlaceholderStaysAndAFailedReadAlerts)
     EXPECT_FALSE(static_cast<EPGGridView*>(window.rootViewController())->showsGrid());
 }
 
+// A grid opened before its guide arrived reads the span again each time its placeholder shows.
+TEST_F(EPGGridViewTest, ThePlaceholderReadsTheSpanEachTimeItShows)
+{
+    const QUrl url("http://127.0.0.1:9/later.xml");
+    ui::Window window(new EPGGridView(url, services));
+    auto* grid = static_cast<EPGGridView*>(window.rootViewController());
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return grid->rows().has_value(); }));
+    EXPECT_FALSE(grid->showsGrid());
+
+    const auto source = storeSource(url, utc(14, 6));
+    const auto channel = storeChannel(*source.guideId, "a.tv", "A");
+    storeProgram(channel, "Morning", utc(14, 6), utc(14, 9));
+    window.hide();
+    window.show();
+    EXPECT_TRUE(waitUntil([&] { return grid->dateRange().has_value(); })) << "the span is read again";
+    EXPECT_TRUE(grid->showsGrid());
+    EXPECT_TRUE(grid->rows()->empty()) << "the channels are read once, when the screen first shows";
+}
+
 } // namespace

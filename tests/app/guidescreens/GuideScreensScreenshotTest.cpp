@@ -16,6 +16,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/core/HostingController.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/presentation/PresentationHost.h"
 #include "platform/ui/testing/Screenshot.h"
 #include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Theme.h"
@@ -25,6 +26,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,61 @@ TEST_P(GuideScreensScreenshotTest, GuideOfASource)
     QCoreApplication::processEvents();
     EXPECT_EQ(guide->subtitleText(), "http://127.0.0.1:9/guides/main.xml.gz");
     save(&window, "guide");
+}
+
+// The guide opened from its card over a screen full of red text: the sheet's own backdrop
+// (opaque, with the thick material) hides every letter below; a visible close control and Esc
+// leave it.
+TEST_P(GuideScreensScreenshotTest, GuideSheetCoversTheScreenBelow)
+{
+    const QUrl url = storeGuide();
+    auto* root = new ui::ViewController;
+    auto* layout = new QGridLayout(root);
+    for (int i = 0; i < 24; ++i) {
+        auto* below = new QLabel(QStringLiteral("Below %1 Below").arg(i), root);
+        QFont font = below->font();
+        font.setPixelSize(28);
+        font.setBold(true);
+        below->setFont(font);
+        below->setStyleSheet(QStringLiteral("color: #FF0000"));
+        layout->addWidget(below, i / 2, i % 2);
+    }
+    auto* card = new TVGURLCardView(1, url, {}, std::nullopt, services, root);
+    card->setFixedSize(200, 80);
+    layout->addWidget(card, 12, 0);
+    ui::Window window(root);
+    window.resize(GetParam().width, 800);
+    window.show();
+    QTest::mouseClick(card, Qt::LeftButton);
+    auto* guide = qobject_cast<EPGGuideView*>(card->sheet());
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return guide->state() == EPGGuideView::State::list; }));
+    QCoreApplication::processEvents();
+    const QImage image = ui::Screenshot::grab(&window);
+    ASSERT_TRUE(ui::Screenshot::save(image, path("guide-sheet")));
+
+    // The text below, dimmed or not; the guide's own orange number tiles are not it.
+    auto red = [](QColor c) { return c.red() > 80 && c.green() < 40 && c.blue() < 40; };
+    int redInside = 0;
+    const QRect sheet = guide->geometry();
+    for (int y = sheet.top(); y < sheet.bottom(); y += 2)
+        for (int x = sheet.left(); x < sheet.right(); x += 2)
+            redInside += red(image.pixelColor(x, y));
+    EXPECT_EQ(redInside, 0) << "nothing of the screen below shows through the sheet";
+    int redBeside = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < sheet.left(); x += 2)
+            redBeside += red(image.pixelColor(x, y));
+    if (sheet.left() > 100) {
+        EXPECT_GT(redBeside, 0) << "beside the sheet the screen below shows, dimmed";
+    }
+
+    QToolButton* close = ui::PresentationHost::hostOf(guide)->closeButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_TRUE(sheet.contains(close->geometry()));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !root->presentedViewController(); }));
 }
 
 TEST_P(GuideScreensScreenshotTest, ProgrammesWithAPlayingRow)

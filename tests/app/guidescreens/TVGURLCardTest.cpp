@@ -9,6 +9,7 @@
 #include "platform/settings/AppDefaults.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/presentation/PresentationHost.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/services/Haptic.h"
 
@@ -16,6 +17,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,16 @@ TEST_F(TVGURLCardTest, CardsOpenTheGuideAndInDeveloperModeTheGrid)
     EXPECT_EQ(menu->children[0].action().title, "Open");
     menu->children[0].action().handler();
     EXPECT_TRUE(qobject_cast<EPGGridView*>(button->sheet())) << "\"Open\" opens the grid, not the guide";
+    // The guide's sheet shows the thick material, the grid's the ultra-thin one; the user leaves
+    // either by Esc or the sheet's close control.
+    EXPECT_EQ(ui::PresentationHost::sheetMaterial(button->sheet()), ui::Material::UltraThin);
+    ASSERT_NE(ui::PresentationHost::hostOf(button->sheet())->closeButton(), nullptr);
+    QTest::mouseClick(ui::PresentationHost::hostOf(button->sheet())->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !root->presentedViewController(); }));
+    button->click();
+    EXPECT_EQ(ui::PresentationHost::sheetMaterial(button->sheet()), ui::Material::Thick);
+    QTest::keyClick(button->sheet(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !root->presentedViewController(); }));
     setDeveloperMode(false);
 }
 

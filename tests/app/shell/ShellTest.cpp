@@ -7,6 +7,7 @@
 #include "app/shell/AppServices.h"
 #include "app/shell/GuideActivationRefresh.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/NewPlaylistGuides.h"
 #include "app/storage/database/M3UDatabase.h"
 #include "app/storage/subscriptions/CKSubscriptionsProvider.h"
 #include "platform/sql/DatabasePool.h"
@@ -110,4 +111,25 @@ TEST_F(ShellTest, ActivationRefreshUpdatesEachGuideSourceOfTheDefaultPlaylistPas
     ASSERT_EQ(server.requests("/good.xml").size(), 1u) << "the failing source did not end the refresh";
     ASSERT_TRUE(guideSource(good));
     EXPECT_TRUE(guideSource(good)->dateUpdated.has_value());
+}
+
+// A playlist stored while the window is open gets its guides at once, as an activation would
+// fetch them; the playlists there before are left to the activation, and guides off fetch nothing.
+TEST_F(ShellTest, APlaylistAddedWhileTheWindowIsOpenGetsItsGuideAtOnce)
+{
+    server.serve("/new.xml", guide().toStdString(), "application/xml");
+    server.serve("/old.xml", guide().toStdString(), "application/xml");
+    const QUrl fresh = server.url("/new.xml");
+    storePlaylist(server.url("/old.xml").toString());
+    shell::NewPlaylistGuides guides(services.guideManager(), services.playlistDatabase());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guides.isWatching(); }, 10000));
+
+    M3U::Playlist added = testsupport::makePlaylist(QUrl("http://tv.test/added.m3u"), QDateTime::currentDateTimeUtc(), 2,
+                                                    QStringLiteral("Added"));
+    added.configuration.extm3uAttributes.insert(QStringLiteral("x-tvg-url"), fresh.toString());
+    services.playlistDatabase()->write(
+        [&](platform::sql::Database& db) { return M3UDatabase::insertPlaylist(db, added, {testsupport::makeChannel("Two", "http://s/2")}); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guideSource(fresh) && guideSource(fresh)->dateUpdated; }, 10000));
+    EXPECT_EQ(server.requests("/new.xml").size(), 1u);
+    EXPECT_TRUE(server.requests("/old.xml").empty()) << "a playlist that was there is the activation's";
 }

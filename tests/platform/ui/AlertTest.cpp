@@ -118,6 +118,61 @@ TEST_F(AlertTest, EscapeNeverRunsALoneDestructiveAction)
     }
 }
 
+// Every alert can be left without harm, and the keys mean the same in each: Return runs the
+// default action (cancelling where there is none), Esc cancels. A destructive action without a
+// "Cancel" of its own gets one; a caller's own "Cancel" is never doubled. The keys work wherever
+// the focus stayed, also in the screen below the alert.
+TEST_F(AlertTest, EveryAlertCanBeLeftAndReturnAndEscapeMeanTheSameInEach)
+{
+    using Role = AlertController::Action::Role;
+    struct Given {
+        const char* title;
+        Role role;
+    };
+    const struct {
+        QList<Given> actions;
+        QStringList buttons;
+        const char* onReturn; // the handler that runs, "" for none
+        const char* onEscape;
+    } table[] = {
+        {{{"OK", Role::Default}}, {"OK"}, "OK", "OK"},
+        {{{"Delete", Role::Destructive}}, {"Delete", "Cancel"}, "", ""},
+        {{{"Delete", Role::Destructive}, {"Cancel", Role::Cancel}}, {"Delete", "Cancel"}, "Cancel", "Cancel"},
+        {{{"Cancel", Role::Cancel}, {"Delete", Role::Destructive}}, {"Cancel", "Delete"}, "Cancel", "Cancel"},
+        {{{"Cancel", Role::Cancel}, {"Settings", Role::Default}}, {"Cancel", "Settings"}, "Settings", "Cancel"},
+        {{{"Delete", Role::Destructive}, {"Keep", Role::Default}}, {"Delete", "Keep", "Cancel"}, "Keep", ""},
+    };
+    for (const auto& row : table) {
+        for (bool fromBelow : {false, true}) {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+                auto* root = new ViewController;
+                auto* below = new QLineEdit(root);
+                Window window(root);
+                window.show();
+                window.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+                below->setFocus();
+                auto* alert = new AlertController("Confirm Deletion?", std::nullopt);
+                QString ran;
+                for (const Given& given : row.actions)
+                    alert->addAction({given.title, given.role, [&ran, title = QString(given.title)] { ran = title; }});
+                QStringList buttons;
+                for (QPushButton* button : alert->buttons())
+                    buttons << button->text();
+                EXPECT_EQ(buttons, row.buttons) << row.buttons.join(",").toStdString();
+                root->present(alert);
+                uitest::settle();
+                QTest::keyClick(fromBelow ? static_cast<QWidget*>(below) : alert, key);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return root->presentedViewController() == nullptr; }, 10000))
+                    << row.buttons.join(",").toStdString() << " key " << key << " from below " << fromBelow;
+                uitest::settle();
+                EXPECT_EQ(ran, key == Qt::Key_Return ? row.onReturn : row.onEscape) << row.buttons.join(",").toStdString();
+                EXPECT_TRUE(below->text().isEmpty()) << "the screen below took no key";
+            }
+        }
+    }
+}
+
 TEST_F(AlertTest, NoWindowMeansNoAlert)
 {
     platform::Utility::handle("nobody", std::nullopt, platform::ErrorPolicy::alert());
