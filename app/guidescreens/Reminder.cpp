@@ -72,7 +72,7 @@ QString Reminder::escaped(const QString& text)
             out += QStringLiteral("\\n");
         } else if (c == u'\n') {
             out += QStringLiteral("\\n");
-        } else if (c.unicode() < 0x20 && c != u'\t') {
+        } else if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F) {
             continue; // other control characters are not allowed in a text value
         } else {
             out += c;

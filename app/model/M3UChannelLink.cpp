@@ -2,6 +2,8 @@
 
 #include "app/model/UrlText.h"
 
+#include <algorithm>
+
 namespace M3U {
 
 static bool isPlainScheme(const QString& scheme)
@@ -16,7 +18,33 @@ static bool isPlainScheme(const QString& scheme)
     return true;
 }
 
-std::optional<Channel::Link> Channel::Link::fromString(const QString& text)
+// Published lists write a label after an address, "http://host/live/7$HD line 2": the text
+// after a "$" that no "/" follows is no part of the address. A "$" in a path ("/LIVE$BFM/x.m3u8")
+// or in the user information stays. Returns the address and the label (null when none).
+static std::pair<QString, QString> withoutLabel(const QString& text)
+{
+    const qsizetype scheme = text.indexOf(QLatin1String("://"));
+    const qsizetype authority = scheme < 0 ? 0 : scheme + 3;
+    const qsizetype pathStart = text.indexOf(u'/', authority);
+    const qsizetype userEnd = text.lastIndexOf(u'@', pathStart < 0 ? text.size() - 1 : pathStart);
+    qsizetype from = std::max(authority, userEnd + 1);
+    from = std::max(from, text.lastIndexOf(u'/') + 1);
+    const qsizetype dollar = text.indexOf(u'$', from);
+    if (dollar < 0)
+        return {text, QString()};
+    return {text.left(dollar), text.mid(dollar + 1)};
+}
+
+std::optional<Channel::Link> Channel::Link::fromString(const QString& item)
+{
+    const auto [text, label] = withoutLabel(item);
+    std::optional<Link> link = fromAddress(text);
+    if (link && link->des.isEmpty() && !label.isNull())
+        link->des = label;
+    return link;
+}
+
+std::optional<Channel::Link> Channel::Link::fromAddress(const QString& text)
 {
     // A complete absolute URL stays whole, even when its user information holds "@".
     if (auto url = model::urlFromText(text); url && model::urlText(*url) == text && isPlainScheme(url->scheme()))
@@ -39,7 +67,7 @@ std::optional<Channel::Link> Channel::Link::fromString(const QString& text)
 
 QList<Channel::Link> Channel::Link::links(const QString& urlString)
 {
-    if (!urlString.contains(u'#')) {
+    if (!urlString.contains(u'#') && !urlString.contains(u'$')) {
         if (auto url = model::urlFromText(urlString); url && model::urlText(*url) == urlString)
             return {Link{QString(), *url}};
     }

@@ -16,11 +16,15 @@ struct Channel::Link {
     QString des;
     QUrl url;
 
-    // One item: a bare URL, or a description and a URL joined by one "@". Nothing when it does
-    // not read.
-    static std::optional<Link> fromString(const QString& text);
+    // One item: a bare URL, or a description and a URL joined by one "@"; either may end in a
+    // "$" and a label, which describes a link without a description. Nothing when it does not
+    // read.
+    static std::optional<Link> fromString(const QString& item);
     // Every link of a channel's urlString, in order; items that do not read are dropped.
     static QList<Link> links(const QString& urlString);
+
+private:
+    static std::optional<Link> fromAddress(const QString& text);
 };
 
 } // namespace M3U

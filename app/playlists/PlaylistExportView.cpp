@@ -168,10 +168,20 @@ QString PlaylistExportView::title(ExportType type)
 
 QString PlaylistExportView::defaultFilename(const QString& title, ExportType type)
 {
+    // A name that hides itself (a leading dot) or shows other than it is (a line break, a
+    // direction override reordering "gpj.m3u" on screen) is no name a user would pick.
+    auto misleading = [](QChar c) {
+        const char16_t u = c.unicode();
+        const bool bidiControl = u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
+                                 || (u >= 0x2066 && u <= 0x2069);
+        return bidiControl || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
+    };
     QString name;
     name.reserve(title.size());
-    for (QChar c : title)
-        name += (c == u'/' || c.category() == QChar::Other_Control) ? QChar(u'-') : c;
+    for (QChar c : title) {
+        const bool hiddenStart = name.isEmpty() && c == u'.';
+        name += (c == u'/' || c.category() == QChar::Other_Control || misleading(c) || hiddenStart) ? QChar(u'-') : c;
+    }
     if (name.isEmpty())
         name = QStringLiteral("Playlist");
     return name + (type == ExportType::plainText ? QStringLiteral(".txt") : QStringLiteral(".m3u"));

@@ -36,8 +36,9 @@ public:
                        QWidget* parent = nullptr);
 
     static QString title(ExportType type);
-    // The playlist's title as a file name: "/" and control characters turned into "-", and
-    // "Playlist" for an empty title, then the format's extension.
+    // The playlist's title as a file name: "/", a leading dot, control characters, line and
+    // paragraph separators and direction controls turned into "-", and "Playlist" for an empty
+    // title, then the format's extension.
     static QString defaultFilename(const QString& title, ExportType type);
 
     ExportType exportType() const { return exportType_; }

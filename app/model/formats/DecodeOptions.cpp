@@ -15,6 +15,11 @@ void writeDiagnosticToLog(const QString& line)
     qCDebug(lcPlaylistReader).noquote() << line;
 }
 
+void writeNoteToLog(const QString& line)
+{
+    qCInfo(lcPlaylistReader).noquote() << line;
+}
+
 DecodeOptions DecodeOptions::fromSettings()
 {
     DecodeOptions options;

@@ -17,6 +17,9 @@ using DiagnosticSink = std::function<void(const QString& line)>;
 // is off unless the logging rules turn it on: a playlist line can name a stream with its
 // account's credentials in the path.
 void writeDiagnosticToLog(const QString& line);
+// Writes a note about a whole body, which names no line and no address, to the info level of
+// that category.
+void writeNoteToLog(const QString& line);
 
 struct DecodeOptions {
     qint64 maxBytes = defaultPlaylistSizeLimit;

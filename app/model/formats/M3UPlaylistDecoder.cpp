@@ -38,9 +38,11 @@ constexpr std::string_view userAgentOption = "http-user-agent="sv;
 constexpr std::string_view groupTitleKey = "group-title"sv;
 constexpr std::string_view quoteSpace = "\" "sv;
 
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF"sv;
+
 std::string_view withoutByteOrderMark(std::string_view text)
 {
-    return utf8::startsWith(text, "\xEF\xBB\xBF"sv) ? text.substr(3) : text;
+    return utf8::startsWith(text, byteOrderMark) ? text.substr(byteOrderMark.size()) : text;
 }
 
 // The value of `key="…"` on a header line: the text after the last occurrence, up to its next
@@ -299,14 +301,23 @@ private:
                 keyText = part.substr(0, equals);
                 valueText = part.substr(equals + 1);
             }
-            const std::string_view key = utf8::trimmed(keyText);
-            std::string_view value = utf8::trimmed(valueText);
+            std::string_view key = utf8::trimmed(keyText);
+            // A name has no blank: what stands before one is the duration written apart from
+            // the tag ("#EXTINF: -1 tvg-id=…") or other stray text, never part of the name.
+            if (const std::size_t blank = key.rfind(' '); blank != std::string_view::npos)
+                key.remove_prefix(blank + 1);
             // A part of equals signs alone names nothing.
             if (key.empty())
                 return;
+            std::string_view value = utf8::trimmed(valueText);
             std::string_view rest;
             if (!value.empty() && value.front() == '"') {
                 value.remove_prefix(1);
+            } else if (!valueText.empty() && utf8::blankLength(valueText, 0) != 0) {
+                // An unquoted value ends at the first blank, so one right after "=" leaves it
+                // empty ("tvg-id= tvg-name=…").
+                rest = value;
+                value = value.substr(0, 0);
             } else if (const std::size_t blank = value.find(' '); blank != std::string_view::npos) {
                 rest = value.substr(blank + 1);
                 value = value.substr(0, blank);
@@ -331,9 +342,17 @@ private:
     {
         const std::string_view option = utf8::trimmed(line.substr(Tag::option.size()));
         if (utf8::startsWith(option, referrerOption))
-            options_list_.push_back({OptionKind::referrer, option.substr(referrerOption.size())});
+            options_list_.push_back({OptionKind::referrer, unquoted(option.substr(referrerOption.size()))});
         else if (utf8::startsWith(option, userAgentOption))
-            options_list_.push_back({OptionKind::userAgent, option.substr(userAgentOption.size())});
+            options_list_.push_back({OptionKind::userAgent, unquoted(option.substr(userAgentOption.size()))});
+    }
+
+    // Published lists quote user agents, which hold blanks; the quotes are no part of the header.
+    static std::string_view unquoted(std::string_view value)
+    {
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            return value.substr(1, value.size() - 2);
+        return value;
     }
 
     void produceChannel(std::string_view urlLine)
@@ -424,9 +443,12 @@ PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUr
         const std::size_t lineEnd = utf8::findLineBreak(text, at);
         std::string_view line = text.substr(at, lineEnd - at);
         at = lineEnd < n ? lineEnd + utf8::lineBreakLength(text, lineEnd) : n;
-        // Indented lists are common: a line is what follows its leading blanks.
+        // Indented lists are common: a line is what follows its leading blanks. Lists joined
+        // from several files carry a byte-order mark at each join, which begins no line either.
         while (!line.empty()) {
-            const std::size_t blank = utf8::blankLength(line, 0);
+            std::size_t blank = utf8::blankLength(line, 0);
+            if (blank == 0 && line.front() == byteOrderMark.front() && utf8::startsWith(line, byteOrderMark))
+                blank = byteOrderMark.size();
             if (blank == 0)
                 break;
             line.remove_prefix(blank);

@@ -1,6 +1,5 @@
 #include "app/model/formats/PlaylistText.h"
 
-#include "app/model/M3UError.h"
 #include "app/model/formats/Utf8Text.h"
 
 #include <uchardet.h>
@@ -59,20 +58,28 @@ QByteArray convertToUtf8(QByteArrayView data, const QByteArray& encoding)
 
 } // namespace
 
-QByteArray playlistText(const QByteArray& data)
+QByteArray playlistText(const QByteArray& data, const DiagnosticSink& note)
 {
     const std::string_view bytes(data.constData(), size_t(data.size()));
     if (utf8::isValid(bytes))
         return data;
 
-    // A UTF-8 list with a few damaged bytes (one title pasted from elsewhere) is still UTF-8:
-    // detection would read the whole list in some other encoding and garble every title, or
-    // find none and lose it. Bodies mostly in another encoding have far more broken sequences.
+    // A UTF-8 list with stray bytes (a title pasted from a Latin-1 file, a join of two files) is
+    // still UTF-8: detection would read the whole list in some other encoding and garble every
+    // title, or find none. The rule is a majority of well-formed multi-byte sequences, whatever
+    // the size of the list: in a legacy single-byte encoding a non-ASCII letter almost never
+    // happens to be followed by exactly the continuation bytes UTF-8 wants, so such a body has
+    // nearly only ill-formed sequences, while a damaged UTF-8 body has nearly only well-formed
+    // ones. A share of the non-ASCII sequences would fail a mostly-ASCII list with few titles
+    // outside ASCII and one stray byte.
     const utf8::SequenceCount count = utf8::countSequences(bytes);
-    if (count.illFormed * 100 <= count.nonAscii) {
+    const std::size_t wellFormed = count.nonAscii - count.illFormed;
+    auto withReplacement = [&] {
         const std::string text = utf8::withReplacementCharacters(bytes);
         return QByteArray(text.data(), qsizetype(text.size()));
-    }
+    };
+    if (count.illFormed < wellFormed)
+        return withReplacement();
 
     const QByteArray encoding = detectEncoding(data);
     if (!encoding.isEmpty()) {
@@ -80,7 +87,15 @@ QByteArray playlistText(const QByteArray& data)
         if (!text.isNull() && utf8::isValid(std::string_view(text.constData(), size_t(text.size()))))
             return text;
     }
-    throw M3UError::decodeData();
+    // No encoding reads it: losing the whole list over a few bytes helps nobody, so it reads as
+    // UTF-8 and what does not read shows as U+FFFD.
+    if (note) {
+        note(QStringLiteral("[text] %1 of %2 non-ASCII sequences are no UTF-8 and no encoding was detected (%3): read as UTF-8 with replacement characters")
+                 .arg(count.illFormed)
+                 .arg(count.nonAscii)
+                 .arg(encoding.isEmpty() ? QStringLiteral("none") : QString::fromLatin1(encoding)));
+    }
+    return withReplacement();
 }
 
 } // namespace model

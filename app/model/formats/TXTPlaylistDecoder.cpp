@@ -14,10 +14,14 @@ namespace utf8 = model::utf8;
 
 namespace {
 constexpr std::string_view genreMark = "#genre#"sv;
+constexpr std::string_view groupMark = "#group#"sv; // written for "#genre#" in some lists
 }
 
 void TXTPlaylistDecoder::LineReader::read(std::string_view line)
 {
+    // Lists joined from several files carry a byte-order mark at each join.
+    if (utf8::startsWith(line, "\xEF\xBB\xBF"sv))
+        line.remove_prefix(3);
     // Exactly two parts between commas, empty parts dropped.
     std::string_view parts[2];
     int count = 0;
@@ -37,7 +41,7 @@ void TXTPlaylistDecoder::LineReader::read(std::string_view line)
     if (count != 2)
         return;
 
-    if (utf8::trimmed(parts[1]) == genreMark) {
+    if (const std::string_view mark = utf8::trimmed(parts[1]); mark == genreMark || mark == groupMark) {
         // The group name is kept exactly as written, blanks included.
         const QString title = utf8::toQString(parts[0]);
         if (title != lastGroupTitle_ || groupAttributes_.isEmpty()) {

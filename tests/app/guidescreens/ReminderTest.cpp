@@ -54,6 +54,7 @@ TEST_F(ReminderTest, TextsAreEscapedAndLongLinesFoldedWithoutSplittingCharacters
 {
     const QString title = QString("Line one\nLine two\r\n") + QString(40, QChar(0x00E9)) + QChar(0x0007);
     EXPECT_EQ(Reminder::escaped("a\\b;c,d\ne\r\nf"), "a\\\\b\\;c\\,d\\ne\\nf");
+    EXPECT_EQ(Reminder::escaped(QString("a") + QChar(0x7F) + "b" + QChar(0x1B) + "c\td"), "ab" "c\td") << "DEL and ESC are dropped, a tab stays";
     const QByteArray text = Reminder::calendarText(program("c", title, utc(14, 1), utc(14, 2)).programInfo, "u", utc(14, 1));
     for (const QByteArray& line : text.split('\n')) {
         EXPECT_LE(line.size(), 76) << "75 octets and the CR";

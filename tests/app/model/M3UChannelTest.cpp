@@ -95,6 +95,17 @@ TEST(M3UChannelLinkTest, ReadsLinksOfAUrlString)
         {"http://host/a##http://host/b", {{"", "http://host/a"}, {"", "http://host/b"}}},
         {"http://host/page#frag", {{"", "http://host/page"}, {"", "frag"}}},
         {"svn+ssh://host/x", {{"", "svn+ssh://host/x"}}},
+        // A label after a "$" that ends the address describes the link and is no part of it.
+        {"http://host:8890/bysid/79$LR•IPV4『线路169』",
+         {{"LR•IPV4『线路169』", "http://host:8890/bysid/79"}}},
+        {"http://host/live.m3u8?token=1$HD", {{"HD", "http://host/live.m3u8?token=1"}}},
+        {"http://host/a$one#http://host/b$two", {{"one", "http://host/a"}, {"two", "http://host/b"}}},
+        {"Main@http://host/a$label", {{"Main", "http://host/a"}}},
+        {"http://host/a$", {{"", "http://host/a"}}},
+        // A "$" that a "/" follows is in the path; one in the user information is too.
+        {"https://host/shls/LIVE$BFM2/index.m3u8?start=1", {{"", "https://host/shls/LIVE$BFM2/index.m3u8?start=1"}}},
+        {"http://u:pa$s@host", {{"", "http://u:pa$s@host"}}},
+        {"http://u:pa$s@host/live/1", {{"", "http://u:pa$s@host/live/1"}}},
     };
     for (const auto& c : cases) {
         const auto links = Channel::Link::links(c.text);

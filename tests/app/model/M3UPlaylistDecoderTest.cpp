@@ -89,6 +89,17 @@ TEST(M3UPlaylistDecoderTest, EntryLines)
         {"#EXTINF:-1,A\nhttp://s/a  \n", {{"A", -1, "http://s/a  ", {}}}},
         {"    #EXTINF:-1 tvg-id=\"a\",A\n    http://s/a\n \t\n\t#EXTINF:-1,B\n\xC2\xA0\n  \u25CB x\nhttp://s/b",
          {{"A", -1, "http://s/a", {{"tvg-id", "a"}}}, {"B", -1, "http://s/b", {}}}},
+        // An unquoted value ends at the first blank, also when that blank follows "=" at once.
+        {"#EXTINF:-1 tvg-id= tvg-name=\"x\",T\nu", {{"T", -1, "u", {{"tvg-id", ""}, {"tvg-name", "x"}}}}},
+        {"#EXTINF:-1 tvg-id= group-title=G tvg-logo=\"l\",T\nu", {{"T", -1, "u", {{"tvg-id", ""}, {"group-title", "G"}, {"tvg-logo", "l"}}}}},
+        {"#EXTINF:-1 tvg-name= \"x y\",T\nu", {{"T", -1, "u", {{"tvg-name", "x y"}}}}},
+        // A duration apart from the tag is no part of the first name.
+        {"#EXTINF: -1 tvg-id=\"a\",T\nu", {{"T", 0, "u", {{"tvg-id", "a"}}}}},
+        {"#EXTINF :-1 tvg-id=\"a\" tvg-name=\"b\",T\nu", {{"T", 0, "u", {{"tvg-id", "a"}, {"tvg-name", "b"}}}}},
+        {"#EXTINF:\t-1\ttvg-id=\"a\",T\nu", {{"T", 0, "u", {{"tvg-id", "a"}}}}},
+        // A byte-order mark at the start of a later line (lists joined from several files).
+        {"\xEF\xBB\xBF#EXTM3U\n#EXTINF:-1,A\nhttp://s/a\n\xEF\xBB\xBF#EXTINF:-1 tvg-id=\"b\",B\n\xEF\xBB\xBFhttp://s/b\n",
+         {{"A", -1, "http://s/a", {}}, {"B", -1, "http://s/b", {{"tvg-id", "b"}}}}},
         // A UTF-8 list with one stray byte stays UTF-8; the byte reads as U+FFFD.
         {QByteArray("#EXTINF:-1,") + QByteArray("\xC3\xA9").repeated(99) + "\xE9\nu",
          {{QString(99, QChar(0xE9)) + QChar(QChar::ReplacementCharacter), -1, "u", {}}}},
@@ -127,6 +138,11 @@ TEST(M3UPlaylistDecoderTest, GroupAndOptionLinesFollowTheirEntry)
         {"#EXTVLCOPT:http-referrer=http://a/\n#EXTINF:-1,T\n#EXTVLCOPT:http-referrer=http://b/\n"
          "#EXTVLCOPT:http-user-agent=Mozilla/5.0 (X11; Linux)\n#EXTVLCOPT:network-caching=1000\nu",
          {{"T", -1, "u", {}, {{"http-referrer", "http://b/"}, {"http-user-agent", "Mozilla/5.0 (X11; Linux)"}}}}},
+        // One pair of quotes around a whole value is no part of it.
+        {"#EXTVLCOPT:http-user-agent=\"Mozilla/5.0 (X11; Linux)\"\n#EXTVLCOPT:http-referrer=\"http://r/\"\n#EXTINF:-1,T\nu",
+         {{"T", -1, "u", {}, {{"http-referrer", "http://r/"}, {"http-user-agent", "Mozilla/5.0 (X11; Linux)"}}}}},
+        {"#EXTVLCOPT:http-user-agent=\"\"\n#EXTVLCOPT:http-referrer=\"x\n#EXTINF:-1,T\nu",
+         {{"T", -1, "u", {}, {{"http-referrer", "\"x"}, {"http-user-agent", ""}}}}},
         // An empty referrer is a value.
         {"#EXTINF:-1,T\n#EXTVLCOPT:http-referrer=\nu", {{"T", -1, "u", {}, {{"http-referrer", ""}}}}},
         // Options followed by a URL line without an entry are dropped there.

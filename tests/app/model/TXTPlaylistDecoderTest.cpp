@@ -26,6 +26,8 @@ TEST(TXTPlaylistDecoderTest, LinesAndGroups)
         {"Rel,stream/1.ts\nBad,http://[::1/x\nPort,http://h:99999/\nJust text\nIPv6,http://[::1]:8080/x\n",
          {{"Rel", "stream/1.ts", {}}, {"IPv6", "http://[::1]:8080/x", {}}}},
         {"\xEF\xBB\xBFK\xC3\xBC" "che,http://s/k\xC3\xBC" "che\n", {{"Küche", "http://s/küche", {}}}},
+        // "#group#" opens a group as "#genre#" does; the label after "$" stays in the stored text.
+        {"\xEF\xBB\xBFNews,#group#\n\xEF\xBB\xBF" "CCTV5,http://h:8890/bysid/79$LR\n", {{"CCTV5", "http://h:8890/bysid/79$LR", {{"group-title", "News"}}}}},
         // A UTF-8 list with one stray byte stays UTF-8; the byte reads as U+FFFD.
         {QByteArray("\xC3\xBC").repeated(99) + "\xFF,http://s/u\n", {{QString(99, QChar(0xFC)) + QChar(QChar::ReplacementCharacter), "http://s/u", {}}}},
     };

@@ -59,6 +59,13 @@ TEST_F(ChannelPlaybackTest, EveryLinkBecomesAnItemOfTheSameChannel)
     EXPECT_TRUE(M3U::channelPlayback(channel(QString()), playlist(), settings).items.empty());
 }
 
+TEST_F(ChannelPlaybackTest, ALabelAfterTheAddressIsNotPlayed)
+{
+    const auto playback = M3U::channelPlayback(channel(QStringLiteral("http://h:8890/bysid/79$LR•IPV4")), playlist(), settings);
+    ASSERT_EQ(playback.items.size(), 1u);
+    EXPECT_EQ(playback.items[0]->meta.assetURL, QUrl("http://h:8890/bysid/79"));
+}
+
 TEST_F(ChannelPlaybackTest, LocalFilesPlayOnlyFromAPlaylistReadFromALocalFile)
 {
     const M3U::Channel c = channel(QStringLiteral("file:///home/user/film.mkv#http://a/1.ts"));

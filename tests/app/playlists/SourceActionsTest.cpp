@@ -324,6 +324,21 @@ TEST(PlaylistExportViewTest, FileNamesAreSafeAndFollowTheFormat)
     EXPECT_EQ(PlaylistExportView::defaultFilename("a/b", Type::m3uPlaylist), "a-b.m3u");
     EXPECT_EQ(PlaylistExportView::defaultFilename(QString("a\nb\tc"), Type::m3uPlaylist), "a-b-c.m3u");
     EXPECT_EQ(PlaylistExportView::defaultFilename("", Type::m3uPlaylist), "Playlist.m3u");
+    const struct {
+        QString title;
+        QString file;
+    } misleading[] = {
+        {".hidden", "-hidden.m3u"},
+        {"..", "-..m3u"},
+        {"a.b", "a.b.m3u"},
+        {QString("a") + QChar(0x2028) + "b", "a-b.m3u"},
+        {QString("a") + QChar(0x2029) + "b", "a-b.m3u"},
+        {QString("x") + QChar(0x202E) + "u3m.exe", "x-u3m.exe.m3u"},
+        {QString("x") + QChar(0x2066) + "y" + QChar(0x200F), "x-y-.m3u"},
+        {QString("a") + QChar(0x7F) + "b", "a-b.m3u"},
+    };
+    for (const auto& [title, file] : misleading)
+        EXPECT_EQ(PlaylistExportView::defaultFilename(title, Type::m3uPlaylist), file) << title.toStdString();
 }
 
 TEST_F(SourceActionsTest, ExportWritesTheChosenFormatWhereTheUserSaysAndDropsAFormatNoLongerChosen)
