@@ -458,13 +458,16 @@ void Parser::deliver(std::optional<ProgramInfo> info, std::optional<ProgramDetai
 
 std::optional<Parser::Time> Parser::parseTime(std::string_view text)
 {
-    int year, month, day, hour, minute, second = 0;
-    if (!digits(text, 0, 4, year) || !digits(text, 4, 2, month) || !digits(text, 6, 2, day)
-        || !digits(text, 8, 2, hour) || !digits(text, 10, 2, minute))
+    // The date, then the hour, minutes and seconds as far as they are given ("2026041200" is
+    // midnight).
+    int year, month, day, hour = 0, minute = 0, second = 0;
+    if (!digits(text, 0, 4, year) || !digits(text, 4, 2, month) || !digits(text, 6, 2, day))
         return std::nullopt;
-    size_t at = 12;
-    if (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-        if (!digits(text, at, 2, second))
+    size_t at = 8;
+    for (int* part : {&hour, &minute, &second}) {
+        if (at >= text.size() || text[at] < '0' || text[at] > '9')
+            break;
+        if (!digits(text, at, 2, *part))
             return std::nullopt;
         at += 2;
     }
@@ -475,8 +478,15 @@ std::optional<Parser::Time> Parser::parseTime(std::string_view text)
         ++at;
     if (at == text.size())
         return Time{QDateTime::fromMSecsSinceEpoch(local * 1000, Qt::UTC), false};
-    if (text[at] != '+' && text[at] != '-')
-        return std::nullopt;
+    if (text[at] != '+' && text[at] != '-') {
+        std::string_view name = text.substr(at);
+        while (!name.empty() && name.back() == ' ')
+            name.remove_suffix(1);
+        const std::optional<int> offset = zoneNameOffset(name);
+        if (!offset)
+            return std::nullopt;
+        return Time{QDateTime::fromMSecsSinceEpoch((local - *offset) * 1000, Qt::UTC), true};
+    }
     const int sign = text[at] == '-' ? -1 : 1;
     ++at;
     int offsetHours, offsetMinutes;
@@ -489,6 +499,44 @@ std::optional<Parser::Time> Parser::parseTime(std::string_view text)
         return std::nullopt;
     const qint64 utc = local - sign * (offsetHours * 3600 + offsetMinutes * 60);
     return Time{QDateTime::fromMSecsSinceEpoch(utc * 1000, Qt::UTC), true};
+}
+
+std::optional<int> Parser::zoneNameOffset(std::string_view name)
+{
+    // Only names that mean one offset wherever they are used: "CST" (China, or the American
+    // centre) and "IST" (India, Ireland or Israel) are left out, and their programmes dropped
+    // rather than placed hours wrong. A daylight name is its summer offset.
+    static constexpr struct {
+        std::string_view name;
+        int minutes;
+    } zones[] = {
+        {"UTC", 0},      {"UT", 0},       {"GMT", 0},      {"WET", 0},      {"WEST", 60},    {"BST", 60},
+        {"CET", 60},     {"CEST", 120},   {"MET", 60},     {"MEST", 120},   {"MEZ", 60},     {"MESZ", 120},
+        {"EET", 120},    {"EEST", 180},   {"MSK", 180},    {"WAT", 60},     {"CAT", 120},    {"EAT", 180},
+        {"SAST", 120},   {"PKT", 300},    {"WIB", 420},    {"ICT", 420},    {"HKT", 480},    {"SGT", 480},
+        {"AWST", 480},   {"JST", 540},    {"KST", 540},    {"ACST", 570},   {"ACDT", 630},   {"AEST", 600},
+        {"AEDT", 660},   {"NZST", 720},   {"NZDT", 780},   {"EST", -300},   {"EDT", -240},   {"MST", -420},
+        {"MDT", -360},   {"PST", -480},   {"PDT", -420},   {"AKST", -540},  {"AKDT", -480},  {"HST", -600},
+        {"NST", -210},   {"NDT", -150},
+    };
+    char upper[5];
+    if (name.empty() || name.size() > sizeof upper)
+        return std::nullopt;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c >= 'a' && c <= 'z')
+            upper[i] = char(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            upper[i] = c;
+        else
+            return std::nullopt;
+    }
+    const std::string_view key(upper, name.size());
+    for (const auto& zone : zones) {
+        if (zone.name == key)
+            return zone.minutes * 60;
+    }
+    return std::nullopt;
 }
 
 std::optional<QDateTime> Parser::parseTimestamp(std::string_view text)

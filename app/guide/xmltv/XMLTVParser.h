@@ -54,9 +54,13 @@ public:
         QDateTime date;
         bool zoned = false; // false when the text gave no offset and the time was read as UTC
     };
-    // The XMLTV time "yyyyMMddHHmm[ss]", then its zone offset "+hhmm" or "-hhmm", after blanks or
-    // not; without an offset the time is UTC.
+    // The XMLTV time "yyyyMMdd[HH[mm[ss]]]", then its zone, after blanks or not: an offset
+    // "+hhmm" or "-hhmm", or a name that means one offset ("BST", "CEST"); without a zone the time
+    // is UTC. An unknown or ambiguous name ("CST") gives no time.
     static std::optional<Time> parseTime(std::string_view text);
+    // Seconds east of UTC of a zone abbreviation, any case; nothing when it is unknown or names
+    // different offsets in different places.
+    static std::optional<int> zoneNameOffset(std::string_view name);
     // Seconds since 1970 as a C-locale number consumed whole; NaN and infinity are no value.
     static std::optional<QDateTime> parseTimestamp(std::string_view text);
     // The time of `formatted` ("start" or "stop"), else of its timestamp attribute.

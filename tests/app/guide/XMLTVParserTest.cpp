@@ -148,6 +148,23 @@ TEST_F(XMLTVParserTest, TimesAndChannelDecideWhetherThereIsAProgramme)
         {"timestamp NaN", R"(start_timestamp="nan" stop="20240101210000 +0000" channel="c")", std::nullopt},
         {"timestamp infinity", R"(start_timestamp="inf" stop="20240101210000 +0000" channel="c")", std::nullopt},
         {"missing channel", R"(start="20240101200000 +0800" stop="20240101210000 +0800")", std::nullopt},
+        // Zone names that mean one offset; ambiguous and unknown ones give no time.
+        {"zone BST", R"(start="20240715100000 BST" stop="20240715110000 BST" channel="c")", utc(2024, 7, 15, 9)},
+        {"the format's own example", R"(start="200007281733 BST" stop="200007281833 BST" channel="c")", utc(2000, 7, 28, 16, 33)},
+        {"zone GMT", R"(start="20240115100000 GMT" stop="20240115110000 GMT" channel="c")", utc(2024, 1, 15, 10)},
+        {"zone CEST", R"(start="20240715100000 CEST" stop="20240715110000 CEST" channel="c")", utc(2024, 7, 15, 8)},
+        {"zone EST", R"(start="20240115100000 EST" stop="20240115110000 EST" channel="c")", utc(2024, 1, 15, 15)},
+        {"zone AEDT", R"(start="20240115100000 AEDT" stop="20240115110000 AEDT" channel="c")", utc(2024, 1, 14, 23)},
+        {"zone without a blank", R"(start="20240115100000UTC" stop="20240115110000UTC" channel="c")", utc(2024, 1, 15, 10)},
+        {"zone CST is ambiguous", R"(start="20240115100000 CST" stop="20240115110000 CST" channel="c")", std::nullopt},
+        {"zone IST is ambiguous", R"(start="20240115100000 IST" stop="20240115110000 IST" channel="c")", std::nullopt},
+        {"unknown zone", R"(start="20240115100000 XYZ" stop="20240115110000 XYZ" channel="c")", std::nullopt},
+        {"zone name too long", R"(start="20240115100000 GMTGMT" stop="20240115110000 GMT" channel="c")", std::nullopt},
+        // The shorter forms: hours only, and the date alone.
+        {"hours only", R"(start="2026041200 +0800" stop="2026041201 +0800" channel="c")", utc(2026, 4, 11, 16)},
+        {"date only", R"(start="20260412 +0000" stop="20260413 +0000" channel="c")", utc(2026, 4, 12, 0)},
+        {"date only and a zone name", R"(start="20260412 GMT" stop="20260413 GMT" channel="c")", utc(2026, 4, 12, 0)},
+        {"an odd digit", R"(start="202604120 +0000" stop="20260413 +0000" channel="c")", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
