@@ -114,7 +114,10 @@ QCoro::Task<Session> Client::handshake() const
     auto sending = self->send(Handshake{}, std::nullopt);
     const Token token = co_await sending;
     const QByteArray tokenBytes = token.token.toUtf8();
-    // A token is echoed into a header: one that could break out of it yields no session.
+    // A token is echoed into a header: one that could break out of it yields no session, and
+    // one longer than servers take in a header would only fail every later request obscurely.
+    if (tokenBytes.size() > maxTokenBytes)
+        throw STBError(STBError::Kind::tokenTooLarge);
     if (hasControlCharacter(tokenBytes))
         throw STBError(STBError::Kind::invalidSession);
     platform::net::rememberCredentials({token.token});

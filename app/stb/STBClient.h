@@ -40,6 +40,10 @@ class Client : public std::enable_shared_from_this<Client> {
 public:
     static std::shared_ptr<Client> create(Portal portal);
 
+    // The longest handshake token taken, in bytes: real ones are a few dozen, and servers
+    // refuse header lines past 8 KiB.
+    static constexpr qsizetype maxTokenBytes = 4 * 1024;
+
     const Portal& portal() const { return portal_; }
     std::optional<Session> session() const;
 
@@ -59,7 +63,8 @@ public:
         return urlRequest(request.parameters(), request.action(), session);
     }
 
-    // The handshake on no session; returns a new bearer session without storing it.
+    // The handshake on no session; returns a new bearer session without storing it. Throws
+    // STBError (tokenTooLarge, invalidSession) for a token no header can carry.
     QCoro::Task<Session> handshake() const;
 
     // One request on the given session (none: no authorisation), its reply taken from "js".

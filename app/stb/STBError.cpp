@@ -18,6 +18,8 @@ const char* STBError::messageFor(Kind kind)
         return "Invalid MAC address";
     case Kind::tooManyPages:
         return "The portal's list goes on past 10,000 pages or 1,000,000 items";
+    case Kind::tokenTooLarge:
+        return "The portal's session token is too large";
     }
     return "Invalid server";
 }

@@ -13,6 +13,7 @@ public:
         brokenEndpoint, // the portal address gives no request URL
         invalidMac,     // a MAC that cannot travel in a header (control characters)
         tooManyPages,   // a list that goes on past the page or item ceiling
+        tokenTooLarge,  // a handshake token longer than any header carries
     };
 
     explicit STBError(Kind kind);

@@ -13,8 +13,8 @@ Genre Genre::decode(const platform::json::Value& value)
     genre.alias = object.decodeIfPresent<QString>(u"alias");
     genre.activeSub = object.decodeIfPresent<bool>(u"activeSub");
     genre.modified = object.decodeIfPresent<QString>(u"modified");
-    genre.censored = object.decodeIfPresent<qint64>(u"censored");
-    genre.number = object.decodeIfPresent<qint64>(u"number");
+    genre.censored = object.wholeNumberIfPresent(u"censored");
+    genre.number = object.wholeNumberIfPresent(u"number");
     return genre;
 }
 

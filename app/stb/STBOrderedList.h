@@ -27,10 +27,10 @@ struct OrderedList {
         const platform::json::Object object(value);
         OrderedList list;
         list.data = object.decode<QList<T>>(u"data");
-        list.totalItems = object.decode<qint64>(u"totalItems");
-        list.maxPageItems = object.decode<qint64>(u"maxPageItems");
-        list.selectedItem = object.decode<qint64>(u"selectedItem");
-        list.curPage = object.decode<qint64>(u"curPage");
+        list.totalItems = object.wholeNumber(u"totalItems");
+        list.maxPageItems = object.wholeNumber(u"maxPageItems");
+        list.selectedItem = object.wholeNumber(u"selectedItem");
+        list.curPage = object.wholeNumber(u"curPage");
         return list;
     }
 

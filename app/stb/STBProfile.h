@@ -31,7 +31,7 @@ struct Profile {
         profile.name = object.decode<DynamicNumber>(u"name");
         profile.password = object.decode<QString>(u"password");
         profile.stbType = object.decodeIfPresent<QString>(u"stbType");
-        profile.status = object.decode<qint64>(u"status");
+        profile.status = object.wholeNumber(u"status");
         profile.authAccess = object.decode<bool>(u"authAccess");
         profile.defaultTimezone = object.decodeIfPresent<QString>(u"defaultTimezone");
         profile.stbNtpServer = object.decodeIfPresent<QString>(u"stbNtpServer");

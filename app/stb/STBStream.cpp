@@ -76,6 +76,21 @@ void forEachField(Self& s, Visit&& visit)
     visit(u"forRent", s.forRent);
 }
 
+// Whole numbers arrive as numbers from one portal and as digits in text from the next.
+template <typename Field>
+Field decodeField(const platform::json::Value& value)
+{
+    if constexpr (std::is_same_v<Field, qint64>) {
+        return value.toWholeNumber();
+    } else if constexpr (std::is_same_v<Field, QList<qint64>>) {
+        QList<qint64> numbers;
+        platform::json::Array(value).forEach([&](const platform::json::Value& element) { numbers.append(element.toWholeNumber()); });
+        return numbers;
+    } else {
+        return value.template decode<Field>();
+    }
+}
+
 // Texts split at ", " with nothing trimmed.
 QStringList splitNames(const QString& text, Qt::SplitBehavior behavior)
 {
@@ -111,9 +126,9 @@ Stream Stream::decode(const platform::json::Value& value)
             using Field = std::remove_reference_t<decltype(field)>;
             if constexpr (IsOptional<Field>::value) {
                 if (!member.value.isNull())
-                    field = member.value.template decode<typename Field::value_type>();
+                    field = decodeField<typename Field::value_type>(member.value);
             } else {
-                field = member.value.template decode<Field>();
+                field = decodeField<Field>(member.value);
             }
         });
     }

@@ -9,8 +9,8 @@ Audio Audio::decode(const platform::json::Value& value)
 {
     const platform::json::Object o(value);
     Audio a;
-    a.index = o.decode<qint64>(u"index");
-    a.channels = o.decode<qint64>(u"channels");
+    a.index = o.wholeNumber(u"index");
+    a.channels = o.wholeNumber(u"channels");
     a.duration = o.decodeIfPresent<DynamicDouble>(u"duration");
     a.codecName = o.decodeIfPresent<QString>(u"codecName");
     a.codecLongName = o.decodeIfPresent<QString>(u"codecLongName");
@@ -20,18 +20,18 @@ Audio Audio::decode(const platform::json::Value& value)
     a.codecTagString = o.decodeIfPresent<QString>(u"codecTagString");
     a.codecTag = o.decodeIfPresent<QString>(u"codecTag");
     a.sampleFmt = o.decodeIfPresent<QString>(u"sampleFmt");
-    a.sampleRate = o.decodeIfPresent<QString>(u"sampleRate");
+    a.sampleRate = o.numberTextIfPresent(u"sampleRate");
     a.channelLayout = o.decodeIfPresent<QString>(u"channelLayout");
-    a.bitsPerSample = o.decodeIfPresent<qint64>(u"bitsPerSample");
+    a.bitsPerSample = o.wholeNumberIfPresent(u"bitsPerSample");
     a.rFrameRate = o.decodeIfPresent<QString>(u"rFrameRate");
     a.avgFrameRate = o.decodeIfPresent<QString>(u"avgFrameRate");
     a.timeBase = o.decodeIfPresent<QString>(u"timeBase");
-    a.startPts = o.decodeIfPresent<qint64>(u"startPts");
+    a.startPts = o.wholeNumberIfPresent(u"startPts");
     a.startTime = o.decodeIfPresent<QString>(u"startTime");
-    a.durationTs = o.decodeIfPresent<qint64>(u"durationTs");
-    a.bitRate = o.decodeIfPresent<QString>(u"bitRate");
-    a.maxBitRate = o.decodeIfPresent<QString>(u"maxBitRate");
-    a.nbFrames = o.decodeIfPresent<QString>(u"nbFrames");
+    a.durationTs = o.wholeNumberIfPresent(u"durationTs");
+    a.bitRate = o.numberTextIfPresent(u"bitRate");
+    a.maxBitRate = o.numberTextIfPresent(u"maxBitRate");
+    a.nbFrames = o.numberTextIfPresent(u"nbFrames");
     a.disposition = o.decode<QMap<QString, qint64>>(u"disposition");
     a.tags = o.decodeIfPresent<QMap<QString, QString>>(u"tags");
     return a;

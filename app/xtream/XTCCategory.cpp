@@ -9,9 +9,9 @@ Category Category::decode(const platform::json::Value& value)
 {
     const platform::json::Object object(value);
     Category category;
-    category.categoryId = object.decode<QString>(u"categoryId");
+    category.categoryId = object.numberText(u"categoryId");
     category.categoryName = object.decode<QString>(u"categoryName");
-    category.parentId = object.decode<qint64>(u"parentId");
+    category.parentId = object.wholeNumber(u"parentId");
     return category;
 }
 

@@ -63,6 +63,10 @@ QCoro::Task<QMap<StreamType, QList<Category>>> Client::categories() const
         auto live = self.request(GetLiveCategories{});
         QList<Category> list = co_await live;
         result.insert(StreamType::live, std::move(list));
+    } catch (const XTCError& error) {
+        if (error.kind() == XTCError::Kind::refusedCredentials)
+            throw;
+        failed.append(StreamType::live);
     } catch (const std::exception&) {
         failed.append(StreamType::live);
     }

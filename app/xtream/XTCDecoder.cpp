@@ -1,6 +1,7 @@
 #include "app/xtream/XTCDecoder.h"
 
 #include "app/xtream/XTCKeys.h"
+#include "app/xtream/XTCReplyDecoding.h"
 
 #include "platform/concurrency/RunOffThread.h"
 
@@ -33,7 +34,13 @@ QCoro::Task<PlaylistDecodeResult> XTCDecoder::decode(XTC::Credential credential)
     XTC::Client::RawReply reply = co_await fetchingStreams;
     auto converting = platform::concurrency::runOffThread(
         [credential = std::move(credential), categories = std::move(categories), reply = std::move(reply)] {
-            return makeResult(credential, categories, reply.body, reply.response);
+            try {
+                return makeResult(credential, categories, reply.body, reply.response);
+            } catch (const platform::json::DecodingError&) {
+                if (XTC::detail::isRefusedAccount(reply.body))
+                    throw XTC::XTCError::refusedCredentials();
+                throw;
+            }
         });
     PlaylistDecodeResult result = co_await converting;
     co_return result;
@@ -52,7 +59,7 @@ PlaylistDecodeResult XTCDecoder::makeResult(const XTC::Credential& credential, c
     const platform::json::Array streams(document.root(platform::json::KeyDecoding::ConvertFromSnakeCase));
     result.channels.reserve(streams.size());
     streams.forEach([&](const platform::json::Value& element) {
-        result.channels.append(XTC::LiveStream::decode(element).channel(addresses, names));
+        result.channels.append(XTC::LiveStream::decode(element).channel(addresses, names, int(result.channels.size())));
     });
     return result;
 }

@@ -20,7 +20,7 @@ Episode::Info Episode::Info::decode(const platform::json::Value& value)
     i.duration = o.decodeIfPresent<QString>(u"duration");
     i.durationSecs = o.decodeIfPresent<DynamicNumber>(u"durationSecs");
     i.releasedate = o.decodeIfPresent<QString>(u"releasedate");
-    i.bitrate = o.decodeIfPresent<qint64>(u"bitrate");
+    i.bitrate = o.wholeNumberIfPresent(u"bitrate");
     i.video = o.decodeIfPresent<DynamicArray<Video>>(u"video");
     i.audio = o.decodeIfPresent<DynamicArray<Audio>>(u"audio");
     return i;
@@ -30,12 +30,12 @@ Episode Episode::decode(const platform::json::Value& value)
 {
     const platform::json::Object o(value);
     Episode e;
-    e.id = o.decode<QString>(u"id");
+    e.id = o.numberText(u"id");
     e.title = o.decode<QString>(u"title");
     e.info = o.decode<Info>(u"info");
     e.episodeNum = o.decodeIfPresent<DynamicNumber>(u"episodeNum");
-    e.season = o.decodeIfPresent<qint64>(u"season");
-    e.added = o.decodeIfPresent<QString>(u"added");
+    e.season = o.wholeNumberIfPresent(u"season");
+    e.added = o.numberTextIfPresent(u"added");
     e.customSid = o.decodeIfPresent<QString>(u"customSid");
     e.directSource = o.decodeIfPresent<QString>(u"directSource");
     e.containerExtension = o.decodeIfPresent<QString>(u"containerExtension");

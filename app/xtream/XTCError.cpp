@@ -1,5 +1,9 @@
 #include "app/xtream/XTCError.h"
 
+#include "app/xtream/XTCReplyDecoding.h"
+#include "platform/json/Document.h"
+#include "platform/json/Value.h"
+
 #include <QStringList>
 
 namespace XTC {
@@ -26,6 +30,26 @@ XTCError XTCError::invalidServer()
 XTCError XTCError::brokenEndpoint()
 {
     return XTCError(Kind::brokenEndpoint, QStringLiteral("Broken Endpoint"));
+}
+
+bool detail::isRefusedAccount(const QByteArray& body)
+{
+    try {
+        const auto document = platform::json::Document::parse(body);
+        const platform::json::Object reply(document.root(platform::json::KeyDecoding::UseKeys));
+        const auto account = reply.optional(u"user_info");
+        if (!account)
+            return false;
+        const auto auth = platform::json::Object(*account).optional(u"auth");
+        return auth && auth->toWholeNumber() == 0;
+    } catch (const platform::json::DecodingError&) {
+        return false;
+    }
+}
+
+XTCError XTCError::refusedCredentials()
+{
+    return XTCError(Kind::refusedCredentials, QStringLiteral("The server refused this user name or password."));
 }
 
 } // namespace XTC

@@ -55,13 +55,13 @@ UserInfo UserInfo::decode(const platform::json::Value& value)
     u.username = o.decodeIfPresent<QString>(InfoKey::username);
     u.password = o.decodeIfPresent<QString>(InfoKey::password);
     u.message = o.decodeIfPresent<QString>(InfoKey::message);
-    u.auth = o.decode<qint64>(InfoKey::auth);
+    u.auth = o.wholeNumber(InfoKey::auth);
     u.status = o.decodeIfPresent<QString>(InfoKey::status);
-    u.expDate = o.decodeIfPresent<QString>(InfoKey::expDate);
-    u.isTrial = o.decodeIfPresent<QString>(InfoKey::isTrial);
-    u.activeCons = o.decodeIfPresent<QString>(InfoKey::activeCons);
-    u.createdAt = o.decodeIfPresent<QString>(InfoKey::createdAt);
-    u.maxConnections = o.decodeIfPresent<QString>(InfoKey::maxConnections);
+    u.expDate = o.numberTextIfPresent(InfoKey::expDate);
+    u.isTrial = o.numberTextIfPresent(InfoKey::isTrial);
+    u.activeCons = o.numberTextIfPresent(InfoKey::activeCons);
+    u.createdAt = o.numberTextIfPresent(InfoKey::createdAt);
+    u.maxConnections = o.numberTextIfPresent(InfoKey::maxConnections);
     if (auto formats = o.decodeIfPresent<QList<QString>>(InfoKey::allowedOutputFormats))
         u.allowedOutputFormats = QStringList(std::move(*formats));
     return u;
@@ -94,12 +94,12 @@ ServerInfo ServerInfo::decode(const platform::json::Value& value)
     const auto o = exactKeys(value);
     ServerInfo s;
     s.url = o.decode<QString>(InfoKey::url);
-    s.port = o.decode<QString>(InfoKey::port);
-    s.httpsPort = o.decode<QString>(InfoKey::httpsPort);
+    s.port = o.numberText(InfoKey::port);
+    s.httpsPort = o.numberText(InfoKey::httpsPort);
     s.serverProtocol = o.decode<QString>(InfoKey::serverProtocol);
-    s.rtmpPort = o.decode<QString>(InfoKey::rtmpPort);
+    s.rtmpPort = o.numberText(InfoKey::rtmpPort);
     s.timezone = o.decode<QString>(InfoKey::timezone);
-    s.timestampNow = o.decode<qint64>(InfoKey::timestampNow);
+    s.timestampNow = o.wholeNumber(InfoKey::timestampNow);
     s.timeNow = o.decode<QString>(InfoKey::timeNow);
     return s;
 }

@@ -33,17 +33,17 @@ LiveStream LiveStream::decode(const platform::json::Value& value)
 {
     const platform::json::Object object(value);
     LiveStream stream;
-    stream.streamId = object.decode<qint64>(u"streamId");
-    stream.num = object.decode<qint64>(u"num");
+    stream.streamId = object.wholeNumber(u"streamId");
+    stream.num = object.wholeNumber(u"num");
     stream.name = object.decode<QString>(u"name");
     stream.streamType = object.decode<StreamType>(u"streamType");
     stream.streamIcon = object.decodeIfPresent<QString>(u"streamIcon");
     stream.epgChannelId = object.decodeIfPresent<QString>(u"epgChannelId");
-    stream.added = object.decodeIfPresent<QString>(u"added");
-    stream.categoryId = object.decodeIfPresent<QString>(u"categoryId");
+    stream.added = object.numberTextIfPresent(u"added");
+    stream.categoryId = object.numberTextIfPresent(u"categoryId");
     stream.customSid = object.decodeIfPresent<QString>(u"customSid");
     stream.directSource = object.decodeIfPresent<QString>(u"directSource");
-    stream.tvArchive = object.decodeIfPresent<qint64>(u"tvArchive");
+    stream.tvArchive = object.wholeNumberIfPresent(u"tvArchive");
     stream.isAdult = object.decodeIfPresent<DynamicBool>(u"isAdult");
     return stream;
 }
@@ -100,7 +100,7 @@ QString LiveStreamAddresses::addressText(qint64 streamId) const
 
 M3U::Channel LiveStream::channel(const Credential& credential, const QList<Category>& categories) const
 {
-    return channel(LiveStreamAddresses(credential), CategoryNames(categories));
+    return channel(LiveStreamAddresses(credential), CategoryNames(categories), 0);
 }
 
 namespace {
@@ -114,10 +114,12 @@ const QString& attributeKey(QStringView key)
 }
 } // namespace
 
-M3U::Channel LiveStream::channel(const LiveStreamAddresses& addresses, const CategoryNames& categories) const
+M3U::Channel LiveStream::channel(const LiveStreamAddresses& addresses, const CategoryNames& categories, int position) const
 {
     M3U::Channel channel;
-    channel.index = int(std::clamp<qint64>(num, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    // A number no index can hold is no number: clamped, it would land on the place of another.
+    const bool numFits = num >= std::numeric_limits<int>::min() && num <= std::numeric_limits<int>::max();
+    channel.index = numFits ? int(num) : position;
     channel.title = name;
     channel.duration = 0;
     channel.urlString = addresses.addressText(streamId);

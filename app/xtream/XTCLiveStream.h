@@ -54,10 +54,12 @@ struct LiveStream {
 
     // The playlist channel of this stream: index = num, title = name, the stream address, and
     // the attributes "tvg-id" (epgChannelId, even empty), "tvg-logo" (streamIcon when it reads
-    // as a URL) and "group-title" (the name of the first category with this categoryId).
+    // as a URL) and "group-title" (the name of the first category with this categoryId). A num
+    // beyond the range of an index counts as none: the index is then the stream's position in
+    // its list (0 for a stream alone).
     M3U::Channel channel(const Credential& credential, const QList<Category>& categories) const;
     // The same for a whole list: the account part of the address and the category index made once.
-    M3U::Channel channel(const class LiveStreamAddresses& addresses, const CategoryNames& categories) const;
+    M3U::Channel channel(const class LiveStreamAddresses& addresses, const CategoryNames& categories, int position) const;
 
     bool operator==(const LiveStream& other) const = default;
 };

@@ -11,22 +11,22 @@ Serie Serie::decode(const platform::json::Value& value)
 {
     const platform::json::Object object(value);
     Serie serie;
-    serie.num = object.decode<qint64>(u"num");
+    serie.num = object.wholeNumber(u"num");
     serie.name = object.decode<QString>(u"name");
-    serie.seriesId = object.decode<qint64>(u"seriesId");
+    serie.seriesId = object.wholeNumber(u"seriesId");
     serie.cover = object.decodeIfPresent<QString>(u"cover");
     serie.plot = object.decodeIfPresent<QString>(u"plot");
     serie.cast = object.decodeIfPresent<QString>(u"cast");
     serie.director = object.decodeIfPresent<QString>(u"director");
     serie.genre = object.decodeIfPresent<QString>(u"genre");
     serie.releaseDate = object.decodeIfPresent<QString>(u"releaseDate");
-    serie.lastModified = object.decodeIfPresent<QString>(u"lastModified");
+    serie.lastModified = object.numberTextIfPresent(u"lastModified");
     serie.rating = object.decodeIfPresent<DynamicDouble>(u"rating");
     serie.rating5Based = object.decodeIfPresent<DynamicDouble>(u"rating5Based");
     serie.backdropPath = object.decodeIfPresent<DynamicPath>(u"backdropPath");
     serie.youtubeTrailer = object.decodeIfPresent<QString>(u"youtubeTrailer");
-    serie.episodeRunTime = object.decodeIfPresent<QString>(u"episodeRunTime");
-    serie.categoryId = object.decodeIfPresent<QString>(u"categoryId");
+    serie.episodeRunTime = object.numberTextIfPresent(u"episodeRunTime");
+    serie.categoryId = object.numberTextIfPresent(u"categoryId");
     return serie;
 }
 

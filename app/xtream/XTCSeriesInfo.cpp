@@ -9,10 +9,10 @@ Season Season::decode(const platform::json::Value& value)
 {
     const platform::json::Object o(value);
     Season s;
-    s.id = o.decodeIfPresent<qint64>(u"id");
+    s.id = o.wholeNumberIfPresent(u"id");
     s.name = o.decode<QString>(u"name");
     s.episodeCount = o.decode<DynamicNumber>(u"episodeCount");
-    s.seasonNumber = o.decode<qint64>(u"seasonNumber");
+    s.seasonNumber = o.wholeNumber(u"seasonNumber");
     s.overview = o.decodeIfPresent<QString>(u"overview");
     s.airDate = o.decodeIfPresent<QString>(u"airDate");
     s.cover = o.decodeIfPresent<QString>(u"cover");
@@ -31,13 +31,13 @@ SeriesInfo::Info SeriesInfo::Info::decode(const platform::json::Value& value)
     i.director = o.decodeIfPresent<QString>(u"director");
     i.genre = o.decodeIfPresent<QString>(u"genre");
     i.releaseDate = o.decodeIfPresent<QString>(u"releaseDate");
-    i.lastModified = o.decodeIfPresent<QString>(u"lastModified");
+    i.lastModified = o.numberTextIfPresent(u"lastModified");
     i.rating = o.decodeIfPresent<DynamicDouble>(u"rating");
     i.rating5Based = o.decodeIfPresent<DynamicDouble>(u"rating5Based");
     i.backdropPath = o.decodeIfPresent<DynamicPath>(u"backdropPath");
     i.youtubeTrailer = o.decodeIfPresent<QString>(u"youtubeTrailer");
-    i.episodeRunTime = o.decodeIfPresent<QString>(u"episodeRunTime");
-    i.categoryId = o.decode<QString>(u"categoryId");
+    i.episodeRunTime = o.numberTextIfPresent(u"episodeRunTime");
+    i.categoryId = o.numberText(u"categoryId");
     return i;
 }
 

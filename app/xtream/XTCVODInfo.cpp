@@ -11,9 +11,9 @@ VODInfo::Info VODInfo::Info::decode(const platform::json::Value& value)
     Info i;
     i.durationSecs = o.decode<DynamicNumber>(u"durationSecs");
     i.duration = o.decode<QString>(u"duration");
-    i.video = o.decode<DynamicArray<Video>>(u"video");
-    i.audio = o.decode<DynamicArray<Audio>>(u"audio");
-    i.bitrate = o.decode<qint64>(u"bitrate");
+    i.video = o.decodeIfPresent<DynamicArray<Video>>(u"video").value_or(DynamicArray<Video>::null());
+    i.audio = o.decodeIfPresent<DynamicArray<Audio>>(u"audio").value_or(DynamicArray<Audio>::null());
+    i.bitrate = o.wholeNumberIfPresent(u"bitrate");
     i.kinopoiskUrl = o.decodeIfPresent<QString>(u"kinopoiskUrl");
     i.tmdbId = o.decodeIfPresent<DynamicNumber>(u"tmdbId");
     i.name = o.decodeIfPresent<QString>(u"name");
@@ -34,7 +34,7 @@ VODInfo::Info VODInfo::Info::decode(const platform::json::Value& value)
     i.plot = o.decodeIfPresent<QString>(u"plot");
     i.age = o.decodeIfPresent<QString>(u"age");
     i.mpaaRating = o.decodeIfPresent<QString>(u"mpaaRating");
-    i.ratingCountKinopoisk = o.decodeIfPresent<qint64>(u"ratingCountKinopoisk");
+    i.ratingCountKinopoisk = o.wholeNumberIfPresent(u"ratingCountKinopoisk");
     return i;
 }
 
@@ -54,10 +54,10 @@ VODInfo::MovieData VODInfo::MovieData::decode(const platform::json::Value& value
 {
     const platform::json::Object o(value);
     MovieData m;
-    m.streamId = o.decode<qint64>(u"streamId");
+    m.streamId = o.wholeNumber(u"streamId");
     m.name = o.decode<QString>(u"name");
-    m.added = o.decode<QString>(u"added");
-    m.categoryId = o.decode<QString>(u"categoryId");
+    m.added = o.numberText(u"added");
+    m.categoryId = o.numberText(u"categoryId");
     m.containerExtension = o.decode<QString>(u"containerExtension");
     m.customSid = o.decodeIfPresent<QString>(u"customSid");
     m.directSource = o.decodeIfPresent<QString>(u"directSource");

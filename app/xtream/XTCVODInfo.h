@@ -25,9 +25,11 @@ struct VODInfo {
     struct Info {
         DynamicNumber durationSecs;
         QString duration;
-        DynamicArray<Video> video; // the key must be present; null gives the null case
+        // A panel that has not probed the file leaves the three out: the lists are then null,
+        // as for a null value, and the bitrate is none.
+        DynamicArray<Video> video;
         DynamicArray<Audio> audio;
-        qint64 bitrate = 0;
+        std::optional<qint64> bitrate;
         std::optional<QString> kinopoiskUrl;
         std::optional<DynamicNumber> tmdbId;
         std::optional<QString> name;

@@ -14,13 +14,13 @@ VodStream VodStream::decode(const platform::json::Value& value)
 {
     const platform::json::Object object(value);
     VodStream stream;
-    stream.streamId = object.decode<qint64>(u"streamId");
-    stream.num = object.decode<qint64>(u"num");
+    stream.streamId = object.wholeNumber(u"streamId");
+    stream.num = object.wholeNumber(u"num");
     stream.name = object.decode<QString>(u"name");
     stream.streamType = object.decode<StreamType>(u"streamType");
     stream.streamIcon = object.decodeIfPresent<QString>(u"streamIcon");
-    stream.added = object.decodeIfPresent<QString>(u"added");
-    stream.categoryId = object.decodeIfPresent<QString>(u"categoryId");
+    stream.added = object.numberTextIfPresent(u"added");
+    stream.categoryId = object.numberTextIfPresent(u"categoryId");
     stream.customSid = object.decodeIfPresent<QString>(u"customSid");
     stream.directSource = object.decodeIfPresent<QString>(u"directSource");
     stream.rating = object.decodeIfPresent<DynamicDouble>(u"rating");

@@ -15,7 +15,7 @@ DynamicBool DynamicBool::decode(const Value& value)
 {
     if (value.type() == Value::Type::Bool || value.isNull())
         return DynamicBool(value.toBool());
-    return DynamicBool(value.toInteger());
+    return DynamicBool(value.toWholeNumber());
 }
 
 size_t DynamicBool::hash(size_t seed) const noexcept

@@ -8,7 +8,8 @@
 
 namespace platform::json {
 
-// A flag that portals send either as a JSON boolean or as an integer (1 for true).
+// A flag that portals send either as a JSON boolean or as an integer (1 for true), the integer
+// also as its digits in text ("1").
 class DynamicBool {
 public:
     DynamicBool() : value_(false) {}
@@ -21,7 +22,8 @@ public:
     // The flag; for an integer, true exactly when it is 1.
     bool boolValue() const;
 
-    // A JSON boolean first; after a type mismatch, an integral number (whose error then stands).
+    // A JSON boolean first; after a type mismatch, a whole number (Value::toWholeNumber, whose
+    // error then stands).
     static DynamicBool decode(const platform::json::Value& value);
     // Always a JSON boolean (boolValue()).
     QJsonValue toJson() const { return boolValue(); }

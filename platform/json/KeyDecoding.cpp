@@ -136,4 +136,20 @@ bool snakeCaseKeyMatches(std::string_view utf8Key, QStringView field)
     return whole && position == field.size();
 }
 
+QString convertToSnakeCase(QStringView field)
+{
+    QString key;
+    key.reserve(field.size() + 4);
+    for (const QChar c : field) {
+        if (c >= u'A' && c <= u'Z') {
+            if (!key.isEmpty())
+                key += u'_';
+            key += QChar(c.unicode() - u'A' + u'a');
+        } else {
+            key += c;
+        }
+    }
+    return key;
+}
+
 } // namespace platform::json

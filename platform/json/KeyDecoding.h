@@ -21,6 +21,11 @@ enum class KeyDecoding {
 // between other characters is returned unchanged ("releasedate", "streamId").
 QString convertFromSnakeCase(QStringView key);
 
+// The wire key a field is read from under the snake-case rule: an underscore before each upper-
+// case ASCII letter, which is lowered ("selectedItem" -> "selected_item"). Converting it back
+// gives the field.
+QString convertToSnakeCase(QStringView field);
+
 // Whether the converted form of `utf8Key` equals `field`, without allocating for ASCII keys.
 bool snakeCaseKeyMatches(std::string_view utf8Key, QStringView field);
 

@@ -189,6 +189,27 @@ qint64 Value::toInteger() const
     return qint64(number);
 }
 
+qint64 Value::toWholeNumber() const
+{
+    if (node().kind() == Node::String) {
+        if (const auto number = NumberText::readDecimalInteger(toString()))
+            return *number;
+    }
+    return toInteger();
+}
+
+QString Value::toNumberText() const
+{
+    if (node().kind() == Node::Number && (node().flags() & Node::Integral)) {
+        const std::string_view text = rawString();
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size())
+            return QString::number(value);
+    }
+    return toString();
+}
+
 double Value::toDouble() const
 {
     if (node().kind() != Node::Number)
@@ -374,6 +395,20 @@ std::optional<Value> Object::optional(QStringView field) const
     return member;
 }
 
+std::optional<qint64> Object::wholeNumberIfPresent(QStringView field) const
+{
+    if (auto member = optional(field))
+        return member->toWholeNumber();
+    return std::nullopt;
+}
+
+std::optional<QString> Object::numberTextIfPresent(QStringView field) const
+{
+    if (auto member = optional(field))
+        return member->toNumberText();
+    return std::nullopt;
+}
+
 QList<Object::Entry> Object::entries() const
 {
     QList<Entry> list;
@@ -387,10 +422,11 @@ QList<Object::Entry> Object::entries() const
 
 void Object::failKeyNotFound(QStringView field) const
 {
+    // The key as the reply would write it, which is what someone reading the reply looks for.
+    const QString key = value_.keys_ == KeyDecoding::ConvertFromSnakeCase ? convertToSnakeCase(field) : field.toString();
     const QString path = value_.codingPath();
-    const QString fullPath = path.isEmpty() ? field.toString() : path + u'.' + field.toString();
-    throw DecodingError(DecodingError::Kind::KeyNotFound, fullPath,
-                        QStringLiteral("no value for the key \"%1\"").arg(field));
+    const QString fullPath = path.isEmpty() ? key : path + u'.' + key;
+    throw DecodingError(DecodingError::Kind::KeyNotFound, fullPath, QStringLiteral("no value for the key \"%1\"").arg(key));
 }
 
 Array::Array(const Value& value)

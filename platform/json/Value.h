@@ -44,6 +44,13 @@ public:
 
     QString toString() const;
     qint64 toInteger() const; // an integral number within the signed 64-bit range (7.0 counts)
+    // Portals send whole numbers and 0/1 flags in either JSON form, one server as a number, the
+    // next as text. A whole number: toInteger, or a text of decimal digits (an optional sign,
+    // nothing else) within the range; any other text keeps toInteger's error.
+    qint64 toWholeNumber() const;
+    // A text: toString, or an integral number written as its decimal digits; any other number
+    // keeps toString's error.
+    QString toNumberText() const;
     double toDouble() const;  // any number within the floating-point range
     bool toBool() const;
     Object toObject() const;
@@ -106,6 +113,12 @@ public:
             return member->template decode<T>();
         return std::nullopt;
     }
+    // Fields that hold a whole number or a 0/1 flag, read in either JSON form (see
+    // Value::toWholeNumber and Value::toNumberText).
+    qint64 wholeNumber(QStringView field) const { return required(field).toWholeNumber(); }
+    std::optional<qint64> wholeNumberIfPresent(QStringView field) const;
+    QString numberText(QStringView field) const { return required(field).toNumberText(); }
+    std::optional<QString> numberTextIfPresent(QStringView field) const;
 
     // Members with their names exactly as sent, in document order (for free maps).
     struct Entry {

@@ -1,10 +1,12 @@
 // libFuzzer entry: any reply body of an Xtream portal must decode as each reply kind or fail with
-// DecodingError, and a live stream list must turn into channels or fail the same way.
+// DecodingError, a live stream list must turn into channels or fail the same way, and any body
+// is either a refused account's object or not.
 #include "app/xtream/XTCCategory.h"
 #include "app/xtream/XTCCredential.h"
 #include "app/xtream/XTCDecoder.h"
 #include "app/xtream/XTCInfo.h"
 #include "app/xtream/XTCLiveStream.h"
+#include "app/xtream/XTCReplyDecoding.h"
 #include "app/xtream/XTCSerie.h"
 #include "app/xtream/XTCSeriesInfo.h"
 #include "app/xtream/XTCVODInfo.h"
@@ -46,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     decodeAs<QList<XTC::Serie>>(body);
     decodeAs<XTC::VODInfo>(body);
     decodeAs<XTC::SeriesInfo>(body);
+    (void)XTC::detail::isRefusedAccount(body);
 
     // The channel list decoder, with the categories read from the same body when it holds them.
     QList<XTC::Category> categories;

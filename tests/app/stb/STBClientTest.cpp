@@ -14,6 +14,7 @@
 #include "platform/settings/AppDefaults.h"
 
 #include "tests/support/TempHome.h"
+#include "tests/support/Thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -168,10 +169,23 @@ TEST_F(STBClientTest, FailedHandshakeLeavesNoSessionAndTheNextCallTriesAgain)
     EXPECT_THROW(testsupport::runTask(client->genres(STBType::itv)), STBError);
     EXPECT_FALSE(client->session());
 
+    // A token no header carries says so, rather than failing the next request as an empty reply.
+    portal.setJson("handshake", R"({"js":{"token":")" + std::string(STB::Client::maxTokenBytes + 1, 'a') + R"("}})");
+    const auto tooLarge = testsupport::thrown<STBError>([&] { testsupport::runTask(client->genres(STBType::itv)); });
+    ASSERT_TRUE(tooLarge);
+    EXPECT_EQ(tooLarge->kind(), STBError::Kind::tokenTooLarge);
+    EXPECT_EQ(tooLarge->message(), "The portal's session token is too large");
+    EXPECT_FALSE(client->session());
+
+    portal.setJson("handshake", R"({"js":{"token":")" + std::string(STB::Client::maxTokenBytes, 'a') + R"("}})");
+    testsupport::runTask(client->genres(STBType::itv));
+    EXPECT_EQ(client->session()->authorization.size(), 7 + STB::Client::maxTokenBytes);
+
     portal.setJson("handshake", R"({"js":{"token":"fresh"}})");
+    client = STB::Client::create(client->portal());
     testsupport::runTask(client->genres(STBType::itv));
     EXPECT_EQ(client->session()->authorization, QByteArray("Bearer fresh"));
-    EXPECT_EQ(portal.actions().size(), 5u + 2u);
+    EXPECT_EQ(portal.actions().size(), 5u + 1u + 2u + 2u);
 }
 
 TEST_F(STBClientTest, OverlappingFirstCallsShareOneHandshake)
@@ -256,7 +270,9 @@ TEST_F(STBClientTest, ProfileAndPagesDecodeWithSnakeCaseKeys)
     const Page empty = page(R"({"js":{"total_items":15,"max_page_items":14,"selected_item":0,"cur_page":1,"data":[]}})");
     EXPECT_TRUE(empty.data.isEmpty());
     EXPECT_EQ(empty.pageCount(), 2);
-    EXPECT_THROW(page(R"({"js":{"total_items":"15","max_page_items":14,"selected_item":0,"cur_page":1,"data":[]}})"), DecodingError);
+    EXPECT_EQ(page(R"({"js":{"total_items":"15","max_page_items":"14","selected_item":"0","cur_page":"1","data":[]}})").pageCount(), 2)
+        << "digits in text are the same numbers";
+    EXPECT_THROW(page(R"({"js":{"total_items":"many","max_page_items":14,"selected_item":0,"cur_page":1,"data":[]}})"), DecodingError);
     EXPECT_THROW(page(R"({"js":{"max_page_items":14,"selected_item":0,"cur_page":1,"data":[]}})"), DecodingError);
 }
 

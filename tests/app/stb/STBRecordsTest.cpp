@@ -40,9 +40,22 @@ TEST(STBStream, DecodesSnakeCaseKeysAndFailsOnWrongTypes)
     EXPECT_TRUE(decoded.hd.boolValue());
     EXPECT_EQ(stream(R"("year":"2020")").year, QStringLiteral("2020"));
 
-    for (const char* bad : {R"("year":2020)", R"("series":["1"])", R"("cost":"5")"})
+    for (const char* bad : {R"("year":2020)", R"("series":["one"])", R"("cost":"five")"})
         EXPECT_THROW(stream(bad), DecodingError) << bad;
     EXPECT_THROW(STB::decodeReply<STB::Stream>(R"({"js":{"id":"1","name":"N","cmd":"c","hd":1}})"), DecodingError);
+
+    // Whole numbers and flags in their other JSON form read as the same values.
+    const STB::Stream numbers = stream(R"("censored":1,"cost":5,"series":[1,2],"category_id":"3")");
+    const STB::Stream texts = stream(R"("censored":"1","cost":"5","series":["1","2"],"category_id":3)");
+    EXPECT_EQ(texts.censored, numbers.censored);
+    EXPECT_EQ(texts.cost, numbers.cost);
+    EXPECT_EQ(texts.series, numbers.series);
+    EXPECT_EQ(texts.categoryId->intValue(), numbers.categoryId->intValue());
+    const STB::Stream textFlags = STB::decodeReply<STB::Stream>(
+        R"({"js":{"id":"1","name":"N","cmd":"c","hd":"1","is_movie":"1","is_series":"0","has_files":"1","lock":"0","fav":false,"for_rent":"0"}})");
+    EXPECT_EQ(textFlags.isSeries, numbers.isSeries);
+    EXPECT_EQ(textFlags.hd, numbers.hd);
+    EXPECT_EQ(textFlags.isMovie, numbers.isMovie);
 
     // Encoding writes field names and lenient values in their text form; reading it back keeps the values.
     const STB::Stream textual = stream(R"("rating":7.5,"time":95,"series":[1,2],"cost":3,"description":"d")");
@@ -140,7 +153,11 @@ TEST(STBChannelRecords, OptionalFieldsLenientIdsAndStrictGenres)
     const Genres genres = STB::decodeReply<Genres>(R"({"js":[{"id":1,"title":"T","active_sub":true,"censored":0,"number":4}]})");
     EXPECT_EQ(genres[0].activeSub, true);
     EXPECT_EQ(genres[0].number, 4);
-    EXPECT_THROW(STB::decodeReply<Genres>(R"({"js":[{"id":1,"title":"T","censored":"0"}]})"), DecodingError);
+    EXPECT_THROW(STB::decodeReply<Genres>(R"({"js":[{"id":1,"title":"T","censored":"no"}]})"), DecodingError);
+    // Whole numbers and flags in their other JSON form read as the same values.
+    const Genres textual = STB::decodeReply<Genres>(R"({"js":[{"id":"1","title":"T","active_sub":true,"censored":"0","number":"4"}]})");
+    EXPECT_EQ(textual[0].censored, genres[0].censored);
+    EXPECT_EQ(textual[0].number, genres[0].number);
     EXPECT_THROW(STB::decodeReply<Genres>(R"({"js":{"id":1,"title":"T"}})"), DecodingError);
 }
 

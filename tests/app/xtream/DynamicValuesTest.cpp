@@ -88,7 +88,9 @@ TEST(DynamicBool, DecodesBooleansThenIntegers)
     EXPECT_FALSE(decodeField<DynamicBool>("2").boolValue());
     EXPECT_FALSE(decodeField<DynamicBool>("-1").boolValue());
     EXPECT_EQ(DynamicBool::binaryInt(2).toJson(), QJsonValue(false));
-    EXPECT_EQ(errorKind([] { decodeField<DynamicBool>("\"1\""); }), Kind::TypeMismatch);
+    EXPECT_EQ(decodeField<DynamicBool>("\"1\""), DynamicBool::binaryInt(1)) << "the digit in text is the same flag";
+    EXPECT_EQ(decodeField<DynamicBool>("\"0\""), DynamicBool::binaryInt(0));
+    EXPECT_EQ(errorKind([] { decodeField<DynamicBool>("\"yes\""); }), Kind::TypeMismatch);
     EXPECT_EQ(errorKind([] { decodeField<DynamicBool>("1.5"); }), Kind::DataCorrupted);
     EXPECT_EQ(errorKind([] { decodeField<DynamicBool>("null"); }), Kind::ValueNotFound);
 }
@@ -131,7 +133,7 @@ TEST(DynamicArray, FollowsTheListThenSingleRecordRule)
         const char* json;
         Kind kind;
     } failures[] = {
-        {R"([{"index":0,"width":"1","height":1}])", Kind::TypeMismatch}, // wrong kind inside the list
+        {R"([{"index":0,"width":"wide","height":1}])", Kind::TypeMismatch}, // wrong kind inside the list
         {R"({"width":1,"height":1})", Kind::KeyNotFound},                // single record: its own error stands
         {R"({})", Kind::KeyNotFound},
         {R"("")", Kind::TypeMismatch},
@@ -234,7 +236,7 @@ TEST(DynamicValues, FormsAndFailuresDecodeAsWhenTheListWasTriedFirst)
         {"null", "null"},
         {R"([{"width":1,"height":1}])", "null"},
         {R"([null])", "null"},
-        {R"([{"index":0,"width":"1","height":1}])", "Type mismatch at [2].v: expected an object, found an array"},
+        {R"([{"index":0,"width":"wide","height":1}])", "Type mismatch at [2].v: expected an object, found an array"},
         {R"({"width":1,"height":1})", "Key not found at [2].v.index: no value for the key \"index\""},
         {R"("")", "Type mismatch at [2].v: expected an object, found a string"},
         {"7", "Type mismatch at [2].v: expected an object, found a number"},

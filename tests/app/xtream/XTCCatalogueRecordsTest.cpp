@@ -29,7 +29,7 @@ TEST(XTCCatalogueRecords, CategoryListsDecodeWholeOrNotAtAll)
     EXPECT_EQ(list[1], (XTC::Category{"2", "Sport", 0}));
     EXPECT_EQ(errorKind([] {
                   decodeReply<QList<XTC::Category>>(
-                      R"([{"category_id":"1","category_name":"a","parent_id":0},{"category_id":"2","category_name":"b","parent_id":"0"}])");
+                      R"([{"category_id":"1","category_name":"a","parent_id":0},{"category_id":"2","category_name":"b","parent_id":"none"}])");
               }),
               Kind::TypeMismatch);
 }
@@ -49,13 +49,13 @@ TEST(XTCCatalogueRecords, LiveStreamsKeepOptionalFieldsAbsentAndRejectWrongKinds
     EXPECT_FALSE(full.customSid);
 
     const char* failing[] = {
-        R"({"num":1,"name":"One","stream_type":"live","stream_id":42,"tv_archive":"1"})",
-        R"({"num":1,"name":"One","stream_type":"live","stream_id":42,"is_adult":"0"})",
+        R"({"num":1,"name":"One","stream_type":"live","stream_id":42,"tv_archive":"yes"})",
+        R"({"num":1,"name":"One","stream_type":"live","stream_id":42,"is_adult":"no"})",
         R"({"num":1,"name":"One","stream_type":7,"stream_id":42})",
         R"({"num":1,"name":"One","stream_type":"live"})",
     };
     EXPECT_EQ(errorKind([&] { decodeReply<XTC::LiveStream>(failing[0]); }), Kind::TypeMismatch);
-    EXPECT_EQ(errorKind([&] { decodeReply<XTC::LiveStream>(failing[1]); }), Kind::TypeMismatch); // text is no flag
+    EXPECT_EQ(errorKind([&] { decodeReply<XTC::LiveStream>(failing[1]); }), Kind::TypeMismatch); // words are no flag
     EXPECT_EQ(errorKind([&] { decodeReply<XTC::LiveStream>(failing[2]); }), Kind::TypeMismatch);
     EXPECT_EQ(errorKind([&] { decodeReply<XTC::LiveStream>(failing[3]); }), Kind::KeyNotFound);
 }
@@ -133,7 +133,7 @@ TEST_F(XTCSeriesEntries, DecodeAndGiveTrailerAddressesFromTheSetting)
                                                              XTC::SettingsKey::trailerAddressPrefix);
     EXPECT_EQ(full.trailerURL()->toString(QUrl::FullyEncoded), QStringLiteral("https://video.test/w/abc"));
 
-    EXPECT_EQ(errorKind([] { decodeReply<QList<XTC::Serie>>(R"([{"num":1,"name":"S","series_id":"9"}])"); }),
+    EXPECT_EQ(errorKind([] { decodeReply<QList<XTC::Serie>>(R"([{"num":1,"name":"S","series_id":"nine"}])"); }),
               Kind::TypeMismatch);
     EXPECT_EQ(errorKind([] { decodeReply<XTC::Serie>(R"({"num":1,"name":"S","series_id":9,"backdrop_path":3})"); }),
               Kind::TypeMismatch);

@@ -141,13 +141,16 @@ TEST(XTCClient, TheBodyDecidesWhateverTheStatus)
     } catch (const DecodingError& error) {
         EXPECT_EQ(error.kind(), DecodingError::Kind::DataCorrupted);
     }
-    portal.answer("get_series_categories", R"({"user_info":{"auth":0}})");
+    portal.answer("get_series_categories", R"({"user_info":{"auth":1}})");
     try {
         runTask(client.request(XTC::GetSeriesCategories{}));
         FAIL() << "an object is not a list";
     } catch (const DecodingError& error) {
         EXPECT_EQ(error.kind(), DecodingError::Kind::TypeMismatch);
     }
+    // A refused account's object in place of the list says what it means.
+    portal.answer("get_series_categories", R"({"user_info":{"auth":0}})");
+    EXPECT_THROW(runTask(client.request(XTC::GetSeriesCategories{})), XTC::XTCError);
 }
 
 TEST(XTCClient, AccountStatusSendsNoAction)

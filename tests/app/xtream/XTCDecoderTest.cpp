@@ -89,7 +89,7 @@ TEST(XTCDecoder, AFailedStepEndsTheLoad)
 
     FakePortal brokenList;
     brokenList.answer("get_live_categories", categories);
-    brokenList.answer("get_live_streams", R"([{"num":1,"name":"x","stream_type":"live","stream_id":"1"}])");
+    brokenList.answer("get_live_streams", R"([{"num":1,"name":"x","stream_type":"live","stream_id":"one"}])");
     EXPECT_THROW(runTask(XTCDecoder().decode(brokenList.account())), platform::json::DecodingError);
 
     EXPECT_THROW(runTask(XTCDecoder().decode(XTC::Credential::make("t", QUrl(), "u", "p"))), XTC::XTCError);

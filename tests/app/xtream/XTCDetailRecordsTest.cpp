@@ -61,8 +61,8 @@ TEST(XTCMediaStreams, VideoAndAudioDescriptions)
         Kind kind;
     } failures[] = {
         {R"({"index":1,"channels":2})", Kind::KeyNotFound}, // audio needs its disposition
-        {R"({"index":1,"channels":2,"disposition":{},"sample_rate":48000})", Kind::TypeMismatch},
-        {R"({"index":1,"channels":"2","disposition":{}})", Kind::TypeMismatch},
+        {R"({"index":1,"channels":2,"disposition":{},"sample_rate":48000.5})", Kind::TypeMismatch},
+        {R"({"index":1,"channels":"two","disposition":{}})", Kind::TypeMismatch},
         {R"({"index":1,"channels":2,"disposition":{"default":"1"}})", Kind::TypeMismatch},
     };
     for (const auto& c : failures)
@@ -99,21 +99,19 @@ TEST(XTCFilmDetails, RequiredFieldsAndLenientMembers)
     } failures[] = {
         {"no container_extension",
          filmReply("", R"({"stream_id":42,"name":"F","added":"1","category_id":"3"})"), Kind::KeyNotFound},
-        {"stream_id as text",
-         filmReply("", R"({"stream_id":"42","name":"F","added":"1","category_id":"3","container_extension":"mkv"})"),
+        {"stream_id as words",
+         filmReply("", R"({"stream_id":"forty","name":"F","added":"1","category_id":"3","container_extension":"mkv"})"),
          Kind::TypeMismatch},
         {"no movie_data", R"({"info":{"duration_secs":1,"duration":"","video":[],"audio":[],"bitrate":1}})",
-         Kind::KeyNotFound},
-        {"no video key", R"({"info":{"duration_secs":1,"duration":"","audio":[],"bitrate":1},"movie_data":{}})",
          Kind::KeyNotFound},
         {"duration_secs null",
          R"({"info":{"duration_secs":null,"duration":"","video":[],"audio":[],"bitrate":1},"movie_data":{}})",
          Kind::ValueNotFound},
-        {"bitrate as text", QByteArray(filmReply("")).replace("\"bitrate\":900", "\"bitrate\":\"900\""),
+        {"bitrate as words", QByteArray(filmReply("")).replace("\"bitrate\":900", "\"bitrate\":\"high\""),
          Kind::TypeMismatch},
-        {"rating_count_kinopoisk as text", filmReply(R"(,"rating_count_kinopoisk":"5")"), Kind::TypeMismatch},
+        {"rating_count_kinopoisk as a fraction", filmReply(R"(,"rating_count_kinopoisk":5.5)"), Kind::DataCorrupted},
         {"video element of the wrong kind", QByteArray(filmReply("")).replace(
-                                                "\"video\":[]", R"("video":[{"index":0,"width":"1","height":1}])"),
+                                                "\"video\":[]", R"("video":[{"index":0,"width":"wide","height":1}])"),
          Kind::TypeMismatch},
     };
     for (const auto& c : failures)
@@ -172,17 +170,17 @@ TEST(XTCSeriesDetails, FailuresFollowTheShapeOfTheEpisodes)
         QByteArray json;
         Kind kind;
     } failures[] = {
-        {"season as text", seriesReply(QStringLiteral("[[%1]]").arg(episode("a", std::nullopt, R"(,"season":"1")"))),
+        {"season as words", seriesReply(QStringLiteral("[[%1]]").arg(episode("a", std::nullopt, R"(,"season":"one")"))),
          Kind::TypeMismatch},
-        {"id as a number", seriesReply(QStringLiteral(R"({"1":[{"id":1,"title":"t","info":{}}]})")), Kind::TypeMismatch},
+        {"id as a boolean", seriesReply(QStringLiteral(R"({"1":[{"id":true,"title":"t","info":{}}]})")), Kind::TypeMismatch},
         {"episodes as text", seriesReply(QStringLiteral("\"\"")), Kind::TypeMismatch},
         {"no episodes key", R"({"info":{"name":"S","category_id":"4"},"seasons":[]})", Kind::KeyNotFound},
-        {"season_number as text", seriesReply("null", R"([{"name":"One","episode_count":8,"season_number":"1"}])"),
+        {"season_number as words", seriesReply("null", R"([{"name":"One","episode_count":8,"season_number":"first"}])"),
          Kind::TypeMismatch},
-        {"episode_run_time as a number",
-         R"({"info":{"name":"S","category_id":"4","episode_run_time":45},"seasons":[],"episodes":null})",
+        {"episode_run_time as a fraction",
+         R"({"info":{"name":"S","category_id":"4","episode_run_time":45.5},"seasons":[],"episodes":null})",
          Kind::TypeMismatch},
-        {"category_id as a number", R"({"info":{"name":"S","category_id":4},"seasons":[],"episodes":null})",
+        {"category_id as an object", R"({"info":{"name":"S","category_id":{}},"seasons":[],"episodes":null})",
          Kind::TypeMismatch},
     };
     for (const auto& c : failures)

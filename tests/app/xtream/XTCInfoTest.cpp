@@ -36,16 +36,16 @@ TEST(XTCInfo, DecodesWithExactKeys)
         QByteArray json;
         Kind kind;
     } failures[] = {
-        {"auth as text", R"({"user_info":{"auth":"1"}})", Kind::TypeMismatch},
+        {"auth as words", R"({"user_info":{"auth":"yes"}})", Kind::TypeMismatch},
         {"auth missing", R"({"user_info":{}})", Kind::KeyNotFound},
         {"camel-case key", R"({"userInfo":{"auth":1}})", Kind::KeyNotFound},
-        {"exp_date as a number", R"({"user_info":{"auth":1,"exp_date":1700000000}})", Kind::TypeMismatch},
+        {"exp_date as a fraction", R"({"user_info":{"auth":1,"exp_date":1700000000.5}})", Kind::TypeMismatch},
         {"formats holding a number", R"({"user_info":{"auth":1,"allowed_output_formats":[1]}})", Kind::TypeMismatch},
         {"server without rtmp_port", QByteArray(R"({"user_info":{"auth":1},"server_info":)")
                                          + QByteArray(server).replace(R"("rtmp_port":"25462",)", "") + "}",
          Kind::KeyNotFound},
-        {"port as a number", QByteArray(R"({"user_info":{"auth":1},"server_info":)")
-                                 + QByteArray(server).replace(R"("port":"80")", R"("port":80)") + "}",
+        {"port as a boolean", QByteArray(R"({"user_info":{"auth":1},"server_info":)")
+                                 + QByteArray(server).replace(R"("port":"80")", R"("port":true)") + "}",
          Kind::TypeMismatch},
         {"an error page", "<html>Forbidden</html>", Kind::DataCorrupted},
     };
