@@ -140,6 +140,20 @@ auto makeSequence(const Range& items, qsizetype chunkSize, F transform)
     return ParallelSequence<T, R>(std::move(chunks), std::move(uniform));
 }
 
+template <typename T, typename R>
+QCoro::Task<std::vector<R>> drain(ParallelSequence<T, R> sequence)
+{
+    std::vector<R> results;
+    for (;;) {
+        auto taking = sequence.next();
+        auto chunk = co_await taking;
+        if (!chunk)
+            break;
+        std::move(chunk->begin(), chunk->end(), std::back_inserter(results));
+    }
+    co_return results;
+}
+
 } // namespace detail
 
 // Maps `items` through the asynchronous `transform` (element → QCoro::Task<R>, optionally taking
@@ -150,22 +164,14 @@ auto makeSequence(const Range& items, qsizetype chunkSize, F transform)
 // Throws the first error a transform throws (first in time, not in order); the results of that
 // chunk are dropped and later chunks never start.
 //
-// `items` is taken by value: a coroutine must not hold a reference its caller may drop.
+// `items` is copied into the chunks before this returns. A plain function around the coroutine:
+// the coroutine's frame holds the transform as a std::function, never a caller's lambda (a frame
+// that holds a type without linkage warns when its source is compiled in a batch).
 template <std::ranges::input_range Range, typename F>
 auto parallelMap(Range items, qsizetype chunkSize, F transform)
     -> QCoro::Task<std::vector<typename decltype(detail::resultTypeOf<F, detail::ElementOf<Range>>())::type>>
 {
-    using R = typename decltype(detail::resultTypeOf<F, detail::ElementOf<Range>>())::type;
-    auto sequence = detail::makeSequence(items, chunkSize, std::move(transform));
-    std::vector<R> results;
-    for (;;) {
-        auto taking = sequence.next();
-        auto chunk = co_await taking;
-        if (!chunk)
-            break;
-        std::move(chunk->begin(), chunk->end(), std::back_inserter(results));
-    }
-    co_return results;
+    return detail::drain(detail::makeSequence(items, chunkSize, std::move(transform)));
 }
 
 } // namespace platform::concurrency

@@ -34,7 +34,27 @@ bool isStatusOnlyError(QNetworkReply::NetworkError error, int status)
         || (error > QNetworkReply::ProtocolFailure && error <= QNetworkReply::UnknownServerError);
 }
 
+// Aborting from inside readyRead would emit finished, and so resume the coroutine, in the
+// middle of this handler: the abort is queued instead and later chunks are ignored.
+void abortLater(QNetworkReply* reply)
+{
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
 } // namespace
+
+// What a request's coroutine keeps while the reply arrives. Types held across a suspension need
+// linkage: a frame that holds a type of an anonymous namespace or a local type warns when the
+// source is compiled in a batch.
+namespace detail {
+struct HttpProgress {
+    HttpResponse response;
+    bool tooLarge = false;
+    bool sinkStopped = false;
+    bool pastDeadline = false;
+    bool stopping() const { return tooLarge || sinkStopped || pastDeadline; }
+};
+} // namespace detail
 
 QByteArray HttpResponse::header(QByteArrayView name) const
 {
@@ -107,28 +127,18 @@ QCoro::Task<HttpResponse> HttpClient::run(HttpRequest request, Sink sink) const
         [](QNetworkReply* r) { r->deleteLater(); });
 
     // Read as bytes arrive so the cap holds before the whole body is in memory.
-    struct Progress {
-        HttpResponse response;
-        bool tooLarge = false;
-        bool sinkStopped = false;
-        bool pastDeadline = false;
-        bool stopping() const { return tooLarge || sinkStopped || pastDeadline; }
-    };
-    auto progress = std::make_shared<Progress>();
+    auto progress = std::make_shared<detail::HttpProgress>();
     QNetworkReply* raw = reply.get();
     if (!hasBody)
         raw->setReadBufferSize(readBufferBytes);
-    // Aborting from inside readyRead would emit finished, and so resume the coroutine, in the
-    // middle of this handler: the abort is queued instead and later chunks are ignored.
-    auto stop = [raw] { QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection); };
     // The timer goes with the reply.
-    QTimer::singleShot(request.deadline, raw, [progress, stop] {
+    QTimer::singleShot(request.deadline, raw, [progress, raw] {
         if (progress->stopping())
             return;
         progress->pastDeadline = true;
-        stop();
+        abortLater(raw);
     });
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, progress, sink, stop, cap = request.maxBodyBytes] {
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, progress, sink, cap = request.maxBodyBytes] {
         if (progress->stopping()) {
             raw->readAll();
             return;
@@ -137,13 +147,13 @@ QCoro::Task<HttpResponse> HttpClient::run(HttpRequest request, Sink sink) const
         progress->response.bodyBytes += available;
         if (cap >= 0 && progress->response.bodyBytes > cap) {
             progress->tooLarge = true;
-            stop();
+            abortLater(raw);
             return;
         }
         if (sink) {
             if (!sink(raw->read(available))) {
                 progress->sinkStopped = true;
-                stop();
+                abortLater(raw);
             }
             return;
         }

@@ -35,6 +35,16 @@ QString md5Hex(const QString& text)
 }
 } // namespace
 
+// Where a download's body goes as it arrives. A type a coroutine's frame holds needs linkage: a
+// local one warns when the source is compiled in a batch.
+namespace EPG::detail {
+struct DownloadSink {
+    QFile file;
+    QCryptographicHash rawHash{QCryptographicHash::Md5}; // a plain XML body is used as it comes
+    bool writeFailed = false;
+};
+} // namespace EPG::detail
+
 const QStringList EPGDownloader::WorkingDirectory::supportedPathExtension{
     QStringLiteral("xz"), QStringLiteral("gz"), QStringLiteral("xml")};
 const QStringList EPGDownloader::WorkingDirectory::acceptedMimeTypes{
@@ -119,30 +129,25 @@ QCoro::Task<EPGDownloader::Result> EPGDownloader::WorkingDirectory::download(std
     QDir().mkpath(options.cachesFolder);
     // The sink only holds a plain pointer: its copies outlive this frame inside the reply, but
     // it runs only while the transfer below is awaited.
-    struct Sink {
-        QFile file;
-        QCryptographicHash rawHash{QCryptographicHash::Md5}; // a plain XML body is used as it comes
-        bool writeFailed = false;
-    } state;
-    Sink* sink = &state;
+    EPG::detail::DownloadSink state;
+    EPG::detail::DownloadSink* sink = &state;
     QFile* file = &state.file;
     file->setFileName(temporary);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EPGError(EPGError::Kind::epgContentsNil);
     file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    auto write = [sink](QByteArrayView chunk) {
-        sink->rawHash.addData(chunk);
-        if (sink->file.write(chunk.data(), chunk.size()) != chunk.size()) {
-            sink->writeFailed = true;
-            return false;
-        }
-        return true;
-    };
     const platform::net::HttpClient client;
     platform::net::HttpResponse response;
     try {
-        auto transfer = client.stream(request, std::move(write));
+        auto transfer = client.stream(request, [sink](QByteArrayView chunk) {
+            sink->rawHash.addData(chunk);
+            if (sink->file.write(chunk.data(), chunk.size()) != chunk.size()) {
+                sink->writeFailed = true;
+                return false;
+            }
+            return true;
+        });
         response = co_await transfer;
     } catch (...) {
         file->remove();
@@ -197,9 +202,9 @@ QCoro::Task<EPGDownloader::Result> EPGDownloader::WorkingDirectory::download(std
         log(QStringLiteral("Moved to ") + result);
     } else {
         const EPG::GuideUnpacker::Limits limits = options.limits;
-        auto unpack = [temporary, result, limits] { return EPG::GuideUnpacker::unpack(temporary, result, limits); };
         try {
-            auto unpacking = platform::concurrency::runOffThread(std::move(unpack));
+            auto unpacking = platform::concurrency::runOffThread(
+                [temporary, result, limits] { return EPG::GuideUnpacker::unpack(temporary, result, limits); });
             checksum = co_await unpacking;
         } catch (...) {
             QFile::remove(temporary);

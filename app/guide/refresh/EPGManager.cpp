@@ -259,8 +259,7 @@ qint64 EPGManager::publicServiceTimeShift(const EPG::TVG& tvg)
 QCoro::Task<> EPGManager::deleteExpired()
 {
     const EPGDatabase database = db;
-    auto work = [database] { return database.deleteExpired(expiration); };
-    auto deleting = platform::concurrency::runOffThread(std::move(work));
+    auto deleting = platform::concurrency::runOffThread([database] { return database.deleteExpired(expiration); });
     const int deleted = co_await deleting;
     EPG::managerLog().info(QStringLiteral("%1 rows deleted.").arg(deleted));
 }
@@ -271,8 +270,8 @@ QCoro::Task<> EPGManager::update(QUrl tvgURL, bool force)
     // after a wait checks that the manager is still there, and the refresh ends quietly if not.
     QPointer<EPGManager> self(this);
     auto pool = db.dbWriter;
-    auto read = [pool, tvgURL] { return pool->read([&](Database& database) { return EPG::TVG::fetchOne(database, tvgURL); }); };
-    auto reading = platform::concurrency::runOffThread(std::move(read));
+    auto reading = platform::concurrency::runOffThread(
+        [pool, tvgURL] { return pool->read([&](Database& database) { return EPG::TVG::fetchOne(database, tvgURL); }); });
     const std::optional<EPG::TVG> stored = co_await reading;
     if (!self)
         co_return;
@@ -286,8 +285,7 @@ QCoro::Task<> EPGManager::update(EPG::TVG tvg, bool force)
     QPointer<EPGManager> self(this);
     if (!force) {
         auto pool = db.dbWriter;
-        auto check = [pool, tvg] { return tvg.needsUpdate(*pool); };
-        auto checking = platform::concurrency::runOffThread(std::move(check));
+        auto checking = platform::concurrency::runOffThread([pool, tvg] { return tvg.needsUpdate(*pool); });
         if (!co_await checking || !self)
             co_return;
     }
@@ -324,8 +322,8 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
         EPG::managerLog().debug(QStringLiteral("No modified"));
         EPG::TVG touched = tvg;
         touched.dateUpdated = platform::Clock::current()->now();
-        auto save = [pool, touched]() mutable { pool->write([&](Database& database) { touched.save(database); }); };
-        auto saving = platform::concurrency::runOffThread(std::move(save));
+        auto saving = platform::concurrency::runOffThread(
+            [pool, touched]() mutable { pool->write([&](Database& database) { touched.save(database); }); });
         co_await saving;
         co_return;
     }
@@ -333,10 +331,9 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
     try {
         const QString checksum = download.checksum.value_or(QString());
         EPG::managerLog().debug(QStringLiteral("Checksum is %1").arg(checksum));
-        auto findSiblings = [pool, tvg, checksum] {
+        auto finding = platform::concurrency::runOffThread([pool, tvg, checksum] {
             return tvg.siblings(*pool, {EPG::TVG::Checksum{checksum}});
-        };
-        auto finding = platform::concurrency::runOffThread(std::move(findSiblings));
+        });
         const std::vector<EPG::TVG> siblings = co_await finding;
 
         if (!siblings.empty()) {
@@ -353,8 +350,8 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
                 }
             }
             linked.dateUpdated = platform::Clock::current()->now();
-            auto save = [pool, linked]() mutable { pool->write([&](Database& database) { linked.save(database); }); };
-            auto saving = platform::concurrency::runOffThread(std::move(save));
+            auto saving = platform::concurrency::runOffThread(
+                [pool, linked]() mutable { pool->write([&](Database& database) { linked.save(database); }); });
         co_await saving;
             downloader.clean();
             co_return;
@@ -378,15 +375,14 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
         stored.generatorInfo = parsed.generatorInfo;
         stored.appendChecksum(checksum);
         // The source and its guide are marked fresh together, or not at all.
-        auto save = [pool, stored, guide, now]() mutable {
+        auto saving = platform::concurrency::runOffThread([pool, stored, guide, now]() mutable {
             pool->write([&](Database& database) {
                 stored.save(database);
                 guide.dateUpdated = now;
                 guide.updatedTVGId = stored.id;
                 guide.save(database);
             });
-        };
-        auto saving = platform::concurrency::runOffThread(std::move(save));
+        });
         co_await saving;
     } catch (...) {
         // A failed refresh leaves no large file behind; its own error is what the caller sees.
@@ -404,7 +400,6 @@ QCoro::Task<> EPGManager::downloadAndParse(EPG::TVG tvg)
 QCoro::Task<EPGManager::ParseResult> EPGManager::parse(QString xmlURL, EPG::TVG tvg)
 {
     auto pool = db.dbWriter;
-    auto work = [pool, xmlURL, tvg] { return parseIntoGuide(pool, xmlURL, tvg); };
-    auto parsing = platform::concurrency::runOffThread(std::move(work));
+    auto parsing = platform::concurrency::runOffThread([pool, xmlURL, tvg] { return parseIntoGuide(pool, xmlURL, tvg); });
     co_return co_await parsing;
 }

@@ -68,6 +68,18 @@ HttpRequest playlistRequest(const QUrl& address)
 
 } // namespace
 
+// A type a coroutine's frame holds needs linkage: one of an anonymous namespace, or a local one,
+// warns when the source is compiled in a batch.
+namespace model::detail {
+// What reading a local playlist found, handed back from the thread pool.
+struct LocalFileRead {
+    QByteArray bytes;
+    bool ok = false;
+    bool tooLarge = false;
+    bool notAFile = false;
+};
+} // namespace model::detail
+
 M3UDownloadError::M3UDownloadError(int status)
     : std::runtime_error(QStringLiteral("The server answered with status %1 instead of a playlist.").arg(status).toStdString()),
       status_(status)
@@ -172,11 +184,12 @@ QCoro::Task<PlaylistDecodeResult> M3UDecoder::streamTextList(QUrl url, std::opti
         if (!line.empty())
             reader->read(line);
     });
-    auto sink = [splitter](QByteArrayView chunk) {
-        splitter->feed(std::string_view(chunk.data(), std::size_t(chunk.size())));
-        return true;
-    };
-    QCoro::Task<HttpResponse> download = http_.stream(playlistRequest(from.value_or(url)), std::move(sink));
+    // The sink goes straight into the request: a lambda kept in this frame has no linkage.
+    QCoro::Task<HttpResponse> download =
+        http_.stream(playlistRequest(from.value_or(url)), [splitter](QByteArrayView chunk) {
+            splitter->feed(std::string_view(chunk.data(), std::size_t(chunk.size())));
+            return true;
+        });
     const HttpResponse response = co_await download;
     requireSuccess(response);
     splitter->finish();
@@ -217,14 +230,8 @@ QCoro::Task<QByteArray> M3UDecoder::readLocalBytes(QUrl url)
 {
     const QString path = url.toLocalFile();
     const qint64 limit = model::DecodeOptions::fromSettings().maxBytes;
-    struct Read {
-        QByteArray bytes;
-        bool ok = false;
-        bool tooLarge = false;
-        bool notAFile = false;
-    };
-    auto work = [path, limit]() {
-        Read read;
+    auto reading = platform::concurrency::runOffThread([path, limit]() {
+        model::detail::LocalFileRead read;
         // Opened without blocking, then checked on the open descriptor: a FIFO without a writer
         // would hold the worker for good, and a device has no size and no end.
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -249,9 +256,8 @@ QCoro::Task<QByteArray> M3UDecoder::readLocalBytes(QUrl url)
         read.bytes = file.read(status.st_size);
         read.ok = read.bytes.size() == status.st_size;
         return read;
-    };
-    auto reading = platform::concurrency::runOffThread(std::move(work));
-    Read read = co_await reading;
+    });
+    model::detail::LocalFileRead read = co_await reading;
     if (read.notAFile)
         throw M3UError::localSourceNotAFile();
     if (read.tooLarge)

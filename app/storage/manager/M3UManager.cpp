@@ -137,17 +137,21 @@ void Manager::registerTokens()
 
 // --- subscribe and unsubscribe
 
+namespace {
+bool isListed(const CKSubscriptionsProvider& provider, const Playlist& playlist)
+{
+    for (const Subscription& record : provider.subscriptions())
+        if (CKSubscriptionsProvider::matches(record, playlist))
+            return true;
+    return false;
+}
+} // namespace
+
 QCoro::Task<> Manager::waitUntilListed(Playlist playlist)
 {
     CKSubscriptionsProvider* provider = services_.subscriptions;
-    auto listed = [provider, &playlist] {
-        for (const Subscription& record : provider->subscriptions())
-            if (CKSubscriptionsProvider::matches(record, playlist))
-                return true;
-        return false;
-    };
     // Checked and listened for in the same turn of the event loop: no list slips between.
-    while (!listed()) {
+    while (!isListed(*provider, playlist)) {
         QCoro::Task<std::optional<std::tuple<>>> next =
             qCoro(provider, &CKSubscriptionsProvider::subscriptionsChanged, publishTimeout);
         if (!co_await next)

@@ -184,12 +184,12 @@ QCoro::Task<> Manager::refreshDuePlaylists(RefreshFrequency defaultFrequency)
     for (const Playlist& playlist : playlists)
         if (isDue(playlist, defaultFrequency, now()))
             due.push_back(playlist);
-    auto refresh = [self](const Playlist& playlist) -> QCoro::Task<bool> {
-        if (!self)
-            return [](bool value) -> QCoro::Task<bool> { co_return value; }(false);
-        return self->refreshOneCounted(playlist);
-    };
-    QCoro::Task<std::vector<bool>> all = platform::concurrency::parallelMap(std::move(due), refreshChunkSize, std::move(refresh));
+    QCoro::Task<std::vector<bool>> all =
+        platform::concurrency::parallelMap(std::move(due), refreshChunkSize, [self](const Playlist& playlist) -> QCoro::Task<bool> {
+            if (!self)
+                return [](bool value) -> QCoro::Task<bool> { co_return value; }(false);
+            return self->refreshOneCounted(playlist);
+        });
     co_await all;
 }
 
