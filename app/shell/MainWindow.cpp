@@ -4,6 +4,7 @@
 #include "app/browser/M3UHomeNavigationController.h"
 #include "app/browser/M3UHomeViewController.h"
 #include "app/playlists/PlaylistsServices.h"
+#include "app/playlists/NewSourceForm.h"
 #include "app/playlists/PlaylistsViewController.h"
 #include "app/playlists/SubscribeForms.h"
 #include "app/shell/AppServices.h"
@@ -15,8 +16,11 @@
 #include "platform/settings/AppDefaults.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/time/Scheduler.h"
+#include "platform/ui/navigation/NavigationController.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 
 namespace shell {
 
@@ -25,7 +29,11 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
       navigation_(new M3UHomeNavigationController(new PlaylistsViewController(services.playlistsServices())))
 {
     setWindowTitle(QStringLiteral("Mirelo"));
-    resize(1100, 720);
+    using namespace platform::settings;
+    const std::optional<QByteArray> geometry =
+        AppDefaults<std::optional<QByteArray>>::valueForKey(keys::mainWindowGeometry, std::nullopt);
+    if (!geometry || !restoreGeometry(*geometry))
+        resize(1100, 720);
     // With any source the user opens on a playlist's home screen, the list of sources one step back.
     // The stored sources are read off the GUI thread, so at start-up the first list may still be
     // on its way: the home screen then goes on top when it arrives, unless the user has moved on.
@@ -74,16 +82,77 @@ void MainWindow::applicationBecameActive()
 
 void MainWindow::performQuickAction(QuickAction action)
 {
-    platform::Scheduler::current()->after(std::chrono::milliseconds(quickActionDelayMs), this, [this, action] {
-        M3U::Manager& manager = services_.playlistManager();
-        switch (action) {
-        case QuickAction::newM3U:
-            SubscribeForms::presentNewPlaylist(UserInput::SubscribeType::newPlaylistFromURL, manager, navigation_);
-            break;
-        case QuickAction::newXTC: SubscribeForms::presentNewXtream(manager, navigation_); break;
-        case QuickAction::newSTB: SubscribeForms::presentNewStalker(manager, navigation_); break;
+    bringToFront();
+    pendingQuickAction_ = action;
+    presentPendingQuickActionLater();
+}
+
+void MainWindow::presentPendingQuickActionLater()
+{
+    platform::Scheduler::current()->after(std::chrono::milliseconds(quickActionDelayMs), this,
+                                          [this] { presentPendingQuickAction(); });
+}
+
+namespace {
+// An add form the user has not begun: every field empty and no subscription starting.
+bool isUntouchedSourceForm(ui::ViewController* presented)
+{
+    auto* stack = qobject_cast<ui::NavigationController*>(presented);
+    auto* form = stack && !stack->viewControllers().isEmpty()
+                     ? qobject_cast<NewSourceForm*>(stack->viewControllers().first())
+                     : nullptr;
+    if (!form || form->state() != SubscribeState::idle)
+        return false;
+    const QList<QLineEdit*> fields = form->findChildren<QLineEdit*>();
+    return std::all_of(fields.begin(), fields.end(), [](const QLineEdit* field) { return field->text().isEmpty(); });
+}
+} // namespace
+
+void MainWindow::presentPendingQuickAction()
+{
+    if (!pendingQuickAction_)
+        return;
+    if (ui::ViewController* presented = navigation_->presentedViewController()) {
+        // Presented controllers are deleted once dismissed: the action comes when this one is gone.
+        if (awaitedDismissal_ != presented) {
+            awaitedDismissal_ = presented;
+            connect(presented, &QObject::destroyed, this, [this] { presentPendingQuickActionLater(); });
         }
-    });
+        if (isUntouchedSourceForm(presented))
+            navigation_->dismiss(false);
+        return;
+    }
+    const QuickAction action = *std::exchange(pendingQuickAction_, std::nullopt);
+    M3U::Manager& manager = services_.playlistManager();
+    switch (action) {
+    case QuickAction::newM3U:
+        SubscribeForms::presentNewPlaylist(UserInput::SubscribeType::newPlaylistFromURL, manager, navigation_);
+        break;
+    case QuickAction::newXTC: SubscribeForms::presentNewXtream(manager, navigation_); break;
+    case QuickAction::newSTB: SubscribeForms::presentNewStalker(manager, navigation_); break;
+    }
+}
+
+void MainWindow::bringToFront()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::saveWindowGeometry()
+{
+    using namespace platform::settings;
+    AppDefaults<std::optional<QByteArray>>(std::nullopt, keys::mainWindowGeometry).setValue(saveGeometry());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    saveWindowGeometry();
+    ui::Window::closeEvent(event);
 }
 
 void MainWindow::applicationResignedActive()

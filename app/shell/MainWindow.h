@@ -4,10 +4,15 @@
 
 #include "platform/ui/core/Window.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <optional>
 
 class M3UHomeNavigationController;
+namespace ui {
+class ViewController;
+}
 
 namespace shell {
 
@@ -17,7 +22,8 @@ class AppServices;
 // its root and, when the user has any source, the home screen of a playlist on top. It refreshes
 // the guides when the application becomes active again (once per second at most: focus moving
 // between our own windows is no activation) and saves pending subscription edits when it stops
-// being active.
+// being active. It comes back with the size, place and maximised or full-screen state it was left
+// with.
 class MainWindow : public ui::Window {
     Q_OBJECT
 public:
@@ -34,13 +40,26 @@ public:
     // The quick action the application was started with: performed once, when the application
     // first turns active.
     void setLaunchQuickAction(std::optional<QuickAction> action) { launchQuickAction_ = action; }
-    // Opens the action's form over the window's root screen a moment later (the window may still
-    // be settling from the activation), unless something is already presented there.
+    // Brings the window to the front and opens the action's form over its root screen a moment
+    // later (the window may still be settling from the activation). An add form nothing was typed
+    // in gives way to it; anything else presented there keeps its place, and the form opens once
+    // that closes. Of actions waiting so, the latest is kept.
     void performQuickAction(QuickAction action);
     static constexpr int quickActionDelayMs = 200;
 
+    // Shows the window restored from minimised or hidden, raised and active.
+    void bringToFront();
+
+    // Stores the window's geometry and state; the next window starts from them.
+    void saveWindowGeometry();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void openHomeIfAnySource();
+    void presentPendingQuickAction();
+    void presentPendingQuickActionLater();
     void refreshGuides();
     void savePendingEdits();
 
@@ -50,6 +69,8 @@ private:
     std::function<void()> onActivation_;
     bool wasActive_ = false;
     std::optional<QuickAction> launchQuickAction_;
+    std::optional<QuickAction> pendingQuickAction_;
+    QPointer<ui::ViewController> awaitedDismissal_; // what a pending action waits to see closed
 };
 
 } // namespace shell

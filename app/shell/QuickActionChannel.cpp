@@ -1,6 +1,7 @@
 #include "app/shell/QuickActionChannel.h"
 
 #include "platform/errors/Logger.h"
+#include "platform/time/Scheduler.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,13 +37,13 @@ QString QuickActionChannel::defaultPath()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(QStringLiteral("mirelo-quick-actions"));
 }
 
-bool QuickActionChannel::handOver(const QString& type, const QString& path)
+bool QuickActionChannel::handOver(std::optional<QuickAction> action, const QString& path)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(connectTimeoutMs))
         return false;
-    socket.write(type.toUtf8() + '\n');
+    socket.write((action ? typeName(*action).toUtf8() : QByteArray(activateMessage)) + '\n');
     const bool written = socket.waitForBytesWritten(connectTimeoutMs);
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
@@ -79,10 +80,7 @@ void QuickActionChannel::accept()
             buffer->clear();
             socket->disconnect(this);
             socket->abort();
-            if (const std::optional<QuickAction> action = quickAction(QString::fromUtf8(message).trimmed()))
-                emit received(*action);
-            else
-                platform::Logger(QStringLiteral("shell")).info(QStringLiteral("An unknown quick action was ignored."));
+            deliver(message);
         };
         connect(socket, &QLocalSocket::readyRead, this, [socket, buffer, finish] {
             buffer->append(socket->readAll());
@@ -98,7 +96,25 @@ void QuickActionChannel::accept()
             if (!buffer->isEmpty() && buffer->size() <= maxMessageBytes)
                 finish(*buffer);
         });
+        // A peer that connects and holds its message back would otherwise keep a socket open for
+        // as long as it likes, and any number of them.
+        platform::Scheduler::current()->after(messageDeadline, socket, [this, socket, buffer] {
+            buffer->clear();
+            socket->disconnect(this);
+            socket->abort();
+        });
     }
+}
+
+void QuickActionChannel::deliver(const QByteArray& message)
+{
+    const QString text = QString::fromUtf8(message).trimmed();
+    if (text == QLatin1String(activateMessage))
+        emit activationRequested();
+    else if (const std::optional<QuickAction> action = quickAction(text))
+        emit received(*action);
+    else
+        platform::Logger(QStringLiteral("shell")).info(QStringLiteral("An unknown quick action was ignored."));
 }
 
 } // namespace shell

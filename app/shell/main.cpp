@@ -11,14 +11,37 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// Qt aborts when it cannot open its display; say instead what is missing. A platform that needs
+// none (QT_QPA_PLATFORM=offscreen) goes ahead.
+bool displayMissing()
+{
+    const QStringList platforms = qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts);
+    const bool needsDisplay = std::all_of(platforms.begin(), platforms.end(), [](const QString& platform) {
+        return platform.startsWith(QStringLiteral("xcb")) || platform.startsWith(QStringLiteral("wayland"));
+    });
+    return needsDisplay && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void printError(const QString& line)
+{
+    std::fputs(qPrintable(QStringLiteral("mirelo: %1\n").arg(line)), stderr);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QString actionType;
+    std::optional<shell::QuickAction> launchAction;
     {
         // The options are read before any display is opened: --help and --version print and exit,
-        // also where there is no display; so does a quick action that the running application took.
+        // also where there is no display; so does a start that the running application took over.
         QCoreApplication probe(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("mirelo"));
         QCoreApplication::setApplicationVersion(QStringLiteral(MIRELO_VERSION));
@@ -31,9 +54,24 @@ int main(int argc, char* argv[])
                                         QStringLiteral("type"));
         options.addOption(action);
         options.process(probe);
-        actionType = options.value(action);
-        if (!actionType.isEmpty() && shell::QuickActionChannel::handOver(actionType))
+        if (options.isSet(action)) {
+            const QString type = options.value(action);
+            launchAction = shell::quickAction(type);
+            if (!launchAction) {
+                const QString shown = type.size() > 40 ? type.left(40) + QStringLiteral("…") : type;
+                printError(QStringLiteral("--action takes NewM3UAction, NewXTCAction or NewSTBAction, not \"%1\".").arg(shown));
+                return 2;
+            }
+        }
+        // One application at a time: a second start hands its action (or only itself) over to
+        // the window already open, which comes to the front.
+        if (shell::QuickActionChannel::handOver(launchAction))
             return 0;
+        if (displayMissing()) {
+            printError(QStringLiteral("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set): "
+                                      "start it from a graphical session."));
+            return 1;
+        }
     }
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -42,6 +80,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Mirelo"));
     QApplication::setOrganizationName(QStringLiteral("mirelo"));
     QApplication::setApplicationVersion(QStringLiteral(MIRELO_VERSION));
+    // Listening before the services are built keeps the time in which two starts both become the
+    // application short; the one that finds the other listening hands over after all.
+    shell::QuickActionChannel quickActions;
+    if (!quickActions.listen() && shell::QuickActionChannel::handOver(launchAction))
+        return 0;
     // The media engine parses numbers with the C library and refuses to start otherwise.
     std::setlocale(LC_NUMERIC, "C");
 
@@ -52,11 +95,12 @@ int main(int argc, char* argv[])
     shell::AppServices services(shell::AppServices::Instances::shared);
     shell::startUp(services);
     shell::MainWindow window(services);
-    window.setLaunchQuickAction(shell::quickAction(actionType));
-    // Quick actions chosen while this application runs arrive here.
-    shell::QuickActionChannel quickActions;
+    window.setLaunchQuickAction(launchAction);
+    // Quick actions chosen and starts made while this application runs arrive here.
     QObject::connect(&quickActions, &shell::QuickActionChannel::received, &window, &shell::MainWindow::performQuickAction);
-    quickActions.listen();
+    QObject::connect(&quickActions, &shell::QuickActionChannel::activationRequested, &window, &shell::MainWindow::bringToFront);
+    // Quitting closes no window, so the window's geometry is kept here as well as when it closes.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &shell::MainWindow::saveWindowGeometry);
 
     // Ctrl+Q quits from every window of the application.
     QAction quit;

@@ -124,6 +124,18 @@ struct AppDefaultableValue<QString> {
     static QVariant box(const QString& value) { return value; }
 };
 
+template <>
+struct AppDefaultableValue<QByteArray> {
+    static std::optional<QByteArray> read(const UserDefaults& store, const QString& key)
+    {
+        const auto object = store.object(key);
+        const auto* data = object ? std::get_if<QByteArray>(&*object) : nullptr;
+        return data ? std::optional<QByteArray>(*data) : std::nullopt;
+    }
+    static void write(const QByteArray& value, UserDefaults& store, const QString& key) { store.set(key, value); }
+    static QVariant box(const QByteArray& value) { return value; }
+};
+
 // A stored URL, or a stored text taken as a file path (the store's own URL rule).
 template <>
 struct AppDefaultableValue<QUrl> {

@@ -21,6 +21,7 @@ inline const QString mainAppColor = QStringLiteral("com.qazu.main.AppColor");   
 inline const QString mainUserInterfaceStyle = QStringLiteral("com.qazu.main.UserInterfaceStyle");   // InterfaceStyle
 inline const QString mainHasLaunchedOnce = QStringLiteral("com.qazu.main.HasLaunchedOnce");         // bool
 inline const QString mainDeveloperMode = QStringLiteral("com.qazu.main.DeveloperMode");             // bool
+inline const QString mainWindowGeometry = QStringLiteral("com.qazu.main.WindowGeometry");           // optional data (QWidget::saveGeometry)
 
 // Channel playback
 inline const QString mpvDeinterlace = QStringLiteral("com.qazu.mpv.Deinterlace"); // bool; optional for the player

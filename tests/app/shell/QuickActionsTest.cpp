@@ -1,7 +1,8 @@
 // The launcher's quick actions: the socket a second process hands its action over (the user's
-// alone; unknown and oversize messages dropped; a socket left behind replaced, a live one kept),
-// and the main window opening the action's form 0.2 s after the first activation, once, or 0.2 s
-// after a hand-over, timed by a scheduler the test advances.
+// alone; unknown and oversize messages and peers that hold their message back dropped; a socket
+// left behind replaced, a live one kept), and the main window opening the action's form 0.2 s
+// after the first activation, once, or 0.2 s after a hand-over, in front, replacing an untouched
+// form or waiting for another to close, timed by a scheduler the test advances.
 #include "app/shell/AppServices.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/QuickActionChannel.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/theme/Animation.h"
 #include "app/browser/M3UHomeNavigationController.h"
+#include "app/playlists/NewXtreamView.h"
+#include "platform/ui/controls/Fields.h"
 
 #include "tests/support/TempHome.h"
 #include "tests/support/TestScheduler.h"
@@ -91,14 +94,49 @@ TEST_F(QuickActionsTest, MessagesAreTheTypeNamesAndNothingElse)
 
     // What a second `mirelo --action=…` does.
     received.clear();
-    EXPECT_TRUE(QuickActionChannel::handOver("NewSTBAction", path()));
+    EXPECT_TRUE(QuickActionChannel::handOver(QuickAction::newSTB, path()));
     ASSERT_TRUE(received.size() == 1 || received.wait(10000));
     EXPECT_EQ(received[0][0].value<QuickAction>(), QuickAction::newSTB);
+
+    // What a second plain `mirelo` does: the running window comes to the front, no form opens.
+    QSignalSpy activations(&channel, &QuickActionChannel::activationRequested);
+    received.clear();
+    EXPECT_TRUE(QuickActionChannel::handOver(std::nullopt, path()));
+    ASSERT_TRUE(activations.size() == 1 || activations.wait(10000));
+    EXPECT_EQ(received.size(), 0);
+}
+
+TEST_F(QuickActionsTest, APeerThatHoldsItsMessageBackIsClosedAfterTwoSeconds)
+{
+    testsupport::ScopedTestScheduler scheduler;
+    QuickActionChannel channel;
+    ASSERT_TRUE(channel.listen(path()));
+    QSignalSpy received(&channel, &QuickActionChannel::received);
+
+    QLocalSocket slow;
+    slow.connectToServer(path());
+    ASSERT_TRUE(slow.waitForConnected(10000));
+    QLocalSocket silent;
+    silent.connectToServer(path());
+    ASSERT_TRUE(silent.waitForConnected(10000));
+    silent.write("NewM3U"); // the start of a message, never ended
+    ASSERT_TRUE(silent.waitForBytesWritten(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scheduler->pendingCount() == 2; }, 10000)) << "both accepted";
+
+    scheduler->advance(QuickActionChannel::messageDeadline - std::chrono::milliseconds(1));
+    slow.write("NewXTCAction\n");
+    ASSERT_TRUE(received.wait(10000)) << "a message within the deadline is taken";
+    EXPECT_EQ(received[0][0].value<QuickAction>(), QuickAction::newXTC);
+
+    QSignalSpy closed(&silent, &QLocalSocket::disconnected);
+    scheduler->advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(silent.state() == QLocalSocket::UnconnectedState || closed.wait(10000));
+    EXPECT_EQ(received.size(), 1) << "what came before the deadline is dropped with the peer";
 }
 
 TEST_F(QuickActionsTest, ASocketLeftBehindIsReplacedALiveOneIsKept)
 {
-    EXPECT_FALSE(QuickActionChannel::handOver("NewM3UAction", path())) << "nobody listens";
+    EXPECT_FALSE(QuickActionChannel::handOver(QuickAction::newM3U, path())) << "nobody listens";
     {
         QFile leftBehind(path());
         ASSERT_TRUE(leftBehind.open(QIODevice::WriteOnly));
@@ -108,7 +146,7 @@ TEST_F(QuickActionsTest, ASocketLeftBehindIsReplacedALiveOneIsKept)
     QuickActionChannel second;
     EXPECT_FALSE(second.listen(path()));
     QSignalSpy received(&first, &QuickActionChannel::received);
-    EXPECT_TRUE(QuickActionChannel::handOver("NewM3UAction", path()));
+    EXPECT_TRUE(QuickActionChannel::handOver(QuickAction::newM3U, path()));
     ASSERT_TRUE(received.size() == 1 || received.wait(10000));
 }
 
@@ -165,10 +203,58 @@ TEST_F(QuickActionWindowTest, AHandedOverActionOpensItsForm200msAfterItArrives)
         EXPECT_EQ(presentedForm(), "");
         scheduler->advance(std::chrono::milliseconds(1));
         EXPECT_EQ(presentedForm(), c.form);
-        // While a form shows, another action changes nothing.
-        window->performQuickAction(QuickAction::newXTC);
+        window->navigation()->dismiss(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return presentedForm().isEmpty(); }, 10000));
+    }
+}
+
+TEST_F(QuickActionWindowTest, AnActionForAnOpenFormReplacesItWhenUntouchedElseOpensWhenItCloses)
+{
+    window->performQuickAction(QuickAction::newM3U);
+    scheduler->advance(std::chrono::milliseconds(200));
+    ASSERT_EQ(presentedForm(), "New Playlist");
+
+    // Nothing typed: the form gives way to the later one.
+    window->performQuickAction(QuickAction::newXTC);
+    scheduler->advance(std::chrono::milliseconds(200));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         scheduler->advance(std::chrono::milliseconds(200));
-        EXPECT_EQ(presentedForm(), c.form);
+        return presentedForm() == "New Xtream Codes";
+    }, 10000));
+
+    // Something typed: the form stays, and the later one waits until it is cancelled.
+    auto* stack = qobject_cast<ui::NavigationController*>(window->navigation()->presentedViewController());
+    auto* xtream = qobject_cast<NewXtreamView*>(stack->viewControllers().first());
+    ASSERT_NE(xtream, nullptr);
+    xtream->usernameField()->setText("someone");
+    window->performQuickAction(QuickAction::newSTB);
+    scheduler->advance(std::chrono::seconds(5));
+    EXPECT_EQ(presentedForm(), "New Xtream Codes");
+    xtream->cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        scheduler->advance(std::chrono::milliseconds(200));
+        return presentedForm() == "New Stalker Portal";
+    }, 10000));
+}
+
+TEST_F(QuickActionWindowTest, AnActionRestoresAMinimisedOrHiddenWindow)
+{
+    const struct {
+        const char* what;
+        std::function<void(QWidget&)> put;
+    } cases[] = {
+        {"minimised", [](QWidget& w) { w.showMinimized(); }},
+        {"hidden", [](QWidget& w) { w.hide(); }},
+    };
+    for (const auto& c : cases) {
+        window->showMaximized();
+        c.put(*window);
+        window->performQuickAction(QuickAction::newSTB);
+        EXPECT_TRUE(window->isVisible()) << c.what;
+        EXPECT_FALSE(window->isMinimized()) << c.what;
+        EXPECT_TRUE(window->isMaximized()) << c.what << ": comes back as it was";
+        scheduler->advance(std::chrono::milliseconds(200));
+        EXPECT_EQ(presentedForm(), "New Stalker Portal") << c.what;
         window->navigation()->dismiss(false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return presentedForm().isEmpty(); }, 10000));
     }

@@ -1,4 +1,5 @@
-// The window the application opens, what it does on activation, and the guides it refreshes then.
+// The window the application opens, how it comes back, what it does on activation, and the guides
+// it refreshes then.
 #include "app/browser/M3UHomeNavigationController.h"
 #include "app/browser/M3UHomeViewController.h"
 #include "app/guide/records/EPGTVG.h"
@@ -10,6 +11,8 @@
 #include "app/shell/NewPlaylistGuides.h"
 #include "app/storage/database/M3UDatabase.h"
 #include "app/storage/subscriptions/CKSubscriptionsProvider.h"
+#include "platform/settings/AppDefaults.h"
+#include "platform/settings/SettingsKeys.h"
 #include "platform/sql/DatabasePool.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlaylistRecords.h"
@@ -68,6 +71,38 @@ TEST_F(ShellTest, WithASourceTheWindowOpensOnAHomeScreenOnceTheStoredSourcesAreR
     shell::MainWindow window(services);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.navigation()->viewControllers().size() == 2; }, 10000));
     EXPECT_TRUE(qobject_cast<M3UHomeViewController*>(window.navigation()->viewControllers()[1]));
+}
+
+TEST_F(ShellTest, TheWindowComesBackWithTheSizePlaceAndStateItWasLeftWith)
+{
+    const QRect placed(130, 90, 800, 500);
+    const struct {
+        const char* what;
+        Qt::WindowStates state;
+    } cases[] = {{"normal", Qt::WindowNoState}, {"maximised", Qt::WindowMaximized}, {"full screen", Qt::WindowFullScreen}};
+    for (const auto& c : cases) {
+        {
+            shell::MainWindow window(services);
+            window.setActivationHandler([] {});
+            window.setGeometry(placed);
+            window.show();
+            window.setWindowState(c.state);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowState() == c.state; }, 10000)) << c.what;
+            window.close();
+        }
+        shell::MainWindow again(services);
+        again.setActivationHandler([] {});
+        again.show();
+        EXPECT_EQ(again.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), c.state) << c.what;
+        EXPECT_EQ(again.normalGeometry(), placed) << c.what;
+    }
+
+    // What cannot be read as a window's geometry leaves the window at its first size.
+    using namespace platform::settings;
+    AppDefaults<std::optional<QByteArray>>(std::nullopt, keys::mainWindowGeometry).setValue(QByteArray("not a geometry"));
+    shell::MainWindow fresh(services);
+    EXPECT_EQ(fresh.size(), QSize(1100, 720));
+    EXPECT_EQ(fresh.windowState(), Qt::WindowNoState);
 }
 
 TEST_F(ShellTest, ActivationsInQuickSuccessionRefreshOnce)
