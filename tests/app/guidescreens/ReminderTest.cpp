@@ -1,9 +1,15 @@
 // Reminders: the iCalendar text, its escaping and folding, the file's mode, and every outcome's
 // alert with a recording URL handler in place of the desktop's calendar.
+#include "app/guidescreens/EPGDaysListView.h"
+#include "app/guidescreens/EPGProgramsList.h"
 #include "app/guidescreens/Reminder.h"
+
+#include "platform/ui/menu/MenuView.h"
 
 #include "tests/app/guidescreens/GuideScreensTestSupport.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFile>
 
@@ -101,6 +107,46 @@ TEST_F(ReminderTest, EveryOutcomeAlerts)
     ASSERT_TRUE(waitUntil([&] { return alerts.alerts.size() == 4; }));
     EXPECT_EQ(alerts.alerts[3].first, "Error adding reminder");
     EXPECT_FALSE(alerts.alerts[3].second.isEmpty()) << "with the error's description";
+}
+
+// A programme that has already ended is added all the same, from its row's menu as the user
+// reaches it, and the outcome shows: its reminder is due, with its alarm, in the past.
+TEST_F(ReminderTest, AnEndedProgrammeFromItsRowIsAddedAndSaysSo)
+{
+    const auto source = storeSource(QUrl("http://127.0.0.1:9/guide.xml"), utc(14, 6));
+    const auto channel = storeChannel(*source.guideId, "one.tv", "One");
+    const auto ended = storeProgram(channel, "Morning", utc(14, 8), utc(14, 9));
+    storeProgram(channel, "Noon", utc(14, 11, 30), utc(14, 13));
+    EPGProgramsList list(channel, false, services);
+    list.resize(600, 800);
+    list.show();
+    ASSERT_TRUE(waitUntil([&] { return list.days().has_value(); }));
+    const auto row = list.body().rowRect(ended.start);
+    ASSERT_TRUE(row);
+    const QPoint at = row->center().toPoint();
+
+    RecordingHandler handler;
+    QDesktopServices::setUrlHandler("file", &handler, "open");
+    QContextMenuEvent press(QContextMenuEvent::Mouse, at, list.body().viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list.body().viewport(), &press);
+    ui::MenuView* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<ui::MenuView*>(top); shown && shown->isVisible())
+                menu = shown;
+        return menu != nullptr;
+    }));
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->text(), "Add to Reminder");
+    menu->actions().first()->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([&] { return alerts.alerts.size() == 1; }));
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(alerts.alerts[0].first, "Reminder added successfully.");
+    ASSERT_EQ(handler.opened.size(), 1);
+    QFile file(handler.opened[0].toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("TRIGGER;VALUE=DATE-TIME:20261214T080000Z"));
 }
 
 } // namespace
