@@ -140,8 +140,8 @@ TEST_F(EPGGridViewTest, ThePlaceholderReadsTheSpanEachTimeItShows)
     const auto source = storeSource(url, utc(14, 6));
     const auto channel = storeChannel(*source.guideId, "a.tv", "A");
     storeProgram(channel, "Morning", utc(14, 6), utc(14, 9));
-    window.hide();
-    window.show();
+    grid->hide(); // as when the sheet goes under another screen and comes back
+    grid->show();
     EXPECT_TRUE(waitUntil([&] { return grid->dateRange().has_value(); })) << "the span is read again";
     EXPECT_TRUE(grid->showsGrid());
     EXPECT_TRUE(grid->rows()->empty()) << "the channels are read once, when the screen first shows";

@@ -121,9 +121,11 @@ TEST_F(ReminderTest, AnEndedProgrammeFromItsRowIsAddedAndSaysSo)
     list.resize(600, 800);
     list.show();
     ASSERT_TRUE(waitUntil([&] { return list.days().has_value(); }));
+    QCoreApplication::processEvents();
+    list.body().scrollToRow(ended.start);
     const auto row = list.body().rowRect(ended.start);
     ASSERT_TRUE(row);
-    const QPoint at = row->center().toPoint();
+    const QPoint at = row->center().toPoint() - QPoint(0, int(list.body().contentOffset()));
 
     RecordingHandler handler;
     QDesktopServices::setUrlHandler("file", &handler, "open");
