@@ -90,8 +90,9 @@ TEST_F(EPGGridViewTest, ShowsEveryChannelOnTheHourGrid)
     const auto& programs = *grid->rows()->at(0).programs;
     ASSERT_EQ(programs.size(), 3u);
     for (const auto& program : programs) {
-        if (program.programInfo.title == "Later")
+        if (program.programInfo.title == "Later") {
             EXPECT_EQ(program.programRect, QRectF(225, 0, 225, 50));
+        }
     }
 
     // Wheel down scrolls rows, Shift+wheel and the End key scroll sideways; the headers follow.
