@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     model::DecodeOptions options;
     options.diagnostics = nullptr;
+    options.notes = nullptr;
     const QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
     const QUrl url(QStringLiteral("http://fuzz.example/list.m3u"));
     try {

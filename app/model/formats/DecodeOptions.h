@@ -24,6 +24,7 @@ void writeNoteToLog(const QString& line);
 struct DecodeOptions {
     qint64 maxBytes = defaultPlaylistSizeLimit;
     DiagnosticSink diagnostics = writeDiagnosticToLog;
+    DiagnosticSink notes = writeNoteToLog; // about the whole body (see playlistText)
 
     // The limit from the settings store; the log sink when its debug level is on, else none
     // (no note is even built).

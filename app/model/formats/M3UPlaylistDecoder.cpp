@@ -430,7 +430,7 @@ PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUr
 {
     if (data.size() > options_.maxBytes)
         throw M3UError::decodeDataTooLarge(options_.maxBytes);
-    const QByteArray body = model::playlistText(data);
+    const QByteArray body = model::playlistText(data, options_.notes);
     const std::string_view text = withoutByteOrderMark(std::string_view(body.constData(), std::size_t(body.size())));
     if (utf8::startsWith(text, Tag::html))
         throw M3UError::decodeDataFoundHTML();

@@ -90,10 +90,13 @@ QByteArray playlistText(const QByteArray& data, const DiagnosticSink& note)
     // No encoding reads it: losing the whole list over a few bytes helps nobody, so it reads as
     // UTF-8 and what does not read shows as U+FFFD.
     if (note) {
-        note(QStringLiteral("[text] %1 of %2 non-ASCII sequences are no UTF-8 and no encoding was detected (%3): read as UTF-8 with replacement characters")
+        const QString detected = encoding.isEmpty() ? QStringLiteral("detection named no encoding")
+                                                    : QStringLiteral("the bytes do not convert from %1, which detection named")
+                                                          .arg(QString::fromLatin1(encoding));
+        note(QStringLiteral("[text] %1 of %2 non-ASCII sequences are no UTF-8 and %3: read as UTF-8 with replacement characters")
                  .arg(count.illFormed)
                  .arg(count.nonAscii)
-                 .arg(encoding.isEmpty() ? QStringLiteral("none") : QString::fromLatin1(encoding)));
+                 .arg(detected));
     }
     return withReplacement();
 }

@@ -13,6 +13,6 @@ namespace model {
 // names; and when detection names none or its conversion fails, the bytes read as UTF-8 with
 // replacement characters, said in a note. No body is refused. UTF-8 input is shared, not copied;
 // a byte-order mark stays for the reader to skip.
-QByteArray playlistText(const QByteArray& data, const DiagnosticSink& note = writeNoteToLog);
+QByteArray playlistText(const QByteArray& data, const DiagnosticSink& note);
 
 } // namespace model

@@ -65,7 +65,7 @@ PlaylistDecodeResult TXTPlaylistDecoder::parse(const QByteArray& data, const QUr
 {
     if (data.size() > options_.maxBytes)
         throw M3UError::decodeDataTooLarge(options_.maxBytes);
-    const QByteArray body = model::playlistText(data);
+    const QByteArray body = model::playlistText(data, options_.notes);
     std::string_view text(body.constData(), std::size_t(body.size()));
     if (utf8::startsWith(text, "\xEF\xBB\xBF"sv))
         text.remove_prefix(3);

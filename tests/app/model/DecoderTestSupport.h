@@ -22,6 +22,7 @@ struct CollectedDiagnostics {
         model::DecodeOptions o;
         o.maxBytes = maxBytes;
         o.diagnostics = [lines = lines](const QString& line) { lines->append(line); };
+        o.notes = o.diagnostics;
         return o;
     }
 };

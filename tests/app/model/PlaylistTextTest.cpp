@@ -161,5 +161,7 @@ TEST(PlaylistTextTest, ABodyNoEncodingReadsIsReadAsUtf8WithANote)
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(text.startsWith("Channel,http://s/1\n\xEF\xBF\xBD"));
     EXPECT_TRUE(notes.front().contains(u"read as UTF-8")) << notes.front().toStdString();
-    EXPECT_EQ(parseTXT(body).channels.size(), 1);
+    CollectedDiagnostics collected;
+    EXPECT_EQ(TXTPlaylistDecoder(collected.options()).parse(body, listUrl).channels.size(), 1);
+    EXPECT_EQ(*collected.lines, notes) << "the reader hands the note to its options' sink";
 }
