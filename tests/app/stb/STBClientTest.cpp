@@ -274,6 +274,10 @@ TEST_F(STBClientTest, ProfileAndPagesDecodeWithSnakeCaseKeys)
         << "digits in text are the same numbers";
     EXPECT_THROW(page(R"({"js":{"total_items":"many","max_page_items":14,"selected_item":0,"cur_page":1,"data":[]}})"), DecodingError);
     EXPECT_THROW(page(R"({"js":{"max_page_items":14,"selected_item":0,"cur_page":1,"data":[]}})"), DecodingError);
+    // A missing key is named as the reply writes it.
+    const auto missing = testsupport::thrown<DecodingError>([&] { page(R"({"js":{"total_items":1,"max_page_items":14,"cur_page":1,"data":[]}})"); });
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->codingPath(), QStringLiteral("js.selected_item"));
 }
 
 TEST_F(STBClientTest, EveryRequestHasATransferTimeOut)
