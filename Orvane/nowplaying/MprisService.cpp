@@ -14,6 +14,8 @@ namespace orvane {
 namespace {
 const QString objectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+// The track id the media-player interface reserves for "nothing loaded".
+const QString noTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
 } // namespace
 
 MprisService& MprisService::shared()
@@ -48,9 +50,57 @@ bool MprisService::ensureRegistered()
     return registered_;
 }
 
-void MprisService::removeAllTargets(NowPlayableCommand command) { targets_.erase(command); }
-void MprisService::addTarget(NowPlayableCommand command, NowPlayableCommandHandler handler) { targets_[command] = std::move(handler); }
-void MprisService::setEnabled(NowPlayableCommand command, bool enabled) { enabled_[command] = enabled; }
+void MprisService::setTargets(const void* owner, const std::vector<NowPlayableCommand>& commands,
+                              const std::vector<NowPlayableCommand>& disabled, NowPlayableCommandHandler handler)
+{
+    const auto before = capabilities();
+    owner_ = owner;
+    targets_.clear();
+    enabled_.clear();
+    for (NowPlayableCommand command : commands)
+        targets_[command] = handler;
+    for (NowPlayableCommand command : disabled)
+        enabled_[command] = false;
+    notifyChangedCapabilities(before);
+}
+
+void MprisService::releaseTargets(const void* owner)
+{
+    if (!isOwner(owner))
+        return;
+    const auto before = capabilities();
+    const QString status = playbackStatus();
+    owner_ = nullptr;
+    targets_.clear();
+    enabled_.clear();
+    static_.reset();
+    dynamic_.reset();
+    state_ = PlaybackState::idle;
+    QStringList changed{QStringLiteral("Metadata")};
+    if (playbackStatus() != status)
+        changed << QStringLiteral("PlaybackStatus");
+    notifyPlayerProperties(changed);
+    notifyChangedCapabilities(before);
+}
+
+std::map<QString, bool> MprisService::capabilities() const
+{
+    return {{QStringLiteral("CanGoNext"), can(NowPlayableCommand::nextTrack)},
+            {QStringLiteral("CanGoPrevious"), can(NowPlayableCommand::previousTrack)},
+            {QStringLiteral("CanSeek"), can(NowPlayableCommand::changePlaybackPosition)},
+            {QStringLiteral("CanPlay"), can(NowPlayableCommand::play)},
+            {QStringLiteral("CanPause"), can(NowPlayableCommand::pause)}};
+}
+
+void MprisService::notifyChangedCapabilities(const std::map<QString, bool>& before)
+{
+    QStringList changed;
+    for (const auto& [name, value] : capabilities())
+        if (before.at(name) != value)
+            changed << name;
+    if (!changed.isEmpty())
+        notifyPlayerProperties(changed);
+}
 
 bool MprisService::hasTarget(NowPlayableCommand command) const
 {
@@ -131,10 +181,12 @@ qint64 MprisService::positionMicroseconds() const
 QVariantMap MprisService::metadata() const
 {
     QVariantMap map;
+    if (!static_) {
+        map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(noTrack)));
+        return map;
+    }
     map.insert(QStringLiteral("mpris:trackid"),
                QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mirelo/track/%1").arg(trackNumber_))));
-    if (!static_)
-        return map;
     if (dynamic_ && dynamic_->duration > 0 && !static_->isLiveStream)
         map.insert(QStringLiteral("mpris:length"), qlonglong(double(dynamic_->duration) * 1e6));
     if (static_->title)

@@ -25,10 +25,13 @@ public:
     bool isRegistered() const { return registered_; }
     QString serviceName() const;
 
-    // The remote command centre.
-    void removeAllTargets(NowPlayableCommand command);
-    void addTarget(NowPlayableCommand command, NowPlayableCommandHandler handler);
-    void setEnabled(NowPlayableCommand command, bool enabled);
+    // The remote command centre. Its commands belong to one owner (a player's media controls) at
+    // a time: a registration replaces the last owner's, and an owner that goes takes its
+    // commands, its track and its status along, so no handler outlives the player it calls.
+    void setTargets(const void* owner, const std::vector<NowPlayableCommand>& commands,
+                    const std::vector<NowPlayableCommand>& disabled, NowPlayableCommandHandler handler);
+    void releaseTargets(const void* owner); // nothing when another owner registered since
+    bool isOwner(const void* owner) const { return owner && owner == owner_; }
     bool hasTarget(NowPlayableCommand command) const;
     RemoteCommandHandlerStatus invoke(NowPlayableCommand command, const NowPlayableCommandEvent& event = {});
 
@@ -50,9 +53,12 @@ signals:
 private:
     MprisService();
     void notifyPlayerProperties(const QStringList& names);
+    std::map<QString, bool> capabilities() const;
+    void notifyChangedCapabilities(const std::map<QString, bool>& before);
 
     bool registered_ = false;
     bool triedRegistering_ = false;
+    const void* owner_ = nullptr;
     std::map<NowPlayableCommand, NowPlayableCommandHandler> targets_;
     std::map<NowPlayableCommand, bool> enabled_;
     std::optional<NowPlayableStaticMetadata> static_;

@@ -87,6 +87,11 @@ public:
     // Throws NowPlayableError::noRegisteredCommands for an empty list.
     virtual void registerCommands(const std::vector<NowPlayableCommand>& commands,
                                   const std::vector<NowPlayableCommand>& disabled, NowPlayableCommandHandler handler) = 0;
+    // Takes back this side's commands (unless another player's replaced them): the desktop's
+    // controls then have no player to reach.
+    virtual void unregisterCommands() = 0;
+    // Whether the commands registered last are this side's.
+    virtual bool ownsCommands() const = 0;
     virtual void beginSession() = 0;
     virtual void finishSession() = 0;
     virtual void publishStaticMetadata(const NowPlayableStaticMetadata& metadata) = 0;

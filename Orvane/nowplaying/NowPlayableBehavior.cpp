@@ -2,9 +2,9 @@
 
 #include "Orvane/nowplaying/MprisService.h"
 
-#include <algorithm>
-
 namespace orvane {
+
+NowPlayableBehavior::~NowPlayableBehavior() { unregisterCommands(); }
 
 void NowPlayableBehavior::registerCommands(const std::vector<NowPlayableCommand>& commands,
                                            const std::vector<NowPlayableCommand>& disabled,
@@ -12,14 +12,11 @@ void NowPlayableBehavior::registerCommands(const std::vector<NowPlayableCommand>
 {
     if (commands.empty())
         throw NowPlayableError(NowPlayableError::Kind::noRegisteredCommands);
-    auto& centre = MprisService::shared();
-    for (NowPlayableCommand command : allNowPlayableCommands()) {
-        centre.removeAllTargets(command);
-        if (std::find(commands.begin(), commands.end(), command) != commands.end())
-            centre.addTarget(command, handler);
-        centre.setEnabled(command, std::find(disabled.begin(), disabled.end(), command) == disabled.end());
-    }
+    MprisService::shared().setTargets(this, commands, disabled, std::move(handler));
 }
+
+void NowPlayableBehavior::unregisterCommands() { MprisService::shared().releaseTargets(this); }
+bool NowPlayableBehavior::ownsCommands() const { return MprisService::shared().isOwner(this); }
 
 void NowPlayableBehavior::beginSession()
 {
@@ -31,13 +28,15 @@ void NowPlayableBehavior::beginSession()
 void NowPlayableBehavior::finishSession()
 {
     inSession_ = false;
-    MprisService::shared().setPlaybackState(PlaybackState::idle);
+    if (ownsCommands())
+        MprisService::shared().setPlaybackState(PlaybackState::idle);
 }
 
 void NowPlayableBehavior::publishStaticMetadata(const NowPlayableStaticMetadata& metadata)
 {
     log_.debug(QStringLiteral("Set track metadata: title=%1").arg(metadata.title.value_or(QStringLiteral("(unkown)"))));
-    MprisService::shared().setStaticMetadata(metadata);
+    if (ownsCommands())
+        MprisService::shared().setStaticMetadata(metadata);
 }
 
 void NowPlayableBehavior::publishDynamicMetadata(const NowPlayableDynamicMetadata& metadata)
@@ -46,12 +45,13 @@ void NowPlayableBehavior::publishDynamicMetadata(const NowPlayableDynamicMetadat
                    .arg(double(metadata.rate), 0, 'f', 6)
                    .arg(double(metadata.position), 0, 'f', 6)
                    .arg(double(metadata.duration), 0, 'f', 6));
-    MprisService::shared().setDynamicMetadata(metadata);
+    if (ownsCommands())
+        MprisService::shared().setDynamicMetadata(metadata);
 }
 
 void NowPlayableBehavior::publishPlaybackState(PlaybackState state)
 {
-    if (inSession_)
+    if (inSession_ && ownsCommands())
         MprisService::shared().setPlaybackState(state);
 }
 

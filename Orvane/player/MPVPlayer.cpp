@@ -209,6 +209,9 @@ MPVPlayer::MPVPlayer(std::shared_ptr<MPV> engine, QObject* parent)
 
 MPVPlayer::~MPVPlayer()
 {
+    // However the player goes (also as a child of a screen that never quit it), the media
+    // controls must not keep calling it.
+    nowPlayableBehavior_->unregisterCommands();
     syncUITimer_.stop();
     mpv_->setDelegate({});
 }
@@ -267,11 +270,14 @@ void MPVPlayer::changeState(PlaybackState state)
 
 void MPVPlayer::registerRemoteCommands(bool isLiveStream)
 {
-    nowPlayableBehavior_->interruptionHandler = [this](const NowPlayableInterruption& i) { handleInterruption(i); };
+    nowPlayableBehavior_->interruptionHandler = [self = QPointer<MPVPlayer>(this)](const NowPlayableInterruption& i) {
+        if (self)
+            self->handleInterruption(i);
+    };
     try {
         nowPlayableBehavior_->registerCommands(isLiveStream ? liveCommands() : defaultCommands(), {},
-                                               [this](NowPlayableCommand c, const NowPlayableCommandEvent& e) {
-                                                   return handleCommand(c, e);
+                                               [self = QPointer<MPVPlayer>(this)](NowPlayableCommand c, const NowPlayableCommandEvent& e) {
+                                                   return self ? self->handleCommand(c, e) : RemoteCommandHandlerStatus::commandFailed;
                                                });
     } catch (const std::exception&) {
         // Playback goes on without media controls.
@@ -356,6 +362,7 @@ void MPVPlayer::quit()
     info_->setState(PlaybackState::shuttingDown);
     playerState_ = PlayerState::stopped;
     nowPlayableBehavior_->finishSession();
+    nowPlayableBehavior_->unregisterCommands();
     syncUITimer_.stop();
     onEngine([](MPV& engine) {
         engine.withHandle([](mpv_handle* h) { mpv_unobserve_property(h, 0); });
@@ -524,7 +531,8 @@ void MPVPlayer::syncUITime()
 
 void MPVPlayer::updateNowPlayingItem(const QString& path, const QString& title, NowPlayableArtworkRef artwork)
 {
-    if (playerState_ == PlayerState::stopped)
+    // A player whose controls a newer one took over (a late load or artwork) leaves them there.
+    if (playerState_ == PlayerState::stopped || !nowPlayableBehavior_->ownsCommands())
         return;
     const auto item = std::find_if(playerItems_.begin(), playerItems_.end(), [&](const NowPlayableStaticMetadata& m) {
         // This engine reports local files by path, whether they went in as a URL or a path.

@@ -2,8 +2,10 @@
 #include "Orvane/nowplaying/MprisService.h"
 #include "Orvane/nowplaying/NowPlayableBehavior.h"
 #include "Orvane/player/MPVPlayer.h"
+#include "Orvane/player/QVPlayer.h"
 
 #include "tests/Orvane/player/PlayerTestSupport.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TempHome.h"
 
@@ -57,6 +59,12 @@ public:
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return {};
         return reply.arguments().first().value<QDBusVariant>().variant();
+    }
+    QDBusMessage setProperty(const QString& name, const QVariant& value)
+    {
+        auto call = QDBusMessage::createMethodCall(service(), path(), "org.freedesktop.DBus.Properties", "Set");
+        call << QStringLiteral("org.mpris.MediaPlayer2.Player") << name << QVariant::fromValue(QDBusVariant(value));
+        return wait(call);
     }
     QDBusMessage callPlayer(const QString& method, const QVariantList& args = {})
     {
@@ -115,4 +123,116 @@ TEST(MprisTest, AnswersADBusClient)
 
     player.quit();
     ASSERT_TRUE(waitUntil([&] { return player.info()->state() == PlaybackState::shutDown; }));
+}
+
+namespace {
+// A player of films served over loopback HTTP, and a D-Bus client on the session bus that
+// calls the media controls as the desktop's media keys and widgets do.
+class MprisPlayerTest : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        if (!client.connected() || !QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+        server.serve("/film.mp4", readAll(testsupport::media::testClip()), "video/mp4");
+    }
+
+    QUrl film() const { return server.url("/film.mp4"); }
+    QString status() { return client.property("PlaybackStatus").toString(); }
+    QString title() { return qdbus_cast<QVariantMap>(client.property("Metadata")).value("xesam:title").toString(); }
+    // Playing as the desktop shows it: the status and the player's own title.
+    bool playing(MPVPlayer& player, const QString& name)
+    {
+        return waitUntil([&] {
+            return player.info()->state() == PlaybackState::playing && status() == "Playing" && title() == name;
+        });
+    }
+
+    // Every method and writable property a client can reach, as media keys send them.
+    void sendEveryCommand()
+    {
+        for (const char* method : {"Play", "Pause", "PlayPause", "Stop", "Next", "Previous"})
+            client.callPlayer(method);
+        client.callPlayer("Seek", {QVariant::fromValue(qlonglong(1000000))});
+        const auto trackId = qdbus_cast<QVariantMap>(client.property("Metadata")).value("mpris:trackid");
+        client.callPlayer("SetPosition", {trackId, QVariant::fromValue(qlonglong(500000))});
+        client.setProperty("Rate", 1.5);
+    }
+
+    void expectNoPlayer()
+    {
+        for (NowPlayableCommand command : allNowPlayableCommands())
+            EXPECT_EQ(MprisService::shared().invoke(command), RemoteCommandHandlerStatus::commandFailed) << int(command);
+        for (const char* name : {"CanPlay", "CanPause", "CanGoNext", "CanGoPrevious", "CanSeek"}) {
+            const QVariant value = client.property(name);
+            ASSERT_TRUE(value.isValid()) << name;
+            EXPECT_FALSE(value.toBool()) << name;
+        }
+        EXPECT_EQ(status(), "Stopped");
+        EXPECT_EQ(qdbus_cast<QVariantMap>(client.property("Metadata")).value("mpris:trackid").value<QDBusObjectPath>().path(),
+                  "/org/mpris/MediaPlayer2/TrackList/NoTrack");
+    }
+
+    ScopedPlayerStorage storage;
+    MprisClient client;
+    testsupport::LoopbackServer server;
+};
+} // namespace
+
+// However a player goes, the desktop's controls never reach it again: commands fail and do
+// nothing, and the controls say there is nothing to control.
+TEST_F(MprisPlayerTest, CommandsAfterThePlayerWentDoNothingAndFail)
+{
+    {
+        SCOPED_TRACE("quit, then deleted");
+        auto player = std::make_unique<MPVPlayer>();
+        startHeadless(*player);
+        player->play({item(film(), QStringLiteral("Film"))}, 0);
+        ASSERT_TRUE(playing(*player, "Film"));
+        player->quit();
+        ASSERT_TRUE(waitUntil([&] { return player->info()->state() == PlaybackState::shutDown; }));
+        expectNoPlayer();
+        player.reset();
+        sendEveryCommand();
+        expectNoPlayer();
+    }
+    {
+        SCOPED_TRACE("deleted with the screen that holds it, never quit nor stopped");
+        auto screen = std::make_unique<QObject>();
+        auto* player = new QVPlayer(screen.get());
+        startHeadless(player->npc());
+        player->play({std::make_shared<QVPlayerItem>(item(film(), QStringLiteral("Film")), std::nullopt)}, 0);
+        ASSERT_TRUE(playing(player->npc(), "Film"));
+        screen.reset();
+        sendEveryCommand();
+        expectNoPlayer();
+    }
+}
+
+TEST_F(MprisPlayerTest, ANewerPlayerTakesTheControlsAndKeepsThemWhenTheOlderGoes)
+{
+    auto screen = std::make_unique<QObject>();
+    auto* older = new QVPlayer(screen.get());
+    startHeadless(older->npc());
+    older->play({std::make_shared<QVPlayerItem>(item(film(), QStringLiteral("Older")), std::nullopt)}, 0);
+    ASSERT_TRUE(playing(older->npc(), "Older"));
+
+    MPVPlayer newer;
+    startHeadless(newer);
+    newer.play({item(film(), QStringLiteral("Newer"))}, 0);
+    ASSERT_TRUE(playing(newer, "Newer"));
+    older->npc().pause(); // the older one's state no longer reaches the desktop
+    ASSERT_TRUE(waitUntil([&] { return older->info()->state() == PlaybackState::paused; }));
+    EXPECT_EQ(status(), "Playing");
+    screen.reset();
+
+    client.callPlayer("Pause");
+    ASSERT_TRUE(waitUntil([&] { return status() == "Paused"; }));
+    EXPECT_EQ(newer.playerState(), MPVPlayer::PlayerState::paused);
+    EXPECT_EQ(title(), "Newer");
+    EXPECT_TRUE(client.property("CanPlay").toBool());
+
+    newer.quit();
+    ASSERT_TRUE(waitUntil([&] { return newer.info()->state() == PlaybackState::shutDown; }));
+    expectNoPlayer();
 }
