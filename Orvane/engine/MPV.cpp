@@ -138,7 +138,10 @@ std::vector<MPV::Option> MPV::playbackOptions(const QString& vo)
             {mpvname::hwdecImageFormat, QStringLiteral("nv12")},
             {mpvname::hwdecCodecs, QStringLiteral("all")},
             {mpvname::ditherDepth, QStringLiteral("auto")},
-            {mpvname::gpuHwdecInterop, QStringLiteral("auto")}};
+            {mpvname::gpuHwdecInterop, QStringLiteral("auto")},
+            // Without a working sound output (no sound server, a headless session) the picture
+            // still plays, and the file ends as played rather than failed.
+            {mpvname::audioFallbackToNull, mpvname::yes}};
 }
 
 void MPV::startUp(const std::vector<Option>& fixedOptions)

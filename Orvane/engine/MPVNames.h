@@ -20,6 +20,7 @@ inline constexpr char subsFallback[] = "subs-fallback";                 // clien
 inline constexpr char hwdec[] = "hwdec";
 inline constexpr char vo[] = "vo";
 inline constexpr char ao[] = "ao";
+inline constexpr char audioFallbackToNull[] = "audio-fallback-to-null";
 inline constexpr char hwdecImageFormat[] = "hwdec-image-format";
 inline constexpr char hwdecCodecs[] = "hwdec-codecs";
 inline constexpr char ditherDepth[] = "dither-depth";

@@ -3,7 +3,11 @@
 #include "Orvane/nowplaying/MprisService.h"
 #include "Orvane/player/AdjustHelper.h"
 
+#include <algorithm>
+
 namespace orvane {
+
+void MprisRootAdaptor::Raise() { emit service_.raiseRequested(); }
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, MprisService& service)
     : QDBusAbstractAdaptor(parent), service_(service)
@@ -14,8 +18,8 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, MprisService& service)
 QString MprisPlayerAdaptor::playbackStatus() const { return service_.playbackStatus(); }
 double MprisPlayerAdaptor::rate() const { return service_.rate(); }
 QVariantMap MprisPlayerAdaptor::metadata() const { return service_.metadata(); }
-double MprisPlayerAdaptor::volume() const { return AdjustHelper::shared().volume(); }
-void MprisPlayerAdaptor::setVolume(double volume) { AdjustHelper::shared().setVolume(volume); }
+double MprisPlayerAdaptor::volume() const { return service_.volume(); }
+void MprisPlayerAdaptor::setVolume(double volume) { AdjustHelper::shared().setVolume(std::clamp(volume, 0.0, 1.0)); }
 qlonglong MprisPlayerAdaptor::position() const { return service_.positionMicroseconds(); }
 bool MprisPlayerAdaptor::canGoNext() const { return service_.can(NowPlayableCommand::nextTrack); }
 bool MprisPlayerAdaptor::canGoPrevious() const { return service_.can(NowPlayableCommand::previousTrack); }
@@ -25,7 +29,10 @@ bool MprisPlayerAdaptor::canSeek() const { return service_.can(NowPlayableComman
 
 void MprisPlayerAdaptor::setRate(double rate)
 {
-    if (rate > 0)
+    // A client must not ask for 0; one that does means pause.
+    if (rate == 0)
+        service_.invoke(NowPlayableCommand::pause);
+    else if (rate > 0)
         service_.invoke(NowPlayableCommand::changePlaybackRate, {NowPlayableCommandEvent::Kind::changePlaybackRate, rate});
 }
 
@@ -38,18 +45,28 @@ void MprisPlayerAdaptor::Play() { service_.invoke(NowPlayableCommand::play); }
 
 void MprisPlayerAdaptor::Seek(qlonglong offset)
 {
-    // A relative seek is the skip command with the offset as its interval.
+    // A relative seek is the skip command with the offset as its interval. A live stream has no
+    // skips but can still be moved within its window, so there it is a move to where the offset
+    // leads, never before the start.
     const double seconds = double(offset) / 1e6;
-    if (seconds >= 0)
-        service_.invoke(NowPlayableCommand::skipForward, {NowPlayableCommandEvent::Kind::skipInterval, seconds});
+    const NowPlayableCommand skip = seconds >= 0 ? NowPlayableCommand::skipForward : NowPlayableCommand::skipBackward;
+    if (service_.can(skip))
+        service_.invoke(skip, {NowPlayableCommandEvent::Kind::skipInterval, std::abs(seconds)});
     else
-        service_.invoke(NowPlayableCommand::skipBackward, {NowPlayableCommandEvent::Kind::skipInterval, -seconds});
+        service_.invoke(NowPlayableCommand::changePlaybackPosition,
+                        {NowPlayableCommandEvent::Kind::changePlaybackPosition,
+                         std::max(0.0, double(service_.positionMicroseconds()) / 1e6 + seconds)});
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong position)
 {
-    // A stale track id means the client saw another item: MPRIS says ignore it.
-    if (trackId.path() != service_.metadata().value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path())
+    // A stale track id means the client saw another item, and a position outside the item is
+    // no place to go: the interface says to ignore both.
+    const QVariantMap metadata = service_.metadata();
+    if (trackId.path() != metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path())
+        return;
+    const auto length = metadata.find(QStringLiteral("mpris:length"));
+    if (position < 0 || (length != metadata.end() && position > length->toLongLong()))
         return;
     service_.invoke(NowPlayableCommand::changePlaybackPosition,
                     {NowPlayableCommandEvent::Kind::changePlaybackPosition, double(position) / 1e6});

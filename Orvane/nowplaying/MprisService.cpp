@@ -7,6 +7,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace orvane {
@@ -26,7 +28,7 @@ MprisService& MprisService::shared()
 
 MprisService::MprisService()
 {
-    new MprisRootAdaptor(this);
+    new MprisRootAdaptor(this, *this);
     new MprisPlayerAdaptor(this, *this);
     sincePosition_.start();
     connect(&AdjustHelper::shared(), &AdjustHelper::volumeChanged, this,
@@ -173,10 +175,13 @@ qint64 MprisService::positionMicroseconds() const
     double seconds = dynamic_->position;
     if (state_ == PlaybackState::playing)
         seconds += sincePosition_.elapsed() / 1000.0 * double(dynamic_->rate);
-    if (dynamic_->duration > 0)
+    // A live stream's duration is the window the engine holds, which the picture outruns.
+    if (dynamic_->duration > 0 && !(static_ && static_->isLiveStream))
         seconds = std::min(seconds, double(dynamic_->duration));
     return qint64(seconds * 1e6);
 }
+
+double MprisService::volume() const { return std::clamp(AdjustHelper::shared().volume(), 0.0, 1.0); }
 
 QVariantMap MprisService::metadata() const
 {
@@ -215,7 +220,7 @@ void MprisService::notifyPlayerProperties(const QStringList& names)
         else if (name == QLatin1String("PlaybackStatus"))
             changed.insert(name, playbackStatus());
         else if (name == QLatin1String("Volume"))
-            changed.insert(name, AdjustHelper::shared().volume());
+            changed.insert(name, volume());
         else if (name == QLatin1String("Rate"))
             changed.insert(name, rate_);
         else if (name == QLatin1String("CanGoNext"))

@@ -45,10 +45,14 @@ public:
     QString playbackStatus() const;
     qint64 positionMicroseconds() const;
     double rate() const { return rate_; }
+    // The players' volume as it plays, within 0 to 1 (a slider may have overshot).
+    double volume() const;
     bool can(NowPlayableCommand command) const { return hasTarget(command); }
 
 signals:
     void seeked(qint64 positionMicroseconds);
+    // A client asked to bring the player's window forward.
+    void raiseRequested();
 
 private:
     MprisService();

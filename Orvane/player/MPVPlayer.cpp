@@ -48,7 +48,12 @@ public:
         withEngine([this](MPV& engine) {
             if (auto path = engine.getString(mpvname::path))
                 post([url = urlFromEnginePath(*path)](MPVPlayer& p) { p.info()->setCurrentURL(url); });
-            post([](MPVPlayer& p) {
+            const auto index = engine.getInt(mpvname::playlistPos);
+            post([index](MPVPlayer& p) {
+                if (index && *index >= 0)
+                    p.playingIndex_ = int(*index);
+                p.startedSinceLoad_ = true;
+                p.ended_ = false;
                 // A failure of the previous file shows until another file starts.
                 if (std::exchange(p.showsEngineFailure_, false))
                     p.info()->setError(std::nullopt);
@@ -145,6 +150,8 @@ public:
             });
         } else if (name == QLatin1String(mpvname::idleActive) && value.flag() == true) {
             post([](MPVPlayer& p) {
+                // Idle before anything of the last load started is the engine's start, not an end.
+                p.ended_ = p.startedSinceLoad_;
                 p.setIdleTimerDisabled(false);
                 p.changeState(PlaybackState::idle);
             });
@@ -228,7 +235,7 @@ void MPVPlayer::setNowPlayableBehavior(std::unique_ptr<NowPlayable> behavior) { 
 const std::vector<NowPlayableCommand>& MPVPlayer::defaultCommands()
 {
     using C = NowPlayableCommand;
-    static const std::vector<C> list{C::togglePausePlay, C::play, C::pause, C::nextTrack, C::previousTrack,
+    static const std::vector<C> list{C::togglePausePlay, C::play, C::pause, C::stop, C::nextTrack, C::previousTrack,
                                      C::skipBackward, C::skipForward, C::changePlaybackPosition,
                                      C::changePlaybackRate, C::enableLanguageOption, C::disableLanguageOption};
     return list;
@@ -274,8 +281,16 @@ void MPVPlayer::registerRemoteCommands(bool isLiveStream)
         if (self)
             self->handleInterruption(i);
     };
+    registersLiveCommands_ = isLiveStream;
+    // The desktop shows next and previous only where they would move somewhere.
+    std::vector<NowPlayableCommand> disabled;
+    const bool moves = delegate_ && playerState_ != PlayerState::stopped;
+    if (!moves || !delegate_->canPlayNext())
+        disabled.push_back(NowPlayableCommand::nextTrack);
+    if (!moves || !delegate_->canPlayPrevious())
+        disabled.push_back(NowPlayableCommand::previousTrack);
     try {
-        nowPlayableBehavior_->registerCommands(isLiveStream ? liveCommands() : defaultCommands(), {},
+        nowPlayableBehavior_->registerCommands(isLiveStream ? liveCommands() : defaultCommands(), disabled,
                                                [self = QPointer<MPVPlayer>(this)](NowPlayableCommand c, const NowPlayableCommandEvent& e) {
                                                    return self ? self->handleCommand(c, e) : RemoteCommandHandlerStatus::commandFailed;
                                                });
@@ -288,21 +303,13 @@ void MPVPlayer::play(const std::vector<NowPlayableStaticMetadata>& items, int st
                      const std::vector<MPV::Option>& perFileOptions)
 {
     playerItems_ = items;
+    perFileOptions_ = perFileOptions;
     registerRemoteCommands(false);
     if (items.empty())
         return;
     info_->reset();
-    std::vector<QUrl> urls;
-    for (const auto& item : items)
-        urls.push_back(item.assetURL);
     applyAdjustments();
-    onEngine([urls, startIndex, perFileOptions, events = std::weak_ptr<EngineEvents>(events_)](MPV& engine) {
-        engine.load(urls, perFileOptions);
-        engine.setProperty(QString::fromLatin1(mpvname::playlistPos), int64_t(startIndex));
-        auto playlist = engine.playlistItems();
-        if (auto e = events.lock())
-            e->post([playlist](MPVPlayer& p) { p.info()->setPlaylist(playlist); });
-    });
+    loadItems(startIndex);
     try {
         nowPlayableBehavior_->beginSession();
     } catch (const std::exception&) {
@@ -310,8 +317,29 @@ void MPVPlayer::play(const std::vector<NowPlayableStaticMetadata>& items, int st
     play();
 }
 
+void MPVPlayer::loadItems(int startIndex)
+{
+    playingIndex_ = startIndex;
+    startedSinceLoad_ = false;
+    ended_ = false;
+    std::vector<QUrl> urls;
+    for (const auto& item : playerItems_)
+        urls.push_back(item.assetURL);
+    onEngine([urls, startIndex, perFileOptions = perFileOptions_, events = std::weak_ptr<EngineEvents>(events_)](MPV& engine) {
+        engine.load(urls, perFileOptions);
+        engine.setProperty(QString::fromLatin1(mpvname::playlistPos), int64_t(startIndex));
+        auto playlist = engine.playlistItems();
+        if (auto e = events.lock())
+            e->post([playlist](MPVPlayer& p) { p.info()->setPlaylist(playlist); });
+    });
+}
+
 void MPVPlayer::resumeSteps()
 {
+    // An engine that played its list to the end has nothing left to resume (its list may even be
+    // cleared): the list goes in again at the item that played last, which starts from its start.
+    if (ended_ && !playerItems_.empty())
+        loadItems(playingIndex_);
     onEngine([](MPV& engine) {
         if (engine.getFlag(mpvname::eofReached).value_or(false))
             engine.seek(0);
@@ -323,9 +351,17 @@ void MPVPlayer::play()
 {
     switch (playerState_) {
     case PlayerState::playing:
+        if (ended_) // asked to play, but the engine ran out of things to play
+            resumeSteps();
         return;
     case PlayerState::stopped:
         playerState_ = PlayerState::playing;
+        // The session that stop() finished begins again, so the desktop sees the status anew.
+        try {
+            nowPlayableBehavior_->beginSession();
+        } catch (const std::exception&) {
+        }
+        refreshRemoteCommands();
         resumeSteps();
         return;
     case PlayerState::paused:
@@ -338,7 +374,7 @@ void MPVPlayer::play()
 
 void MPVPlayer::pause()
 {
-    if (playerState_ != PlayerState::playing)
+    if (playerState_ != PlayerState::playing || ended_) // nothing plays that could pause
         return;
     playerState_ = PlayerState::paused;
     if (!isInterrupted_)
@@ -353,6 +389,13 @@ void MPVPlayer::stop()
     });
     playerState_ = PlayerState::stopped;
     nowPlayableBehavior_->finishSession();
+    refreshRemoteCommands();
+}
+
+void MPVPlayer::refreshRemoteCommands()
+{
+    if (nowPlayableBehavior_->ownsCommands())
+        registerRemoteCommands(registersLiveCommands_);
 }
 
 void MPVPlayer::quit()
@@ -408,9 +451,14 @@ RemoteCommandHandlerStatus MPVPlayer::handleCommand(NowPlayableCommand command, 
     switch (command) {
     case C::pause: pause(); break;
     case C::play: play(); break;
-    case C::stop: stop(); break;
+    case C::stop:
+        stop();
+        // A film goes back to its start, so that play starts it over; a live stream has none.
+        if (info_ && info_->seekable() && !ended_)
+            seekTo(0);
+        break;
     case C::togglePausePlay:
-        if (playerState_ == PlayerState::playing)
+        if (playerState_ == PlayerState::playing && !ended_)
             pause();
         else
             play();

@@ -46,6 +46,8 @@ public:
     void setPreventsDisplaySleepDuringVideoPlayback(bool prevents) { preventsDisplaySleep_ = prevents; }
     PlayerState playerState() const { return playerState_; }
     bool isInterrupted() const { return isInterrupted_; }
+    // The engine played the last load to its end (or failed it) and idles; play() loads it again.
+    bool hasEnded() const { return ended_; }
     const std::vector<NowPlayableStaticMetadata>& playerItems() const { return playerItems_; }
     ScreenSaverInhibitor& screenSaverInhibitor() { return *inhibitor_; }
 
@@ -86,7 +88,9 @@ private:
     void onEngine(std::function<void(MPV&)> work);
     void changeState(PlaybackState state);
     void applyAdjustments();
+    void loadItems(int startIndex);
     void resumeSteps();
+    void refreshRemoteCommands();
     void syncUITime();
     void updateNowPlayingItem(const QString& path, const QString& title, NowPlayableArtworkRef artwork);
     void updateNowPlayingPlaybackInfo();
@@ -105,6 +109,11 @@ private:
     int64_t videoBitrate_ = 0;
     int64_t audioBitrate_ = 0;
     std::vector<NowPlayableStaticMetadata> playerItems_;
+    std::vector<MPV::Option> perFileOptions_;
+    int playingIndex_ = 0;         // the entry of the engine playlist that started last
+    bool startedSinceLoad_ = false;
+    bool ended_ = false;
+    bool registersLiveCommands_ = false;
     PlayerState playerState_ = PlayerState::stopped;
     bool preventsDisplaySleep_ = true;
     bool isInterrupted_ = false;

@@ -19,6 +19,9 @@ public:
     virtual void mpvPlayerDidChangeState(MPVPlayer& player, PlaybackState state) = 0;
     virtual void playPrevious() = 0;
     virtual void playNext() = 0;
+    // Whether playPrevious / playNext would move at all: the desktop offers only those that do.
+    virtual bool canPlayPrevious() const = 0;
+    virtual bool canPlayNext() const = 0;
 };
 
 // Supplies artwork for a loaded file (its engine path); the completion runs at most once, on the

@@ -120,19 +120,25 @@ void M3UVideoViewController::mpvPlayerDidChangeState(orvane::MPVPlayer&, orvane:
 
 void M3UVideoViewController::playPrevious() { moveToNeighbour(false); }
 void M3UVideoViewController::playNext() { moveToNeighbour(true); }
+bool M3UVideoViewController::canPlayPrevious() const { return neighbour(false).has_value(); }
+bool M3UVideoViewController::canPlayNext() const { return neighbour(true).has_value(); }
 
 // Along the playlist's own order, without wrapping. At either end, or from a channel the list no
-// longer holds, nothing changes: the current channel stays the one that plays.
-void M3UVideoViewController::moveToNeighbour(bool next)
+// longer holds, there is none: the current channel stays the one that plays.
+std::optional<M3U::Channel> M3UVideoViewController::neighbour(bool next) const
 {
     if (!playlistInfo_ || !playlistInfo_->channel())
-        return;
+        return std::nullopt;
     const QList<M3U::Channel>& channels = playlistInfo_->channels();
     const auto id = playlistInfo_->channel()->id;
     const auto found = std::find_if(channels.begin(), channels.end(), [&](const M3U::Channel& c) { return c.id == id; });
-    if (found == channels.end())
-        return;
-    if (next ? found + 1 == channels.end() : found == channels.begin())
-        return;
-    playlistInfo_->setChannel(next ? *(found + 1) : *(found - 1));
+    if (found == channels.end() || (next ? found + 1 == channels.end() : found == channels.begin()))
+        return std::nullopt;
+    return next ? *(found + 1) : *(found - 1);
+}
+
+void M3UVideoViewController::moveToNeighbour(bool next)
+{
+    if (auto channel = neighbour(next))
+        playlistInfo_->setChannel(*channel);
 }

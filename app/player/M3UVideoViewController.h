@@ -40,6 +40,8 @@ public:
     void mpvPlayerDidChangeState(orvane::MPVPlayer& player, orvane::PlaybackState state) override;
     void playPrevious() override;
     void playNext() override;
+    bool canPlayPrevious() const override;
+    bool canPlayNext() const override;
 
 signals:
     // A channel's play reached its end: loaded, or dropped with its failure shown, or overtaken.
@@ -56,6 +58,7 @@ private:
                                      M3U::Channel channel, M3U::Playlist playlist);
     void load(const M3U::Channel& channel, const M3U::Channel& playable, const M3U::Playlist& playlist);
     void showFailure(const QString& reason);
+    std::optional<M3U::Channel> neighbour(bool next) const;
     void moveToNeighbour(bool next);
 
     QPointer<M3U::PlaylistInfo> playlistInfo_;

@@ -1,5 +1,7 @@
 #include "app/player/PlayerScreenController.h"
 
+#include "Orvane/player/MPVPlayer.h"
+
 #include "platform/ui/core/HostingController.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
@@ -200,9 +202,12 @@ void PlayerScreenController::keyPressEvent(QKeyEvent* event)
         return;
     }
     switch (event->key()) {
-    case Qt::Key_Space:
-        playctrlInfo_->setPause(!playctrlInfo_->pause());
+    case Qt::Key_Space: {
+        // A film that has ended plays again at once, whatever the last request was.
+        const bool ended = playctrlInfo_->player && playctrlInfo_->player->hasEnded();
+        playctrlInfo_->setPause(ended ? false : !playctrlInfo_->pause());
         break;
+    }
     case Qt::Key_F:
         toggleFullScreen();
         break;

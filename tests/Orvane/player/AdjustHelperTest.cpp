@@ -58,7 +58,7 @@ TEST_F(AdjustHelperTest, EveryNewPlayerStartsWithTheSlidersAndFollowsThem)
     // The media controls' volume is the same value, both ways.
     auto* adaptor = MprisService::shared().findChild<MprisPlayerAdaptor*>();
     ASSERT_NE(adaptor, nullptr);
-    EXPECT_EQ(adaptor->volume(), 1.3);
+    EXPECT_EQ(adaptor->volume(), 1.0); // what plays, not the overshoot
     adaptor->setVolume(0.25);
     EXPECT_EQ(AdjustHelper::shared().volume(), 0.25);
     ASSERT_TRUE(waitUntil([&] { return logs.contains("Set property: volume=25.000000"); }));

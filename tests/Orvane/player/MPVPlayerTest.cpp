@@ -7,6 +7,7 @@
 
 #include "tests/Orvane/player/PlayerTestSupport.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/Tasks.h"
 #include "tests/support/TempHome.h"
 
@@ -279,6 +280,32 @@ TEST_F(MPVPlayerTest, AFileThatCannotPlayShowsTheOpenErrorUntilAnotherFileStarts
         return player.info()->state() == PlaybackState::playing && player.info()->currentURL() == good;
     }));
     EXPECT_FALSE(player.info()->error().has_value());
+    player.quit();
+    ASSERT_TRUE(reaches(player, PlaybackState::shutDown));
+}
+
+// A desktop without a working sound output (no sound server, no sound card) still plays a
+// film's picture to its end, which is reported as an end, not as a failure to open it.
+TEST_F(MPVPlayerTest, AFilmPlaysToItsEndWithoutASoundOutput)
+{
+    using testsupport::ScopedVariable;
+    const ScopedVariable pulse("PULSE_SERVER", "unix:/nonexistent/pulse");
+    const ScopedVariable pipewire("PIPEWIRE_REMOTE", "/nonexistent/pipewire");
+    const ScopedVariable alsa("ALSA_CONFIG_PATH", "/dev/null");
+    const ScopedVariable jack("JACK_NO_START_SERVER", "1");
+    testsupport::LoopbackServer server;
+    server.serve("/film.mp4", readAll(testsupport::media::testClip()), "video/mp4");
+    MPVPlayer player;
+    const auto engine = player.mpv();
+    ASSERT_TRUE(engine->initialize());
+    engine->startUp(MPV::playbackOptions(QStringLiteral("null"))); // the engine's own sound outputs
+    engine->installWakeupCallback();
+
+    player.play({item(server.url("/film.mp4"))}, 0);
+    ASSERT_TRUE(waitUntil([&] { return player.info()->state() == PlaybackState::playing; }));
+    ASSERT_TRUE(waitUntil([&] { return player.hasEnded(); }));
+    EXPECT_FALSE(player.info()->error().has_value());
+    EXPECT_EQ(player.info()->state(), PlaybackState::idle);
     player.quit();
     ASSERT_TRUE(reaches(player, PlaybackState::shutDown));
 }

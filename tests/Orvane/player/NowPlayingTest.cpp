@@ -1,6 +1,7 @@
 // The media controls: command registration and the MPRIS interface as a D-Bus client sees it.
 #include "Orvane/nowplaying/MprisService.h"
 #include "Orvane/nowplaying/NowPlayableBehavior.h"
+#include "Orvane/player/AdjustHelper.h"
 #include "Orvane/player/MPVPlayer.h"
 #include "Orvane/player/QVPlayer.h"
 
@@ -15,6 +16,8 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QSignalSpy>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -51,10 +54,10 @@ public:
     ~MprisClient() { QDBusConnection::disconnectFromBus("mpris-test-client"); }
     bool connected() const { return bus_.isConnected(); }
 
-    QVariant property(const QString& name)
+    QVariant property(const QString& name, const QString& interface = QStringLiteral("org.mpris.MediaPlayer2.Player"))
     {
         auto call = QDBusMessage::createMethodCall(service(), path(), "org.freedesktop.DBus.Properties", "Get");
-        call << QStringLiteral("org.mpris.MediaPlayer2.Player") << name;
+        call << interface << name;
         QDBusMessage reply = wait(call);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return {};
@@ -66,9 +69,10 @@ public:
         call << QStringLiteral("org.mpris.MediaPlayer2.Player") << name << QVariant::fromValue(QDBusVariant(value));
         return wait(call);
     }
-    QDBusMessage callPlayer(const QString& method, const QVariantList& args = {})
+    QDBusMessage callPlayer(const QString& method, const QVariantList& args = {},
+                            const QString& interface = QStringLiteral("org.mpris.MediaPlayer2.Player"))
     {
-        auto call = QDBusMessage::createMethodCall(service(), path(), "org.mpris.MediaPlayer2.Player", method);
+        auto call = QDBusMessage::createMethodCall(service(), path(), interface, method);
         call.setArguments(args);
         return wait(call);
     }
@@ -235,4 +239,152 @@ TEST_F(MprisPlayerTest, ANewerPlayerTakesTheControlsAndKeepsThemWhenTheOlderGoes
     newer.quit();
     ASSERT_TRUE(waitUntil([&] { return newer.info()->state() == PlaybackState::shutDown; }));
     expectNoPlayer();
+}
+
+namespace {
+// The annotations of a property in an object's introspection, as "name=value".
+QStringList propertyAnnotations(const QString& xml, const QString& interface, const QString& property)
+{
+    QStringList found;
+    QXmlStreamReader reader(xml);
+    QString currentInterface, currentProperty;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto attributes = reader.attributes();
+        if (reader.name() == QLatin1String("interface"))
+            currentInterface = attributes.value("name").toString();
+        else if (reader.name() == QLatin1String("property") || reader.name() == QLatin1String("method"))
+            currentProperty = attributes.value("name").toString();
+        else if (reader.name() == QLatin1String("annotation") && currentInterface == interface && currentProperty == property)
+            found << attributes.value("name").toString() + "=" + attributes.value("value").toString();
+    }
+    return found;
+}
+} // namespace
+
+// What the service answers for what a player hands it, by the media-player interface's rules.
+TEST_F(MprisPlayerTest, FollowsTheInterfaceRules)
+{
+    std::vector<std::pair<NowPlayableCommand, double>> received;
+    NowPlayableBehavior behavior;
+    auto record = [&](NowPlayableCommand command, const NowPlayableCommandEvent& event) {
+        received.emplace_back(command, event.value);
+        return RemoteCommandHandlerStatus::success;
+    };
+    auto last = [&](NowPlayableCommand command) {
+        waitUntil([&] { return !received.empty() && received.back().first == command; }, 4000);
+        return received.empty() || received.back().first != command ? -1.0 : received.back().second;
+    };
+    behavior.registerCommands(MPVPlayer::liveCommands(), {}, record);
+    behavior.beginSession();
+    NowPlayableStaticMetadata live = item(QUrl("http://127.0.0.1:9/live.m3u8"), QStringLiteral("Live"));
+    live.isLiveStream = true;
+    behavior.publishStaticMetadata(live);
+    behavior.publishDynamicMetadata({1.0f, 30.0f, 3.97f, {}, {}});
+    behavior.publishPlaybackState(PlaybackState::playing);
+
+    // A live stream: its position runs on past the engine's window, and seeks move within it.
+    EXPECT_GE(client.property("Position").toLongLong(), 30000000);
+    EXPECT_FALSE(qdbus_cast<QVariantMap>(client.property("Metadata")).contains("mpris:length"));
+    EXPECT_TRUE(client.property("CanSeek").toBool());
+    client.callPlayer("Seek", {QVariant::fromValue(qlonglong(-5000000))});
+    EXPECT_NEAR(last(NowPlayableCommand::changePlaybackPosition), 25.0, 2.0);
+    client.callPlayer("Seek", {QVariant::fromValue(qlonglong(-90000000))});
+    EXPECT_EQ(last(NowPlayableCommand::changePlaybackPosition), 0.0);
+
+    // Rate 0 is a pause; other rates go through.
+    client.setProperty("Rate", 0.0);
+    EXPECT_EQ(last(NowPlayableCommand::pause), 0.0);
+    client.setProperty("Rate", 1.5);
+    EXPECT_EQ(last(NowPlayableCommand::changePlaybackRate), 1.5);
+
+    // A film: the position stops at its length, and positions outside it are no place to go.
+    behavior.registerCommands(MPVPlayer::defaultCommands(), {}, record);
+    behavior.publishStaticMetadata(item(film(), QStringLiteral("Film")));
+    behavior.publishDynamicMetadata({1.0f, 30.0f, 12.0f, {}, {}});
+    EXPECT_EQ(client.property("Position").toLongLong(), 12000000);
+    const auto trackId = qdbus_cast<QVariantMap>(client.property("Metadata")).value("mpris:trackid");
+    for (qlonglong outside : {qlonglong(13000000), qlonglong(-1)})
+        client.callPlayer("SetPosition", {trackId, QVariant::fromValue(outside)});
+    client.callPlayer("SetPosition", {trackId, QVariant::fromValue(qlonglong(11000000))});
+    EXPECT_EQ(last(NowPlayableCommand::changePlaybackPosition), 11.0);
+    EXPECT_EQ(std::count_if(received.begin(), received.end(), [](const auto& r) { return r.second == 13.0 || r.second < 0; }), 0);
+    client.callPlayer("Seek", {QVariant::fromValue(qlonglong(3000000))});
+    EXPECT_EQ(last(NowPlayableCommand::skipForward), 3.0);
+
+    // The volume reads back what plays.
+    for (auto [set, reads] : {std::pair{1.5, 1.0}, std::pair{-0.5, 0.0}, std::pair{0.4, 0.4}}) {
+        client.setProperty("Volume", set);
+        EXPECT_EQ(client.property("Volume").toDouble(), reads) << set;
+    }
+    AdjustHelper::shared().setVolume(1.0);
+
+    // Position is read, never announced; the window can be brought forward.
+    auto introspect = QDBusMessage::createMethodCall(MprisService::shared().serviceName(), "/org/mpris/MediaPlayer2",
+                                                     "org.freedesktop.DBus.Introspectable", "Introspect");
+    const QString xml = QDBusConnection::sessionBus().call(introspect).arguments().value(0).toString();
+    EXPECT_EQ(propertyAnnotations(xml, "org.mpris.MediaPlayer2.Player", "Position"),
+              QStringList{"org.freedesktop.DBus.Property.EmitsChangedSignal=false"});
+    EXPECT_TRUE(propertyAnnotations(xml, "org.mpris.MediaPlayer2.Player", "Volume").isEmpty());
+    EXPECT_TRUE(client.property("CanRaise", "org.mpris.MediaPlayer2").toBool());
+    QSignalSpy raised(&MprisService::shared(), &MprisService::raiseRequested);
+    client.callPlayer("Raise", {}, "org.mpris.MediaPlayer2");
+    EXPECT_TRUE(waitUntil([&] { return raised.count() == 1; }, 4000));
+}
+
+// Stop pauses a film at its start and says so; Play after a stop, or after the film ended,
+// plays it from its start.
+TEST_F(MprisPlayerTest, PlayAfterAStopOrTheEndPlaysTheFilmFromItsStart)
+{
+    LogCapture logs;
+    MPVPlayer player;
+    startHeadless(player);
+    player.play({item(film(), QStringLiteral("Film"))}, 0);
+    ASSERT_TRUE(playing(player, "Film"));
+
+    client.callPlayer("Stop");
+    ASSERT_TRUE(waitUntil([&] {
+        return status() == "Stopped" && logs.contains("Run command: seek -- [\"0.0\", \"absolute+exact\"]")
+               && player.info()->state() == PlaybackState::paused;
+    }));
+    EXPECT_EQ(player.playerState(), MPVPlayer::PlayerState::stopped);
+    client.callPlayer("Play");
+    ASSERT_TRUE(playing(player, "Film"));
+
+    for (const char* again : {"Play", "PlayPause"}) {
+        SCOPED_TRACE(again);
+        ASSERT_TRUE(waitUntil([&] { return player.info()->state() == PlaybackState::idle && status() == "Stopped"; }));
+        EXPECT_TRUE(player.hasEnded());
+        const int loads = countLines(logs, "Run command: loadfile");
+        client.callPlayer(again);
+        ASSERT_TRUE(playing(player, "Film"));
+        EXPECT_FALSE(player.hasEnded());
+        EXPECT_EQ(countLines(logs, "Run command: loadfile"), loads + 1);
+        EXPECT_LT(player.info()->videoPosition()->seconds, 1.5);
+    }
+    player.quit();
+    ASSERT_TRUE(waitUntil([&] { return player.info()->state() == PlaybackState::shutDown; }));
+}
+
+TEST_F(MprisPlayerTest, NextAndPreviousAreOfferedOnlyWhereTheyMove)
+{
+    RecordingPlayerDelegate delegate;
+    delegate.hasNext = false; // the last channel
+    MPVPlayer player;
+    player.setDelegate(&delegate);
+    startHeadless(player);
+    player.play({item(film(), QStringLiteral("Last"))}, 0);
+    ASSERT_TRUE(playing(player, "Last"));
+    EXPECT_FALSE(client.property("CanGoNext").toBool());
+    EXPECT_TRUE(client.property("CanGoPrevious").toBool());
+    client.callPlayer("Next");
+    client.callPlayer("Previous");
+    ASSERT_TRUE(waitUntil([&] { return delegate.previous == 1; }));
+    EXPECT_EQ(delegate.next, 0);
+
+    client.callPlayer("Stop"); // a stopped player moves nowhere
+    ASSERT_TRUE(waitUntil([&] { return !client.property("CanGoPrevious").toBool(); }));
+    player.quit();
+    ASSERT_TRUE(waitUntil([&] { return player.info()->state() == PlaybackState::shutDown; }));
 }

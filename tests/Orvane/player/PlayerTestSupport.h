@@ -40,9 +40,13 @@ public:
     void mpvPlayerDidChangeState(orvane::MPVPlayer&, orvane::PlaybackState state) override { states.push_back(state); }
     void playPrevious() override { ++previous; }
     void playNext() override { ++next; }
+    bool canPlayPrevious() const override { return hasPrevious; }
+    bool canPlayNext() const override { return hasNext; }
     std::vector<orvane::PlaybackState> states;
     int previous = 0;
     int next = 0;
+    bool hasPrevious = true;
+    bool hasNext = true;
 };
 
 inline int countLines(const LogCapture& logs, const QString& text)

@@ -14,6 +14,7 @@
 #include "tests/Orvane/OrvaneTestSupport.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempHome.h"
 
 #include <QElapsedTimer>
@@ -30,27 +31,7 @@ using orvanetest::waitUntil;
 
 namespace {
 const char* const outputVariable = "MIRELO_VIDEO_OUTPUT";
-
-// Sets an environment variable for one scope, then restores it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedVariable()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    QByteArray old_;
-    bool had_;
-};
+using testsupport::ScopedVariable;
 
 class VideoOutputTest : public testsupport::TempHomeTest {
 protected:

@@ -233,15 +233,36 @@ TEST_F(ChannelPlayerTest, NextAndPreviousWalkTheListAndStopAtItsEnds)
         SCOPED_TRACE(step.what);
         step.press();
         ASSERT_TRUE(info->channel());
-        EXPECT_EQ(info->channel()->title, QString::fromLatin1(step.current));
+        const QString current = QString::fromLatin1(step.current);
+        EXPECT_EQ(info->channel()->title, current);
+        // What the desktop's media controls offer.
+        EXPECT_EQ(video->canPlayPrevious(), current != QLatin1String("Alpha"));
+        EXPECT_EQ(video->canPlayNext(), current != QLatin1String("Charlie"));
     }
     ASSERT_TRUE(waitUntil([&] { return plays("/b.ts"); }, 10000));
 
     M3U::Channel gone = channelNamed(QStringLiteral("Bravo"));
     gone.id = 999999; // a refresh replaced the list
     info->setChannel(gone);
+    EXPECT_FALSE(video->canPlayNext());
     video->playNext();
     EXPECT_EQ(info->channel()->id, 999999);
+}
+
+TEST_F(ChannelPlayerTest, SpaceAfterTheStreamEndedPlaysItAgain)
+{
+    QFile clip(testsupport::media::testClip()); // two seconds
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    server.serve("/short.mp4", clip.readAll().toStdString(), "video/mp4");
+    open(newPlaylist(server.url(QStringLiteral("/list.m3u"))), {channel(QStringLiteral("Short"), link("/short.mp4"))}, 0);
+    ASSERT_TRUE(waitUntil([&] { return plays("/short.mp4"); }, 10000));
+    orvane::MPVPlayer& player = video->player().npc();
+    ASSERT_TRUE(waitUntil([&] { return player.hasEnded(); }, 15000));
+    const size_t requested = server.requestCount("/short.mp4");
+    QTest::keyClick(screen, Qt::Key_Space); // once, whatever the last request was
+    ASSERT_TRUE(waitUntil([&] { return plays("/short.mp4") && !player.hasEnded(); }, 10000));
+    EXPECT_GT(server.requestCount("/short.mp4"), requested);
+    EXPECT_FALSE(screen->playctrlInfo()->pause());
 }
 
 TEST_F(PortalPlayerTest, APortalPlaceholderPlaysThePortalsLinkAndTheLastChoiceWins)
