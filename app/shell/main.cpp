@@ -3,6 +3,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/QuickActionChannel.h"
 #include "app/shell/settings/WindowAppearance.h"
+#include "Orvane/nowplaying/MprisService.h"
 #include "platform/ui/presentation/AlertController.h"
 #include "platform/ui/theme/Theme.h"
 
@@ -99,6 +100,8 @@ int main(int argc, char* argv[])
     // Quick actions chosen and starts made while this application runs arrive here.
     QObject::connect(&quickActions, &shell::QuickActionChannel::received, &window, &shell::MainWindow::performQuickAction);
     QObject::connect(&quickActions, &shell::QuickActionChannel::activationRequested, &window, &shell::MainWindow::bringToFront);
+    // The desktop's media controls ask for it too, as a media widget opens its player.
+    QObject::connect(&services.mediaControls(), &orvane::MprisService::raiseRequested, &window, &shell::MainWindow::bringToFront);
     // Quitting closes no window, so the window's geometry is kept here as well as when it closes.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &shell::MainWindow::saveWindowGeometry);
 
