@@ -123,8 +123,9 @@ TEST_P(PlayerViewScreenshotTest, ChannelPlayerViewWithTheListClosedAndOpen)
     EXPECT_EQ(frame->height(), belowTheVideo ? height / 2 : height);
     const QRect card(panel->card()->mapTo(&view, QPoint(0, 0)), panel->card()->size());
     EXPECT_TRUE(QRect(QPoint(0, 0), GetParam().size).contains(card));
-    if (belowTheVideo)
+    if (belowTheVideo) {
         EXPECT_GE(card.top(), height / 2);
+    }
     EXPECT_FALSE(label->isVisible()) << "the channel label steps back while the list is open";
     shoot(view, "channel-open");
 }

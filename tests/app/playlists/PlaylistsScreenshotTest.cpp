@@ -49,8 +49,9 @@ protected:
     void TearDown() override
     {
         release.set_value();
-        if (manager)
+        if (manager) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return manager->playlistsInUpdating().isEmpty(); }, 10000));
+        }
         window.reset();
         ui::Theme::shared().setAppearance(ui::Appearance::System);
         ui::Theme::shared().applyToApplication();

@@ -163,8 +163,9 @@ TEST(XTCVodFactsTest, EpisodeStarsAreHalfARatingAboveZero)
     for (const auto& [rating, stars] : cases) {
         const auto shown = episodeStars(rating);
         ASSERT_EQ(shown.has_value(), stars.has_value()) << (rating ? rating->stringValue().toStdString() : "-");
-        if (stars)
+        if (stars) {
             EXPECT_NEAR(*shown, *stars, 1e-9);
+        }
     }
 }
 
