@@ -69,15 +69,18 @@ bool rename(M3U::Manager& manager, const M3U::Playlist& playlist, const QString&
 
 void deleteSubscription(const Subscription& record, CKSubscriptionsProvider& provider, Persistence& store)
 {
+    // Deleted on the store's writer: a picked file's record holds the whole file.
     store.viewContext().remove(record);
-    try {
-        provider.save();
-    } catch (...) {
-        // Left pending, the deletion would ride along with the next unrelated save.
-        store.viewContext().reset();
-        platform::Utility::handle(tr("Remove failed"), platform::ErrorHandle::describe(std::current_exception()),
-                                  platform::ErrorPolicy::alert());
-    }
+    QPointer<CKSubscriptionsProvider> guard(&provider);
+    Persistence* persistence = &store;
+    platform::ErrorHandle::perform(tr("Remove failed"), platform::ErrorPolicy::alert(),
+                                   std::function<QCoro::Task<>()>([guard, persistence]() -> QCoro::Task<> {
+                                       QCoro::Task<> saving = persistence->viewContext().saveInBackground();
+                                       co_await saving;
+                                       if (guard)
+                                           guard->performFetch();
+                                   }),
+                                   {});
 }
 
 void unsubscribe(M3U::Manager& manager, const M3U::Playlist& playlist)

@@ -1,7 +1,9 @@
 // From the press of "Subscribe" to the new playlist in the list of sources, for a 100,000-channel
-// playlist by address and for a 100 MB picked file, with the GUI thread's longest gap between two
-// turns of a 5 ms timer over the same time.
+// playlist by address and for a 100 MB picked file, with the GUI thread's longest stretch between
+// two turns of its event loop over the same time (wall clock and the thread's own CPU time), and
+// the same stretches while the playlist and its record are removed again.
 #include "bench/support/BenchmarkMain.h"
+#include "bench/support/BusyWatch.h"
 #include "app/playlists/NewPlaylistView.h"
 #include "app/storage/database/DatabaseFiles.h"
 #include "app/storage/loaded/M3UDataSource.h"
@@ -22,11 +24,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 
 namespace {
@@ -51,22 +53,13 @@ std::string playlistText(int count, std::size_t entryBytes = 0)
 struct Figures {
     double seconds = 0;
     double longestGapMs = 0;
+    double longestGapCpuMs = 0;
 };
 
-// Presses Subscribe on the form and waits until the data source lists the new playlist.
-Figures pressAndWait(NewPlaylistView& form, M3UDataSource& source, const QUrl& url)
+// Presses Subscribe on the form and waits until the data source lists the new playlist; nothing
+// when it never does.
+std::optional<Figures> pressAndWait(NewPlaylistView& form, M3UDataSource& source, const QUrl& url)
 {
-    QElapsedTimer clock;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(5);
-    qint64 previous = 0;
-    double longest = 0;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, (now - previous) / 1e6);
-        previous = now;
-    });
     auto listed = [&] {
         if (!source.playlists())
             return false;
@@ -75,15 +68,18 @@ Figures pressAndWait(NewPlaylistView& form, M3UDataSource& source, const QUrl& u
                 return true;
         return false;
     };
+    QElapsedTimer clock;
+    bench::BusyWatch watch;
     clock.start();
-    ticker.start();
     QTest::mouseClick(form.subscribeButton(), Qt::LeftButton);
-    QTest::qWaitFor(listed, 60000);
-    Figures figures{clock.nsecsElapsed() / 1e9, 0};
+    if (!QTest::qWaitFor(listed, 60000))
+        return std::nullopt;
+    Figures figures{clock.nsecsElapsed() / 1e9, 0, 0};
     // The rest of the run (record, registration) belongs to the same press.
-    QTest::qWaitFor([&] { return form.state() == SubscribeState::idle; }, 60000);
-    ticker.stop();
-    figures.longestGapMs = longest;
+    if (!QTest::qWaitFor([&] { return form.state() == SubscribeState::idle; }, 60000))
+        return std::nullopt;
+    figures.longestGapMs = watch.longestMs();
+    figures.longestGapCpuMs = double(watch.longestCpu) / 1e6;
     return figures;
 }
 
@@ -116,6 +112,10 @@ void run(benchmark::State& state, bool fromFile)
     M3UDataSource source(pool);
     const QUrl url = fromFile ? QUrl::fromLocalFile(filePath) : server.url(QStringLiteral("/big.m3u"));
 
+    double longestGap = 0;
+    double longestGapCpu = 0;
+    double removalGap = 0;
+    double removalGapCpu = 0;
     for (auto _ : state) {
         auto* form = new NewPlaylistView(fromFile ? UserInput::SubscribeType::newPlaylistFromFile
                                                   : UserInput::SubscribeType::newPlaylistFromURL,
@@ -129,18 +129,42 @@ void run(benchmark::State& state, bool fromFile)
             form->urlField()->setText(url.toString());
             form->titleField()->setText(QStringLiteral("Big"));
         }
-        const Figures figures = pressAndWait(*form, source, url);
-        state.SetIterationTime(figures.seconds);
-        state.counters["longest_gui_gap_ms"] = figures.longestGapMs;
+        // The press comes once the form is on screen, as a user's would.
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            state.SkipWithError("the form was never shown");
+            break;
+        }
+        const std::optional<Figures> figures = pressAndWait(*form, source, url);
+        if (!figures) {
+            state.SkipWithError("the playlist was never listed");
+            break;
+        }
+        state.SetIterationTime(figures->seconds);
+        longestGap = std::max(longestGap, figures->longestGapMs);
+        longestGapCpu = std::max(longestGapCpu, figures->longestGapCpuMs);
         state.PauseTiming();
         testsupport::runTask(manager.waitForSyncs());
-        if (const auto& listed = source.playlists())
-            for (const M3U::Playlist& playlist : *listed)
-                if (playlist.url == url)
-                    testsupport::runTask(manager.unsubscribe(playlist, std::nullopt));
-        QTest::qWaitFor([&] { return provider.subscriptions().isEmpty(); }, 10000);
+        {
+            bench::BusyWatch watch;
+            if (const auto& listed = source.playlists())
+                for (const M3U::Playlist& playlist : *listed)
+                    if (playlist.url == url)
+                        testsupport::runTask(manager.unsubscribe(playlist, std::nullopt));
+            if (!QTest::qWaitFor([&] { return provider.hasLoaded() && provider.subscriptions().isEmpty(); }, 10000)) {
+                state.SkipWithError("the record was never removed");
+                state.ResumeTiming();
+                break;
+            }
+            testsupport::runTask(manager.waitForSyncs());
+            removalGap = std::max(removalGap, watch.longestMs());
+            removalGapCpu = std::max(removalGapCpu, double(watch.longestCpu) / 1e6);
+        }
         state.ResumeTiming();
     }
+    state.counters["longest_gui_gap_ms"] = longestGap;
+    state.counters["longest_gui_cpu_ms"] = longestGapCpu;
+    state.counters["removal_gui_gap_ms"] = removalGap;
+    state.counters["removal_gui_cpu_ms"] = removalGapCpu;
 }
 
 void BM_PressToListedHundredThousandByAddress(benchmark::State& state) { run(state, false); }

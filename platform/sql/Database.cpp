@@ -1,6 +1,7 @@
 #include "platform/sql/Database.h"
 
 #include "platform/sql/DatabaseError.h"
+#include "platform/sql/InMemoryDatabase.h"
 
 #include <QFile>
 
@@ -42,7 +43,9 @@ std::unique_ptr<Database> Database::open(const QString& path, Access access, con
 {
     configureLibraryOnce();
     int flags = SQLITE_OPEN_NOMUTEX;
-    if (access == Access::ReadWrite) {
+    if (InMemoryDatabase::isPath(path)) {
+        flags |= SQLITE_OPEN_URI | (access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY);
+    } else if (access == Access::ReadWrite) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         createPrivateFileIfAbsent(path);
     } else {
@@ -81,7 +84,9 @@ Database::~Database()
 void Database::configure(const Configuration& configuration)
 {
     sqlite3_busy_timeout(db_, configuration.busyTimeoutMs);
-    if (access_ == Access::ReadWrite) {
+    if (access_ == Access::ReadWrite && InMemoryDatabase::isPath(path_)) {
+        execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    } else if (access_ == Access::ReadWrite) {
         // The first statement that reads the file: a file that is no database fails here.
         const auto mode = fetchOne<QString>(QStringLiteral("PRAGMA journal_mode = WAL"), {},
                                              [](const Row& row) { return row.textAt(0); });

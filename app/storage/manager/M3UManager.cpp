@@ -18,6 +18,9 @@
 
 #include <QCoroSignal>
 
+#include <exception>
+#include <utility>
+
 namespace M3U {
 
 namespace {
@@ -256,13 +259,27 @@ QCoro::Task<Playlist> Manager::subscribe(Portal portal, qint64 color, bool share
     std::optional<QString> title;
     if (!portal.title.isEmpty())
         title = portal.title;
+    // A picked file's bytes are shared by the steps below, and whichever lets go last frees them:
+    // this holder outlives the steps and lets go on the thread pool, never here.
+    auto bytes = std::make_shared<const std::optional<QByteArray>>(std::exchange(portal.data, std::nullopt));
+    const QUrl url = portal.url;
     QCoro::Task<Playlist> step = subscribeWithRecord(
-        [this, portal, title, color, shared] { return subscribeM3U(portal.url, portal.data, title, color, now(), shared); },
-        [portal, title, color, shared](CKSubscriptionsProvider& provider) {
+        [this, url, bytes, title, color, shared] { return subscribeM3U(url, *bytes, title, color, now(), shared); },
+        [url, bytes, title, color, shared](CKSubscriptionsProvider& provider) {
             // A picked file's bytes go into the record: written off the GUI thread.
-            return provider.addM3UInBackground(portal.url, portal.data, title, qint32(color), shared);
+            return provider.addM3UInBackground(url, *bytes, title, qint32(color), shared);
         });
-    Playlist playlist = co_await step;
+    std::optional<Playlist> subscribed;
+    std::exception_ptr failure;
+    try {
+        subscribed = co_await step;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    platform::concurrency::releaseOffThread(std::move(bytes));
+    if (failure)
+        std::rethrow_exception(failure);
+    Playlist playlist = std::move(*subscribed);
     if (!tvDeviceOnly)
         co_return playlist;
     Token* token = *tvDeviceOnly ? services_.deviceToken : services_.sharedToken;
@@ -305,10 +322,21 @@ QCoro::Task<> Manager::restore(Subscription subscription, QUrl url)
     switch (subscription.kind) {
     case Subscription::Kind::m3u: {
         std::optional<QByteArray> data;
-        if (url.isLocalFile() && subscription.attachment)
-            data = subscription.attachment;
+        if (url.isLocalFile() && subscription.hasAttachment && subscription.id && services_.subscriptionStore) {
+            QCoro::Task<std::optional<QByteArray>> reading = services_.subscriptionStore->attachment(*subscription.id);
+            data = co_await reading;
+        }
         QCoro::Task<Playlist> task = subscribeM3U(url, data, subscription.title, subscription.color, created, subscription.shared);
-        co_await task;
+        std::exception_ptr failure;
+        try {
+            co_await task;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The file's bytes can be as large as the file.
+        platform::concurrency::releaseOffThread(std::move(data));
+        if (failure)
+            std::rethrow_exception(failure);
         break;
     }
     case Subscription::Kind::xtc: {
@@ -351,16 +379,22 @@ QCoro::Task<> Manager::unsubscribe(Playlist playlist, std::optional<bool> tvDevi
         co_return;
     CKSubscriptionsProvider& provider = *services_.subscriptions;
     switch (playlist.type) {
-    case PlaylistType::m3u:
-        provider.deleteM3U(url, playlist.isShared, device);
+    case PlaylistType::m3u: {
+        QCoro::Task<> removing = provider.deleteM3U(url, playlist.isShared, device);
+        co_await removing;
         break;
+    }
     case PlaylistType::xtc:
-        if (const auto credential = XTC::Credential::fromPlaylist(playlist))
-            provider.deleteXTC(*credential, playlist.isShared, device);
+        if (const auto credential = XTC::Credential::fromPlaylist(playlist)) {
+            QCoro::Task<> removing = provider.deleteXTC(*credential, playlist.isShared, device);
+            co_await removing;
+        }
         co_return;
     case PlaylistType::stb:
-        if (const auto portal = STB::Portal::fromPlaylist(playlist))
-            provider.deleteSTB(*portal, playlist.isShared, device);
+        if (const auto portal = STB::Portal::fromPlaylist(playlist)) {
+            QCoro::Task<> removing = provider.deleteSTB(*portal, playlist.isShared, device);
+            co_await removing;
+        }
         co_return;
     }
     if (!tvDeviceOnly)

@@ -5,6 +5,7 @@
 #include "app/storage/webservice/M3UToken.h"
 #include "app/xtream/XTCCredential.h"
 
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/sql/Row.h"
 #include "platform/sql/ValueObservation.h"
 #include "platform/time/Clock.h"
@@ -22,10 +23,21 @@ namespace {
 QString urlText(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
 QString uuidText(const QUuid& uuid) { return uuid.toString(QUuid::WithoutBraces).toUpper(); }
 
-QString selectSubscriptions(const QString& where)
+QString selectSubscriptions()
 {
-    return QStringLiteral(R"(SELECT %1 FROM "subscription" LEFT JOIN "attachment" ON "attachment"."subscription" = "subscription"."id" %2 ORDER BY "dateAdded", "subscription"."id")")
-        .arg(Persistence::subscriptionColumns, where);
+    return QStringLiteral(R"(SELECT %1 FROM "subscription" LEFT JOIN "attachment" ON "attachment"."subscription" = "subscription"."id" ORDER BY "dateAdded", "subscription"."id")")
+        .arg(Persistence::subscriptionColumns);
+}
+
+QString countSelect() { return QStringLiteral(R"(SELECT COUNT(*) FROM "subscription")"); }
+
+// The bytes of a local playlist file; nothing when it cannot be read.
+std::optional<QByteArray> readLocalFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
 }
 } // namespace
 
@@ -44,7 +56,7 @@ void CKSubscriptionsProvider::performFetch()
 {
     if (!observation_.isActive()) {
         QPointer<CKSubscriptionsProvider> self(this);
-        const QString sql = selectSubscriptions({});
+        const QString sql = selectSubscriptions();
         observation_ = platform::sql::ValueObservation<QList<Subscription>>([sql](Database& db) {
             const auto rows = db.fetchAll<Subscription>(sql, {}, &Persistence::decodeSubscription);
             return QList<Subscription>(rows.begin(), rows.end());
@@ -118,25 +130,34 @@ QString sideCondition(bool shared)
 }
 } // namespace
 
-qint64 CKSubscriptionsProvider::count(const Match& match, bool shared, const QUuid& device) const
+CKSubscriptionsProvider::Query CKSubscriptionsProvider::matching(const Match& match, bool shared, const QUuid& device,
+                                                                  const QString& select)
 {
-    auto values = match.values;
+    Query query{select + QStringLiteral(" WHERE ") + match.condition + sideCondition(shared), match.values};
     if (!shared)
-        values.emplace_back(uuidText(device));
-    const QString sql = QStringLiteral(R"(SELECT COUNT(*) FROM "subscription" WHERE )") + match.condition + sideCondition(shared);
-    return persistence_.pool()->read([&](Database& db) { return db.fetchInt64(sql, values).value_or(0); });
+        query.values.emplace_back(uuidText(device));
+    return query;
 }
 
-QList<Subscription> CKSubscriptionsProvider::fetch(const Match& match, bool shared, const QUuid& device) const
+qint64 CKSubscriptionsProvider::count(const Match& match, bool shared, const QUuid& device) const
 {
-    auto values = match.values;
-    if (!shared)
-        values.emplace_back(uuidText(device));
-    const QString sql = selectSubscriptions(QStringLiteral("WHERE ") + match.condition + sideCondition(shared));
-    const auto rows = persistence_.pool()->read([&](Database& db) {
-        return db.fetchAll<Subscription>(sql, values, &Persistence::decodeSubscription);
+    const Query query = matching(match, shared, device, countSelect());
+    return persistence_.pool()->read([&](Database& db) { return db.fetchInt64(query.sql, query.values).value_or(0); });
+}
+
+QCoro::Task<qint64> CKSubscriptionsProvider::countInBackground(const Match& match, bool shared, const QUuid& device) const
+{
+    return persistence_.pool()->asyncRead([query = matching(match, shared, device, countSelect())](Database& db) {
+        return db.fetchInt64(query.sql, query.values).value_or(0);
     });
-    return QList<Subscription>(rows.begin(), rows.end());
+}
+
+QCoro::Task<std::vector<qint64>> CKSubscriptionsProvider::fetchIdentities(const Match& match, bool shared, const QUuid& device) const
+{
+    return persistence_.pool()->asyncRead(
+        [query = matching(match, shared, device, QStringLiteral(R"(SELECT "id" FROM "subscription")"))](Database& db) {
+            return db.fetchAll<qint64>(query.sql, query.values, [](const Row& row) { return row.int64(u"id"); });
+        });
 }
 
 CKDevice CKSubscriptionsProvider::deviceForAdding() const
@@ -151,11 +172,8 @@ CKDevice CKSubscriptionsProvider::deviceForAdding() const
     throw platform::KeychainError("The device identity cannot be stored");
 }
 
-Subscription CKSubscriptionsProvider::prepared(Subscription record, const Match& match) const
+Subscription CKSubscriptionsProvider::stamped(Subscription record, const CKDevice& device)
 {
-    const CKDevice device = deviceForAdding();
-    if (count(match, record.shared, device.uuid) > 0)
-        throw CKProviderError();
     record.dateAdded = platform::Clock::current()->now();
     record.deviceName = device.name;
     record.deviceModel = device.model;
@@ -163,15 +181,17 @@ Subscription CKSubscriptionsProvider::prepared(Subscription record, const Match&
     return record;
 }
 
-void CKSubscriptionsProvider::add(Subscription record, const Match& match)
+void CKSubscriptionsProvider::add(Subscription record, const Match& match, std::optional<QByteArray> attachment)
 {
-    persistence_.viewContext().insert(prepared(std::move(record), match));
+    const CKDevice device = deviceForAdding();
+    if (count(match, record.shared, device.uuid) > 0)
+        throw CKProviderError();
+    persistence_.viewContext().insert(stamped(std::move(record), device), std::move(attachment));
     save();
 }
 
-Subscription CKSubscriptionsProvider::m3uRecord(const QUrl& url, const std::optional<QByteArray>& data,
-                                                const std::optional<QString>& title, std::optional<qint32> color,
-                                                bool shared) const
+Subscription CKSubscriptionsProvider::m3uRecord(const QUrl& url, const std::optional<QString>& title,
+                                                std::optional<qint32> color, bool shared)
 {
     Subscription record;
     record.kind = Subscription::Kind::m3u;
@@ -179,33 +199,47 @@ Subscription CKSubscriptionsProvider::m3uRecord(const QUrl& url, const std::opti
     record.url = url;
     record.color = color.value_or(0);
     record.title = title;
-    if (url.isLocalFile()) {
-        if (data) {
-            record.attachment = *data;
-        } else {
-            QFile file(url.toLocalFile());
-            if (file.open(QIODevice::ReadOnly))
-                record.attachment = file.readAll();
-        }
-    }
     return record;
 }
 
 void CKSubscriptionsProvider::addM3U(const QUrl& url, const std::optional<QByteArray>& data,
                                      const std::optional<QString>& title, std::optional<qint32> color, bool shared)
 {
-    add(m3uRecord(url, data, title, color, shared), m3uMatch(url));
+    // Only a local file keeps its bytes; a file that cannot be read is added without them.
+    std::optional<QByteArray> attachment;
+    if (url.isLocalFile())
+        attachment = data ? data : readLocalFile(url.toLocalFile());
+    add(m3uRecord(url, title, color, shared), m3uMatch(url), std::move(attachment));
 }
 
 QCoro::Task<> CKSubscriptionsProvider::addM3UInBackground(QUrl url, std::optional<QByteArray> data,
                                                           std::optional<QString> title, std::optional<qint32> color,
                                                           bool shared)
 {
+    QPointer<CKSubscriptionsProvider> self(this);
+    const CKDevice device = deviceForAdding();
+    const Match match = m3uMatch(url);
+    QCoro::Task<qint64> counting = countInBackground(match, shared, device.uuid);
+    const qint64 existing = co_await counting;
+    if (!self)
+        co_return;
+    if (existing > 0)
+        throw CKProviderError();
+    std::optional<QByteArray> attachment;
+    if (url.isLocalFile() && data) {
+        attachment = std::move(data);
+    } else if (url.isLocalFile()) {
+        QCoro::Task<std::optional<QByteArray>> reading = platform::concurrency::runOffThread([path = url.toLocalFile()] { return readLocalFile(path); });
+        attachment = co_await reading;
+        if (!self)
+            co_return;
+    }
     ViewContext& context = persistence_.viewContext();
-    context.insert(prepared(m3uRecord(url, data, title, color, shared), m3uMatch(url)));
+    context.insert(stamped(m3uRecord(url, title, color, shared), device), std::move(attachment));
     QCoro::Task<> writing = context.saveInBackground();
     co_await writing;
-    performFetch();
+    if (self)
+        self->performFetch();
 }
 
 void CKSubscriptionsProvider::addXTC(const XTC::Credential& credential, std::optional<qint32> color, bool shared)
@@ -233,30 +267,36 @@ void CKSubscriptionsProvider::addSTB(const STB::Portal& portal, std::optional<qi
     add(std::move(record), stbMatch(portal));
 }
 
-void CKSubscriptionsProvider::removeMatching(const Match& match, bool shared, const QUuid& device)
+QCoro::Task<> CKSubscriptionsProvider::removeMatching(Match match, bool shared, QUuid device)
 {
+    QPointer<CKSubscriptionsProvider> self(this);
+    QCoro::Task<std::vector<qint64>> finding = fetchIdentities(match, shared, device);
+    const std::vector<qint64> identities = co_await finding;
+    if (!self || identities.empty())
+        co_return;
     ViewContext& context = persistence_.viewContext();
-    for (const Subscription& record : fetch(match, shared, device))
-        context.remove(record);
-    if (context.hasChanges()) {
-        context.save();
-        performFetch();
-    }
+    for (const qint64 id : identities)
+        context.remove(id);
+    // A removed file's bytes are freed by the store's writer: deleting them reads every page.
+    QCoro::Task<> writing = context.saveInBackground();
+    co_await writing;
+    if (self)
+        self->performFetch();
 }
 
-void CKSubscriptionsProvider::deleteM3U(const QUrl& url, bool shared, const QUuid& deviceIdentifier)
+QCoro::Task<> CKSubscriptionsProvider::deleteM3U(QUrl url, bool shared, QUuid deviceIdentifier)
 {
-    removeMatching(m3uMatch(url), shared, deviceIdentifier);
+    return removeMatching(m3uMatch(url), shared, deviceIdentifier);
 }
 
-void CKSubscriptionsProvider::deleteXTC(const XTC::Credential& credential, bool shared, const QUuid& deviceIdentifier)
+QCoro::Task<> CKSubscriptionsProvider::deleteXTC(XTC::Credential credential, bool shared, QUuid deviceIdentifier)
 {
-    removeMatching(xtcMatch(credential), shared, deviceIdentifier);
+    return removeMatching(xtcMatch(credential), shared, deviceIdentifier);
 }
 
-void CKSubscriptionsProvider::deleteSTB(const STB::Portal& portal, bool shared, const QUuid& deviceIdentifier)
+QCoro::Task<> CKSubscriptionsProvider::deleteSTB(STB::Portal portal, bool shared, QUuid deviceIdentifier)
 {
-    removeMatching(stbMatch(portal), shared, deviceIdentifier);
+    return removeMatching(stbMatch(portal), shared, deviceIdentifier);
 }
 
 bool CKSubscriptionsProvider::matches(const Subscription& subscription, const M3U::Playlist& playlist)

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <vector>
 #include <stdexcept>
 
 namespace M3U {
@@ -59,16 +60,19 @@ public:
     // shared record; device-only: any record of this device), or a database error.
     void addM3U(const QUrl& url, const std::optional<QByteArray>& data, const std::optional<QString>& title,
                 std::optional<qint32> color, bool shared);
-    // The same with the record written on the store's writer thread: what the manager uses, so a
-    // picked file's bytes never hold the GUI thread.
+    // The same with the check and the record's write on the store's threads: what the manager
+    // uses, so a picked file's bytes never hold the GUI thread.
     QCoro::Task<> addM3UInBackground(QUrl url, std::optional<QByteArray> data, std::optional<QString> title,
                                      std::optional<qint32> color, bool shared);
     void addXTC(const XTC::Credential& credential, std::optional<qint32> color, bool shared);
     void addSTB(const STB::Portal& portal, std::optional<qint32> color, bool shared);
 
-    void deleteM3U(const QUrl& url, bool shared, const QUuid& deviceIdentifier);
-    void deleteXTC(const XTC::Credential& credential, bool shared, const QUuid& deviceIdentifier);
-    void deleteSTB(const STB::Portal& portal, bool shared, const QUuid& deviceIdentifier);
+    // Each removes the records of the same source (shared: every device's shared record;
+    // device-only: every record of that device), found and deleted on the store's threads; no
+    // match is no error. Throws platform::sql::DatabaseError.
+    QCoro::Task<> deleteM3U(QUrl url, bool shared, QUuid deviceIdentifier);
+    QCoro::Task<> deleteXTC(XTC::Credential credential, bool shared, QUuid deviceIdentifier);
+    QCoro::Task<> deleteSTB(STB::Portal portal, bool shared, QUuid deviceIdentifier);
 
     // Whether a record and a stored playlist are the same source, on the same side (shared or not).
     static bool matches(const Subscription& subscription, const M3U::Playlist& playlist);
@@ -86,15 +90,24 @@ private:
     static Match xtcMatch(const XTC::Credential& credential);
     static Match stbMatch(const STB::Portal& portal);
 
+    struct Query {
+        QString sql;
+        std::vector<platform::sql::Value> values;
+    };
+    // `select` over the records of the match on the side the shared flag chooses.
+    static Query matching(const Match& match, bool shared, const QUuid& device, const QString& select);
+
     CKDevice deviceForAdding() const;
     qint64 count(const Match& match, bool shared, const QUuid& device) const;
-    QList<Subscription> fetch(const Match& match, bool shared, const QUuid& device) const;
-    Subscription m3uRecord(const QUrl& url, const std::optional<QByteArray>& data, const std::optional<QString>& title,
-                           std::optional<qint32> color, bool shared) const;
-    // The record with this device's identity and the date, unless the same source is there.
-    Subscription prepared(Subscription record, const Match& match) const;
-    void add(Subscription record, const Match& match);
-    void removeMatching(const Match& match, bool shared, const QUuid& device);
+    QCoro::Task<qint64> countInBackground(const Match& match, bool shared, const QUuid& device) const;
+    QCoro::Task<std::vector<qint64>> fetchIdentities(const Match& match, bool shared, const QUuid& device) const;
+    static Subscription m3uRecord(const QUrl& url, const std::optional<QString>& title, std::optional<qint32> color,
+                                  bool shared);
+    // The record with this device's identity and the date.
+    static Subscription stamped(Subscription record, const CKDevice& device);
+    // Unless the same source is there.
+    void add(Subscription record, const Match& match, std::optional<QByteArray> attachment = std::nullopt);
+    QCoro::Task<> removeMatching(Match match, bool shared, QUuid device);
     void publish(const QList<Subscription>& list);
     void setPerformFetching(bool value);
 

@@ -2,6 +2,7 @@
 
 #include "platform/sql/DatabaseError.h"
 #include "platform/sql/DatabaseOpener.h"
+#include "platform/sql/InMemoryDatabase.h"
 #include "platform/sql/Migrator.h"
 #include "platform/sql/RecordCoding.h"
 #include "platform/sql/Row.h"
@@ -135,7 +136,7 @@ void migrate(platform::sql::DatabasePool& pool)
 const QString Persistence::subscriptionColumns = QStringLiteral(
     R"("subscription"."id", "kind", "title", "color", "dateAdded", "shared", "deviceName", "deviceModel",)"
     R"( "deviceIdentifier", "url", "serverURL", "username", "password", "addressURL", "mac",)"
-    R"( "attachment"."data" AS "attachmentData")");
+    R"( length("attachment"."data") AS "attachmentBytes")");
 
 Persistence& Persistence::shared()
 {
@@ -152,9 +153,29 @@ const QString& withFolder(const QString& path)
 } // namespace
 
 Persistence::Persistence(const QString& path)
-    : pool_(platform::sql::openDatabasePool(withFolder(path), migrate))
+    : Persistence(platform::sql::openDatabasePool(withFolder(path), migrate))
+{
+}
+
+Persistence::Persistence(std::shared_ptr<platform::sql::DatabasePool> pool)
+    : pool_(std::move(pool))
     , viewContext_(pool_)
 {
+}
+
+std::unique_ptr<Persistence> Persistence::inMemory()
+{
+    auto pool = platform::sql::DatabasePool::open(platform::sql::InMemoryDatabase::newPath());
+    migrate(*pool);
+    return std::unique_ptr<Persistence>(new Persistence(std::move(pool)));
+}
+
+QCoro::Task<std::optional<QByteArray>> Persistence::attachment(qint64 subscriptionId) const
+{
+    return pool_->asyncRead([subscriptionId](Database& db) {
+        return db.fetchOne<QByteArray>(QStringLiteral(R"(SELECT "data" FROM "attachment" WHERE "subscription" = ? AND "data" IS NOT NULL)"),
+                                       {subscriptionId}, [](const Row& row) { return row.blobAt(0); });
+    });
 }
 
 Subscription Persistence::decodeSubscription(const Row& row)
@@ -175,8 +196,8 @@ Subscription Persistence::decodeSubscription(const Row& row)
     s.password = row.optionalText(u"password");
     s.addressURL = optionalUrl(row, u"addressURL");
     s.mac = row.optionalText(u"mac");
-    if (!row.isNull(u"attachmentData"))
-        s.attachment = row.blobAt(row.indexOf(u"attachmentData"));
+    // The length alone: SQLite reads it without the bytes.
+    s.hasAttachment = !row.isNull(u"attachmentBytes");
     return s;
 }
 
@@ -202,16 +223,16 @@ M3U8Record Persistence::decodeM3U8(const Row& row)
 void ViewContext::remove(const Subscription& subscription)
 {
     if (subscription.id)
-        deleted_.push_back(*subscription.id);
+        remove(*subscription.id);
 }
 
 namespace {
-void writeChanges(Database& db, const std::vector<qint64>& deleted, const std::vector<Subscription>& inserted,
+void writeChanges(Database& db, const std::vector<qint64>& deleted, const std::vector<ViewContext::NewSubscription>& inserted,
                   const std::vector<M3U8Record>& insertedM3U8)
 {
     for (const qint64 id : deleted)
         db.execute(QStringLiteral(R"(DELETE FROM "subscription" WHERE "id" = ?)"), {id});
-    for (const Subscription& s : inserted) {
+    for (const auto& [s, attachment] : inserted) {
         const std::vector<Column> columns{
             {QStringLiteral("kind"), kindText(s.kind)},
             {QStringLiteral("title"), s.title},
@@ -229,9 +250,9 @@ void writeChanges(Database& db, const std::vector<qint64>& deleted, const std::v
             {QStringLiteral("mac"), s.mac},
         };
         const qint64 id = RecordCoding::insert(db, QStringLiteral("subscription"), columns, std::nullopt);
-        if (s.attachment)
+        if (attachment)
             RecordCoding::insert(db, QStringLiteral("attachment"),
-                                 {{QStringLiteral("data"), *s.attachment}, {QStringLiteral("subscription"), id}}, std::nullopt);
+                                 {{QStringLiteral("data"), *attachment}, {QStringLiteral("subscription"), id}}, std::nullopt);
     }
     for (const M3U8Record& r : insertedM3U8) {
         const std::vector<Column> columns{
@@ -264,12 +285,12 @@ QCoro::Task<> ViewContext::saveInBackground()
 {
     if (!hasChanges())
         co_return;
-    auto changes = std::make_shared<std::tuple<std::vector<qint64>, std::vector<Subscription>, std::vector<M3U8Record>>>(
-        std::move(deleted_), std::move(inserted_), std::move(insertedM3U8_));
+    // Moved into the write alone, so a file's bytes are freed on the writer, not here.
+    QCoro::Task<> writing = pool_->asyncWrite(
+        [deleted = std::move(deleted_), inserted = std::move(inserted_), insertedM3U8 = std::move(insertedM3U8_)](Database& db) {
+            writeChanges(db, deleted, inserted, insertedM3U8);
+        });
     reset();
-    QCoro::Task<> writing = pool_->asyncWrite([changes](Database& db) {
-        writeChanges(db, std::get<0>(*changes), std::get<1>(*changes), std::get<2>(*changes));
-    });
     co_await writing;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QMap>
 #include <QString>
@@ -24,9 +23,11 @@ struct Subscription {
     std::optional<QString> deviceModel;
     std::optional<QUuid> deviceIdentifier;
 
-    // M3U: the playlist address (or a local file's URL), and the file's bytes when it is local.
+    // M3U: the playlist address (or a local file's URL), and whether the store keeps the file's
+    // bytes. The bytes can be as large as the file: they are read only where they are used
+    // (Persistence::attachment), never with the list.
     std::optional<QUrl> url;
-    std::optional<QByteArray> attachment;
+    bool hasAttachment = false;
     // Xtream
     std::optional<QUrl> serverURL;
     std::optional<QString> username;

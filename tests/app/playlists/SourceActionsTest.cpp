@@ -118,8 +118,9 @@ TEST_F(SourceActionsTest, DeletingARecordLeavesThePlaylistsAndRemovingAnXtreamSo
     settle();
     ASSERT_EQ(provider->subscriptions().size(), 1);
     SourceAlerts::deleteSubscription(provider->subscriptions().first(), *provider, *persistence);
+    // Deleted on the store's writer: the list follows once it is written.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return provider->subscriptions().isEmpty(); }, 10000));
     settle();
-    EXPECT_TRUE(provider->subscriptions().isEmpty());
     EXPECT_EQ(playlists().size(), 1);
 
     M3U::Manager::Services services{pool, provider.get(), persistence.get(), &M3U::Token::device(), &M3U::Token::shared(),

@@ -79,6 +79,45 @@ TEST_F(ManagerSyncTest, RecreatesDeletesAndCarriesOverAsTheListSays)
     EXPECT_TRUE(manager->subscriptionsInRestoring().isEmpty());
 }
 
+TEST_F(ManagerSyncTest, AColourOfZeroAndAnEmptyTitleLeaveThePlaylistAlone)
+{
+    M3U::Playlist stored = newPlaylist(server.url(QStringLiteral("/kept.m3u")), true, QStringLiteral("Kept"));
+    stored.color = 0x123456;
+    insert(stored, {});
+    Subscription record = m3uRecord(QStringLiteral("/kept.m3u"), true, deviceUUID);
+    record.title = QString(); // present, but empty
+    record.color = 0;
+    addRecord(record);
+
+    makeManager();
+    syncNow();
+    const auto kept = playlist(server.url(QStringLiteral("/kept.m3u")));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->color, 0x123456);
+    EXPECT_EQ(kept->title, "Kept");
+}
+
+TEST_F(ManagerSyncTest, APickedFileIsRestoredFromTheBytesItsRecordKeeps)
+{
+    // The file was picked on another machine: only the record's bytes know its channels.
+    const QUrl file = QUrl::fromLocalFile(home.path() + QStringLiteral("/elsewhere/picked.m3u"));
+    Subscription record;
+    record.kind = Subscription::Kind::m3u;
+    record.url = file;
+    record.shared = true;
+    record.title = QStringLiteral("Picked");
+    record.dateAdded = clock->now();
+    persistence->viewContext().insert(record, QByteArray::fromStdString(m3u({{"One", "http://s/1", "News"}, {"Two", "http://s/2", "News"}})));
+    persistence->viewContext().save();
+
+    makeManager();
+    syncNow();
+    const auto restored = playlist(file);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->title, "Picked");
+    EXPECT_EQ(channelsOf(*restored->id).size(), 2);
+}
+
 TEST_F(ManagerSyncTest, ARecordWithoutAddressStopsDeletionsAndAFailedRestoreStopsNothingElse)
 {
     insert(newPlaylist(server.url(QStringLiteral("/orphan.m3u")), true), {});

@@ -5,13 +5,18 @@
 #include "app/xtream/XTCCredential.h"
 #include "tests/app/storage/subscriptions/ProviderSettle.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/Tasks.h"
 #include "tests/support/TestClock.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
+using testsupport::runTask;
 using testsupport::ScopedTestClock;
 
 namespace {
@@ -134,15 +139,15 @@ TEST_F(SubscriptionStoreTest, DeleteMatchesBySourceAndSide)
     // Another password is the same source: both shared records of two devices go.
     auto other = credential;
     other.password = QStringLiteral("changed");
-    provider.deleteXTC(other, true, device);
+    runTask(provider.deleteXTC(other, true, device));
     settle(provider, persistence);
     ASSERT_EQ(provider.subscriptions().size(), 1);
-    EXPECT_FALSE(provider.subscriptions()[0].attachment.has_value()); // unreadable file: no attachment
+    EXPECT_FALSE(provider.subscriptions()[0].hasAttachment); // unreadable file: no attachment
 
-    provider.deleteM3U(file, false, QUuid::createUuid()); // another device's identity: no match
+    runTask(provider.deleteM3U(file, false, QUuid::createUuid())); // another device's identity: no match
     settle(provider, persistence);
     EXPECT_EQ(provider.subscriptions().size(), 1);
-    provider.deleteM3U(file, false, device);
+    runTask(provider.deleteM3U(file, false, device));
     settle(provider, persistence);
     EXPECT_TRUE(provider.subscriptions().empty());
 }
@@ -158,7 +163,69 @@ TEST_F(SubscriptionStoreTest, AddingBeforeAnyTokenMakesTheDeviceIdentity)
     settle(provider, persistence);
     ASSERT_EQ(provider.subscriptions().size(), 1);
     EXPECT_EQ(provider.subscriptions()[0].deviceIdentifier, CKDevice::current()->uuid);
-    EXPECT_EQ(provider.subscriptions()[0].attachment, QByteArray("#EXTM3U\n"));
+    EXPECT_TRUE(provider.subscriptions()[0].hasAttachment);
+    EXPECT_EQ(runTask(persistence.attachment(*provider.subscriptions()[0].id)), QByteArray("#EXTM3U\n"));
+}
+
+TEST_F(SubscriptionStoreTest, AFileReadInTheBackgroundIsKeptAndAnAddressKeepsNoBytes)
+{
+    M3U::Token::device().getOrCreate();
+    Persistence persistence(storePath());
+    CKSubscriptionsProvider provider(persistence);
+    const QString path = home.path() + QStringLiteral("/picked.m3u");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#EXTM3U\n#EXTINF:-1,One\nhttp://s/1\n");
+    file.close();
+    runTask(provider.addM3UInBackground(QUrl::fromLocalFile(path), std::nullopt, QStringLiteral("F"), std::nullopt, false));
+    runTask(provider.addM3UInBackground(QUrl(QStringLiteral("http://host.test/a.m3u")), QByteArray("#EXTM3U\n"),
+                                        QStringLiteral("A"), std::nullopt, false));
+    EXPECT_THROW(runTask(provider.addM3UInBackground(QUrl::fromLocalFile(path), std::nullopt, QStringLiteral("F"),
+                                                     std::nullopt, false)),
+                 CKProviderError);
+    settle(provider, persistence);
+    ASSERT_EQ(provider.subscriptions().size(), 2);
+    EXPECT_EQ(runTask(persistence.attachment(*provider.subscriptions()[0].id)), QByteArray("#EXTM3U\n#EXTINF:-1,One\nhttp://s/1\n"));
+    EXPECT_FALSE(provider.subscriptions()[1].hasAttachment);
+    EXPECT_EQ(runTask(persistence.attachment(*provider.subscriptions()[1].id)), std::nullopt);
+}
+
+namespace {
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+} // namespace
+
+TEST_F(SubscriptionStoreTest, AnInMemoryStoreKeepsItsRecordsToItselfAndWritesNoFile)
+{
+    M3U::Token::device().getOrCreate();
+    const QStringList before = filesUnder(home.path());
+    const auto memory = Persistence::inMemory();
+    const auto other = Persistence::inMemory();
+    CKSubscriptionsProvider provider(*memory);
+    CKSubscriptionsProvider otherProvider(*other);
+    const QUrl file = QUrl::fromLocalFile(home.path() + QStringLiteral("/x.m3u"));
+    provider.addM3U(file, QByteArray("#EXTM3U\n"), QStringLiteral("X"), std::nullopt, false);
+    provider.addXTC(XTC::Credential::make(QStringLiteral("Y"), QUrl(QStringLiteral("http://xtc.test")),
+                                          QStringLiteral("u"), QStringLiteral("p")), 0x123456, true);
+    settle(provider, *memory);
+    settle(otherProvider, *other);
+    ASSERT_EQ(provider.subscriptions().size(), 2);
+    EXPECT_EQ(runTask(memory->attachment(*provider.subscriptions()[0].id)), QByteArray("#EXTM3U\n"));
+    EXPECT_TRUE(otherProvider.subscriptions().isEmpty());
+
+    runTask(provider.deleteM3U(file, false, CKDevice::current()->uuid));
+    settle(provider, *memory);
+    ASSERT_EQ(provider.subscriptions().size(), 1);
+    EXPECT_EQ(provider.subscriptions()[0].kind, Subscription::Kind::xtc);
+    EXPECT_EQ(filesUnder(home.path()), before);
+    EXPECT_TRUE(QDir::current().entryList({QStringLiteral("file*"), QStringLiteral("mirelo-memory*")}).isEmpty());
 }
 
 } // namespace
