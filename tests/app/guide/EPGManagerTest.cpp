@@ -141,6 +141,30 @@ TEST_F(EPGManagerTest, IdenticalFileAtASecondURLBecomesAChecksumSibling)
     EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), programmes);
 }
 
+TEST_F(EPGManagerTest, AnotherFileOfTheSameGeneratorIsParsedIntoTheFirstSourcesGuide)
+{
+    QByteArray other = guidetest::smallGuide();
+    other.replace("Late Film", "Night Film"); // other content, so no checksum sibling
+    server.serve("/one.gz", guideReply(guidetest::gzip(guidetest::smallGuide())));
+    server.serve("/two.gz", guideReply(guidetest::gzip(other)));
+    runTask(manager->update(server.url("/one.gz"), true));
+    const auto one = source(server.url("/one.gz"));
+    ASSERT_TRUE(one && one->guideId);
+
+    runTask(manager->update(server.url("/two.gz"), true));
+    const auto two = source(server.url("/two.gz"));
+    ASSERT_TRUE(two && two->id);
+    EXPECT_EQ(two->guideId, one->guideId);
+    EXPECT_EQ(two->checksums.size(), 1) << "parsed, not taken as a checksum sibling";
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "guide")"), 1);
+    const auto guide = pool->read([&](Database& db) { return two->guide(db); });
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->updatedTVGId, two->id);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "programInfo" WHERE "title" = 'Night Film' AND "guideId" = %1)")
+                        .arg(*one->guideId)),
+              1);
+}
+
 TEST_F(EPGManagerTest, TheUpdateNotificationFollowsTheUsersSwitch)
 {
     server.serve("/guide.gz", guideReply(guidetest::gzip(guidetest::smallGuide())));
