@@ -56,8 +56,14 @@ function(mirelo_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gmock mirelo_warnings)
   mirelo_test_compile_options(${name})
+  mirelo_discover_tests(${name} offscreen)
+endfunction()
+
+# mirelo_discover_tests(name platform): registers each case of a GoogleTest binary with CTest, run
+# on the given Qt platform; a case that skips itself shows as skipped, not as passed.
+function(mirelo_discover_tests name platform)
   # Discovered tests take one environment variable: gtest_discover_tests spreads a list value
   # over separate arguments, so a second variable (and every property after it) would be lost.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

@@ -42,9 +42,14 @@ TEST_F(MPVPlayerTest, StartIndexOnePlaysTheSecondItemAfterLoadingAll)
     player.setDelegate(&delegate);
     player.play({item(QUrl::fromLocalFile(a)), item(QUrl::fromLocalFile(b)), item(QUrl::fromLocalFile(c))}, 1);
     EXPECT_EQ(player.playerState(), MPVPlayer::PlayerState::playing);
-    ASSERT_TRUE(waitUntil([&] {
-        return player.info()->state() == PlaybackState::playing && player.info()->currentURL() == QUrl::fromLocalFile(b);
-    }));
+    // The size and duration arrive in their own events after "playing": wait for each value read below.
+    waitUntil([&] {
+        return player.info()->state() == PlaybackState::playing && player.info()->currentURL() == QUrl::fromLocalFile(b)
+            && player.info()->videoSize() == VideoSize{320, 240} && player.info()->playlist().size() == 3u
+            && player.info()->videoDuration() == VideoTime(2.0);
+    });
+    ASSERT_EQ(player.info()->state(), PlaybackState::playing);
+    ASSERT_EQ(player.info()->currentURL(), QUrl::fromLocalFile(b));
     EXPECT_EQ(player.info()->videoSize(), (VideoSize{320, 240}));
     EXPECT_EQ(player.info()->playlist().size(), 3u);
     EXPECT_EQ(player.info()->videoDuration(), VideoTime(2.0));
