@@ -166,8 +166,9 @@ struct Screen {
 
 void BM_ScrollFrame(benchmark::State& state)
 {
-    // Made once: the benchmark calls this function more than once.
-    static Screen screen(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")));
+    // Its stores fill the scratch home once, so the function runs once (a fixed count of frames),
+    // and the screen goes before the application does.
+    Screen screen(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")));
     ui::CollectionView* grid = screen.view->collectionView();
     grid->layoutCells();
     const qreal step = 48;
@@ -182,7 +183,7 @@ void BM_ScrollFrame(benchmark::State& state)
     }
     state.counters["tiles"] = screen.view->dataSource().snapshot().numberOfItems();
 }
-BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
