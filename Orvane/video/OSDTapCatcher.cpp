@@ -7,6 +7,8 @@ namespace orvane {
 OSDTapCatcher::OSDTapCatcher(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
+    // It draws nothing, so it takes no part in paints: the frames painted beneath never reach it.
+    setUpdatesEnabled(false);
     setMouseTracking(true);
 }
 

@@ -15,6 +15,8 @@
 
 #include "platform/ui/theme/Animation.h"
 
+#include <QEvent>
+
 #include <algorithm>
 
 namespace orvane {
@@ -49,6 +51,9 @@ OSDView::OSDView(PlaybackInfo& playbackInfo, PlayctrlInfo& playctrlInfo, QWidget
                                        fullscreenButtonHeight, this))
 {
     setAttribute(Qt::WA_NoSystemBackground);
+    for (QObject* child : children())
+        if (child != tapCatcher_ && child->isWidgetType())
+            child->installEventFilter(this);
     timer_.setInterval(tickMs);
     connect(&timer_, &QTimer::timeout, this, &OSDView::tick);
     connect(tapCatcher_, &OSDTapCatcher::tapped, this, &OSDView::backgroundTap);
@@ -59,6 +64,7 @@ OSDView::OSDView(PlaybackInfo& playbackInfo, PlayctrlInfo& playctrlInfo, QWidget
         failedView_->setText(playbackInfo_.error()->errorDescription());
     connectModels();
     sync();
+    paintOnlyWithPiecesShown();
 }
 
 void OSDView::connectModels()
@@ -213,6 +219,26 @@ void OSDView::layoutPieces()
 }
 
 void OSDView::resizeEvent(QResizeEvent*) { layoutPieces(); }
+
+bool OSDView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        paintOnlyWithPiecesShown();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The display lies over the picture, so every frame the raster output paints beneath it would
+// repaint the display too, transparent as it is. With no piece shown it has nothing to draw and
+// takes no part in paints; showing a piece brings it back with a whole repaint.
+void OSDView::paintOnlyWithPiecesShown()
+{
+    bool shown = false;
+    for (QObject* child : children())
+        if (child != tapCatcher_ && child->isWidgetType() && !static_cast<QWidget*>(child)->isHidden())
+            shown = true;
+    if (updatesEnabled() != shown)
+        setUpdatesEnabled(shown);
+}
 
 void OSDView::showEvent(QShowEvent* event)
 {

@@ -61,8 +61,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void paintOnlyWithPiecesShown();
     void connectModels();
     void syncShowOSD();
     // Presence and opacity of every piece from the current state.

@@ -1,6 +1,7 @@
 // What the on-screen display and the channel bar cost over 30 s of 1080p playback: paints and CPU
-// while the controls are hidden, how soon a pointer move brings them back, and how soon the
-// position slider's fill follows the pointer while the engine pushes its position.
+// while the controls are hidden (under each video output), how soon a pointer move brings them
+// back, and how soon the position slider's fill follows the pointer while the engine pushes its
+// position.
 // Run: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb ./player_bench
 #include "bench/support/BenchmarkMain.h"
 #include "bench/support/ThreadCpuClock.h"
@@ -18,6 +19,7 @@
 #include "Orvane/video/OSDTapCatcher.h"
 #include "Orvane/video/OSDView.h"
 #include "Orvane/video/QVPlayerViewController.h"
+#include "Orvane/video/VideoOutputChoice.h"
 #include "Pellix/PellixView.h"
 
 #include "platform/sql/DatabasePool.h"
@@ -156,12 +158,37 @@ struct ChannelPlayer {
     M3UOSDChannelView* bar = nullptr;
 };
 
+// Asks for one video output (MIRELO_VIDEO_OUTPUT) while it lives.
+class OutputRequest {
+public:
+    explicit OutputRequest(const char* output) : previous_(qgetenv(variable)), had_(qEnvironmentVariableIsSet(variable))
+    {
+        qputenv(variable, output);
+    }
+    ~OutputRequest()
+    {
+        if (had_)
+            qputenv(variable, previous_);
+        else
+            qunsetenv(variable);
+    }
+
+private:
+    static constexpr const char* variable = "MIRELO_VIDEO_OUTPUT";
+    QByteArray previous_;
+    bool had_;
+};
+
 // CPU of the whole process while the controls are hidden, with the display and the bar and with
-// a plain overlay in their place; the difference is what they add.
-void idleOverPlayback(benchmark::State& state, bool withOverlays)
+// a plain overlay in their place, under the output asked for ("gl" or "raster"); the difference
+// is what they add.
+void idleOverPlayback(benchmark::State& state, bool withOverlays, const char* output)
 {
+    const OutputRequest request(output);
     for (auto _ : state) {
         ChannelPlayer player(withOverlays);
+        const bool openGL = player.controller->contentViewController()->outputKind() == VideoOutputKind::openGL;
+        state.SetLabel(openGL ? "gl output" : "raster output");
         if (!player.firstFrame()) {
             state.SkipWithError("no frame");
             return;
@@ -190,8 +217,11 @@ void idleOverPlayback(benchmark::State& state, bool withOverlays)
     }
 }
 
-void BM_IdleControlsHidden_WithDisplayAndBar(benchmark::State& state) { idleOverPlayback(state, true); }
-void BM_IdleControlsHidden_PlainOverlay(benchmark::State& state) { idleOverPlayback(state, false); }
+void BM_IdleControlsHidden_WithDisplayAndBar(benchmark::State& state, const char* output)
+{
+    idleOverPlayback(state, true, output);
+}
+void BM_IdleControlsHidden_PlainOverlay(benchmark::State& state, const char* output) { idleOverPlayback(state, false, output); }
 
 // The same screen over a still raster frame, with a timer that writes the playback state as the
 // engine's 0.1 s poll does: what the display and the bar cost by themselves, without the software
@@ -397,8 +427,10 @@ void BM_SliderFillFollowsPointer_StillFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_IdleControlsHidden_WithDisplayAndBar)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleControlsHidden_PlainOverlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleControlsHidden_WithDisplayAndBar, raster, "raster")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleControlsHidden_WithDisplayAndBar, gl, "gl")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleControlsHidden_PlainOverlay, raster, "raster")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleControlsHidden_PlainOverlay, gl, "gl")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_StillFrameIdle_WithDisplayAndBar)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_StillFrameIdle_Nothing)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_PointerMoveShowsControls_Player)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);

@@ -6,10 +6,13 @@
 #include "Orvane/video/MPVSoftwareRenderer.h"
 #include "Orvane/video/MPVSoftwareViewController.h"
 #include "Orvane/video/MPVVideoSurface.h"
+#include "Orvane/video/OSDTapCatcher.h"
 #include "Orvane/video/OSDView.h"
 #include "Orvane/video/PlaybackFailedView.h"
 #include "Orvane/video/QVPlayerViewController.h"
 #include "Orvane/video/VideoOutputChoice.h"
+
+#include "platform/ui/theme/Animation.h"
 
 #include "tests/Orvane/OrvaneTestSupport.h"
 #include "tests/support/LoopbackServer.h"
@@ -19,6 +22,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -261,6 +265,60 @@ TEST_P(EachVideoOutputTest, ClosingWithARepaintQueuedIsClean)
         delete controller; // the queued render and repaint must find nothing
         QCoreApplication::processEvents();
     }
+}
+
+// Counts the paint events of a widget and everything inside it.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* root) : root_(root) { qApp->installEventFilter(this); }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == root_ || root_->isAncestorOf(widget))
+                ++paints;
+        }
+        return false;
+    }
+
+private:
+    QWidget* root_;
+};
+
+TEST_P(EachVideoOutputTest, HiddenControlsTakeNoPartInThePaintsOfThePicture)
+{
+    ui::AnimationsDisabled noMotion;
+    QVPlayerViewController controller;
+    controller.resize(320, 240);
+    controller.show();
+    controller.play({QUrl::fromLocalFile(longRedClip())}, std::nullopt);
+    auto* content = controller.contentViewController();
+    auto* osd = qobject_cast<OSDView*>(controller.osdView());
+    ASSERT_NE(osd, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return playing(controller) && content->surface()->framesPainted() > 2; }));
+    const auto piecesShown = [osd] {
+        int shown = 0;
+        for (QWidget* piece : osd->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            shown += piece != osd->tapCatcher() && piece->isVisible();
+        return shown;
+    };
+    for (int tick = 0; tick < 8; ++tick)
+        osd->tick();
+    ASSERT_FALSE(controller.player().playctrlInfo()->showOSD());
+    ASSERT_TRUE(waitUntil([&] { return piecesShown() == 0; }));
+
+    PaintCount count(osd);
+    const quint64 before = content->surface()->framesPainted();
+    ASSERT_TRUE(waitUntil([&] { return content->surface()->framesPainted() > before + 10; }));
+    EXPECT_EQ(count.paints, 0);
+
+    // Controls that come back are painted again.
+    osd->restart();
+    EXPECT_TRUE(waitUntil([&] { return piecesShown() > 0 && count.paints > 0; }));
 }
 
 TEST_F(VideoOutputTest, SoftwareOutputDrawsTheRedClipWithoutOpenGL)
