@@ -129,6 +129,7 @@ struct Screen {
     std::unique_ptr<M3U::Token> token;
     ui::Window window{nullptr};
     PlaylistsView* view = nullptr;
+    bool listed = false;
 
     explicit Screen(const QString& home)
     {
@@ -160,7 +161,7 @@ struct Screen {
         window.resize(1024, 768);
         view->setGeometry(0, 0, 1024, 768);
         window.show();
-        QTest::qWaitFor([&] { return provider->subscriptions().size() == recordCount && view->model().sections().size() == 3; }, 30000);
+        listed = QTest::qWaitFor([&] { return provider->subscriptions().size() == recordCount && view->model().sections().size() == 3; }, 30000);
     }
 };
 
@@ -169,6 +170,10 @@ void BM_ScrollFrame(benchmark::State& state)
     // Its stores fill the scratch home once, so the function runs once (a fixed count of frames),
     // and the screen goes before the application does.
     Screen screen(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")));
+    if (!screen.listed) {
+        state.SkipWithError("the screen never listed its playlists");
+        return;
+    }
     ui::CollectionView* grid = screen.view->collectionView();
     grid->layoutCells();
     const qreal step = 48;

@@ -209,8 +209,9 @@ TEST_F(OSDTest, PillOnlyForWideVideoTransparentUnlessPlayingAbsentWhileLockedAnd
         EXPECT_EQ(pill->isPresent(), c.present);
         EXPECT_EQ(pill->opacity(), c.opacity);
         EXPECT_EQ(pill->isVisible(), c.present && c.opacity > 0);
-        if (pill->isPresent() && c.opacity == 0) // a transparent pill leaves the click to the picture
+        if (pill->isPresent() && c.opacity == 0) { // a transparent pill leaves the click to the picture
             EXPECT_EQ(window.childAt(pill->geometry().center()), osd->tapCatcher());
+        }
     }
     controls.setIsLocked(false);
     playback.setVideoSize({1920, 1080});
