@@ -17,8 +17,10 @@ namespace platform::net {
 namespace {
 
 // What Qt may hold of a body before we read it. Reading is synchronous with the sink, so a sink
-// that lags (hashing, writing a file) holds the server back instead of filling memory.
-constexpr qint64 readBufferBytes = 4 * 1024 * 1024;
+// that lags (hashing, writing a file) holds the server back instead of filling memory. Each read
+// copies on the GUI thread, where the body's fresh pages also fault in: a few hundred KiB keep a
+// turn of the event loop to a millisecond or two, where megabytes took tens of milliseconds.
+constexpr qint64 readBufferBytes = 256 * 1024;
 
 // Qt reports a status of 400 or more as a reply error of its own; those are the caller's to
 // judge. Any other error of a reply that has a status (a body that failed to decompress, a
