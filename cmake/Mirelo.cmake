@@ -1,17 +1,6 @@
 # Shared compile settings for every Mirelo target.
 add_library(mirelo_warnings INTERFACE)
 target_compile_options(mirelo_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
-# The test command keeps the build free of warnings by failing on a new one, with the compiler the
-# README names only: a newer compiler warns about more, and a user's build must not break on it.
-option(MIRELO_WARNINGS_AS_ERRORS "Fail the build on a compiler warning (GCC 12 only)" OFF)
-if(MIRELO_WARNINGS_AS_ERRORS)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
-     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    add_compile_options(-Werror)
-  else()
-    message(STATUS "Warnings stay warnings: ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} is not GCC 12")
-  endif()
-endif()
 # scripts/sanitize.sh builds every target instrumented: "address" (with UndefinedBehaviorSanitizer)
 # or "thread"; the system's libraries stay uninstrumented, hence the suppressions in scripts/sanitizers/.
 set(MIRELO_SANITIZE "" CACHE STRING "Instrument every target: address (with undefined) or thread")

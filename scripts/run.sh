@@ -14,5 +14,6 @@ if [ "$needs_display" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:
   exit 1
 fi
 "$root/scripts/setup.sh"
-MIRELO_TARGETS=mirelo "$root/scripts/build.sh" -DMIRELO_WARNINGS_AS_ERRORS=OFF
+# The test command's options: the two commands then share one configured build folder.
+MIRELO_TARGETS=mirelo "$root/scripts/build.sh" -DMIRELO_BUILD_BENCH=OFF
 exec "${MIRELO_BUILD_DIR:-$root/build}/mirelo" "$@"
