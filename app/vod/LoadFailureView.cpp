@@ -32,3 +32,10 @@ QString LoadFailureView::message() const
 {
     return message_->text();
 }
+
+void LoadFailureView::setMessageColor(const QColor& color)
+{
+    QPalette palette = message_->palette();
+    palette.setColor(QPalette::WindowText, color);
+    message_->setPalette(palette);
+}

@@ -15,6 +15,8 @@ class LoadFailureView : public QWidget {
 public:
     explicit LoadFailureView(QString message, QWidget* parent = nullptr);
     QString message() const;
+    // Over a picture the message needs a colour of its own instead of the secondary label.
+    void setMessageColor(const QColor& color);
     ui::PillButton* retryButton() const { return retry_; }
 
 signals:

@@ -25,6 +25,7 @@ XTCMovieHeader::XTCMovieHeader(XTCMovieDataSource* dataSource, QWidget* parent)
 {
     column_->setSpacing(5);
     connect(dataSource, &XTCMovieDataSource::vodChanged, this, &XTCMovieHeader::rebuild);
+    connect(dataSource, &XTCMovieDataSource::isLoadedChanged, this, &XTCMovieHeader::rebuild);
     rebuild();
 }
 
@@ -40,6 +41,20 @@ void XTCMovieHeader::rebuild()
     title->setAlignment(Qt::AlignHCenter);
     column_->addWidget(title);
     const auto& vod = source.vod();
+    if (!vod && source.loadFailed()) {
+        // The header is what the page shows first (the body starts below the fold), so the
+        // failure stands where the film's facts would have been.
+        auto* failure = new LoadFailureView(tr("The film's information could not be loaded."));
+        failure->setMessageColor(Qt::white);
+        QPointer<XTCMovieDataSource> model = dataSource_;
+        connect(failure, &LoadFailureView::retryRequested, this, [model] {
+            if (model) {
+                auto loading = model->load(QString::number(model->stream().streamId));
+                Q_UNUSED(loading); // the views follow the model
+            }
+        });
+        column_->addWidget(failure);
+    }
     if (vod) {
         auto* facts = new QHBoxLayout;
         facts->addStretch();
@@ -61,7 +76,6 @@ XTCMovieBody::XTCMovieBody(XTCMovieDataSource* dataSource, QWidget* parent)
     column_->setSpacing(12);
     column_->setContentsMargins(0, 12, 0, 12);
     connect(dataSource, &XTCMovieDataSource::vodChanged, this, &XTCMovieBody::rebuild);
-    connect(dataSource, &XTCMovieDataSource::isLoadedChanged, this, &XTCMovieBody::rebuild);
     rebuild();
 }
 
@@ -70,20 +84,8 @@ void XTCMovieBody::rebuild()
     DetailWidgets::clear(column_);
     const XTCMovieDataSource& source = *dataSource_;
     const auto& vod = source.vod();
-    if (!vod) {
-        if (source.loadFailed()) {
-            auto* failure = new LoadFailureView(tr("The film's information could not be loaded."));
-            QPointer<XTCMovieDataSource> model = dataSource_;
-            connect(failure, &LoadFailureView::retryRequested, this, [model] {
-                if (model) {
-                    auto loading = model->load(QString::number(model->stream().streamId));
-                    Q_UNUSED(loading); // the views follow the model
-                }
-            });
-            column_->addWidget(failure);
-        }
+    if (!vod)
         return;
-    }
     if (vod->info.description) {
         auto* overview = new MoreText(source.stream().name, *vod->info.description);
         auto* padded = new QWidget;

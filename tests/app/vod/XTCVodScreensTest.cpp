@@ -263,6 +263,26 @@ TEST_F(XTCVodScreensTest, AFailedFilmScreenKeepsTitleAndPlayAndOffersRetry)
     EXPECT_TRUE(texts(detail).contains("Lost Reel"));
     LoadFailureView* failure = detail->findChild<LoadFailureView*>();
     ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->message(), "The film's information could not be loaded.");
+    // Where the information would be: inside the first screen, without scrolling.
+    QWidget* window = screen.window.get();
+    for (QWidget* part : {static_cast<QWidget*>(failure->findChild<QLabel*>()), static_cast<QWidget*>(failure->retryButton())}) {
+        ASSERT_TRUE(part->isVisibleTo(window));
+        const QRect inWindow(part->mapTo(window, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << inWindow.y() << " " << inWindow.height();
+    }
+    // And it is drawn legibly: the message's text stands out from what lies under it.
+    const QImage shot = ui::Screenshot::grab(window);
+    const QLabel* message = failure->findChild<QLabel*>();
+    const QRect area(message->mapTo(window, QPoint(0, 0)), message->size());
+    int darkest = 255, lightest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int gray = qGray(shot.pixel(x, y));
+            darkest = std::min(darkest, gray);
+            lightest = std::max(lightest, gray);
+        }
+    EXPECT_GT(lightest - darkest, 120);
     portal.answer("get_vod_info", "8", filmInfo(""));
     QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return detail->dataSource()->vod().has_value(); }));
