@@ -120,39 +120,38 @@ TEST(PlaylistTextTest, StrayBytesNeverCostAChannel)
 
 TEST(PlaylistTextTest, ListsInALegacyEncodingStillReadThroughDetection)
 {
+    // Titles joined by "|".
     const struct {
         const char* encoding;
-        QStringList titles;
+        const char* titles;
     } cases[] = {
-        {"WINDOWS-1251",
-         {QStringLiteral("Первый канал"), QStringLiteral("Россия 1"), QStringLiteral("НТВ Мир"), QStringLiteral("Пятый канал"), QStringLiteral("Культура"), QStringLiteral("Матч ТВ"),
-          QStringLiteral("Домашний"), QStringLiteral("Звезда"), QStringLiteral("Карусель"), QStringLiteral("Мультфильмы"), QStringLiteral("Новости 24"), QStringLiteral("Спорт")}},
-        {"ISO-8859-1",
-         {QStringLiteral("Télévision Française"), QStringLiteral("Das Erste Österreich"), QStringLiteral("Fußball Live"), QStringLiteral("Première Chaîne"),
-          QStringLiteral("Canal Été"), QStringLiteral("Música Española"), QStringLiteral("Økonomi Nyheder"), QStringLiteral("Città Notizie"), QStringLiteral("Génération Séries"),
-          QStringLiteral("Télé Québec"), QStringLiteral("Münchner Zeitung"), QStringLiteral("Ciné Frissons")}},
-        {"WINDOWS-1252",
-         {QStringLiteral("“Télé” Europe"), QStringLiteral("Œuvres Classiques"), QStringLiteral("Prix en €"), QStringLiteral("Chaîne – Info"), QStringLiteral("Cinéma d’Auteur"),
-          QStringLiteral("Fußball … Live"), QStringLiteral("Première Chaîne"), QStringLiteral("Télévision Française"), QStringLiteral("Génération Séries"),
-          QStringLiteral("Télé Québec"), QStringLiteral("Músique Française"), QStringLiteral("Ciné Frissons")}},
+        {"WINDOWS-1251", "Первый канал|Россия 1|НТВ Мир|Пятый канал|Культура|Матч ТВ|Домашний|Звезда|Карусель|"
+                         "Мультфильмы|Новости 24|Спорт"},
+        {"ISO-8859-1", "Télévision Française|Das Erste Österreich|Fußball Live|Première Chaîne|Canal Été|"
+                       "Música Española|Økonomi Nyheder|Città Notizie|Génération Séries|Télé Québec|"
+                       "Münchner Zeitung|Ciné Frissons"},
+        {"WINDOWS-1252", "“Télé” Europe|Œuvres Classiques|Prix en €|Chaîne – Info|Cinéma d’Auteur|Fußball … Live|"
+                         "Première Chaîne|Télévision Française|Génération Séries|Télé Québec|Músique Française|"
+                         "Ciné Frissons"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encoding);
+        const QStringList expected = QString::fromUtf8(c.titles).split(u'|');
         QString list = QStringLiteral("#EXTM3U\n");
-        for (qsizetype i = 0; i < c.titles.size(); ++i)
-            list += QStringLiteral("#EXTINF:-1 tvg-id=\"c%1\",%2\nhttp://s/%1.m3u8\n").arg(i).arg(c.titles[i]);
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            list += QStringLiteral("#EXTINF:-1 tvg-id=\"c%1\",%2\nhttp://s/%1.m3u8\n").arg(i).arg(expected[i]);
         QStringList notes;
         const QByteArray bytes = encoded(list, c.encoding);
         EXPECT_EQ(QString::fromUtf8(model::playlistText(bytes, [&](const QString& note) { notes.append(note); })), list);
         EXPECT_TRUE(notes.isEmpty());
-        EXPECT_EQ(titles(parseM3U(bytes)), c.titles);
+        EXPECT_EQ(titles(parseM3U(bytes)), expected);
     }
 }
 
 TEST(PlaylistTextTest, ABodyNoEncodingReadsIsReadAsUtf8WithANote)
 {
-    // Bytes no detection names and no single-byte decoder takes whole: control bytes and bytes
-    // undefined in windows-1252.
+    // Only bytes that are no character of windows-1252 (0x81, 0x8D, 0x8F, 0x90, 0x9D): no encoding
+    // that detection may name converts them all.
     QByteArray body = "Channel,http://s/1\n";
     for (int i = 0; i < 40; ++i)
         body += QByteArray("\x81\x8D\x8F\x90\x9D", 5) + '\n';
