@@ -104,10 +104,16 @@ void BM_ParseAndStore(benchmark::State& state)
                                    channels == 2000 ? bigGuide() : guidetest::generatedGuide(channels, 200, guideStart));
     EPGManager::Options options;
     options.cachesFolder = home.cacheHome();
+    // Kept for bench/storage/sqlite_floor.py, which writes the same rows with the sqlite3 shell.
+    QString stores = qEnvironmentVariable("MIRELO_BENCH_KEEP_STORES");
+    if (!stores.isEmpty())
+        QDir().mkpath(stores);
+    else
+        stores = home.path();
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto pool = freshGuidePool(home.path() + QStringLiteral("/store%1.store").arg(run++));
+        auto pool = freshGuidePool(stores + QStringLiteral("/guide%1-%2.store").arg(channels).arg(run++));
         EPGManager manager(EPGDatabase(pool), options);
         state.ResumeTiming();
         testsupport::runTask(manager.parse(path, EPG::TVG::withURL(QUrl("http://x.test/g.xml"))));

@@ -6,6 +6,7 @@
 #include "app/storage/database/M3URequests.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -49,19 +50,25 @@ M3U::Playlist makePlaylist(int n)
                                QDateTime(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc()), 0x336699, false);
 }
 
-std::shared_ptr<DatabasePool> openFresh(const QTemporaryDir& dir, const QString& name)
+std::shared_ptr<DatabasePool> openFresh(const QString& folder, const QString& name)
 {
-    return DatabaseFiles::openDatabasePool(dir.filePath(name), &M3UDatabase::migrate);
+    return DatabaseFiles::openDatabasePool(QDir(folder).filePath(name), &M3UDatabase::migrate);
 }
 
 void BM_StorePlaylistOf100kChannels(benchmark::State& state)
 {
     const QList<M3U::Channel> channels = makeChannels(100000, 1);
     QTemporaryDir dir;
+    // Kept for bench/storage/sqlite_floor.py, which writes the same rows with the sqlite3 shell.
+    QString stores = qEnvironmentVariable("MIRELO_BENCH_KEEP_STORES");
+    if (!stores.isEmpty())
+        QDir().mkpath(stores);
+    else
+        stores = dir.path();
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto pool = openFresh(dir, QStringLiteral("store%1.store").arg(run++));
+        auto pool = openFresh(stores, QStringLiteral("store%1.store").arg(run++));
         state.ResumeTiming();
         pool->write([&](Database& db) { M3UDatabase::insertPlaylist(db, makePlaylist(1), channels); });
         state.PauseTiming();
@@ -86,7 +93,7 @@ public:
 private:
     MillionChannels()
     {
-        pool = openFresh(dir_, QStringLiteral("million.store"));
+        pool = openFresh(dir_.path(), QStringLiteral("million.store"));
         for (int p = 0; p < 10; ++p) {
             const auto channels = makeChannels(100000, p + 10);
             const auto saved = pool->write([&](Database& db) { return M3UDatabase::insertPlaylist(db, makePlaylist(p), channels); });
