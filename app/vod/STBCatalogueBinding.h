@@ -22,12 +22,15 @@ void bindSTBCatalogue(CatalogueGridView* grid, STBStreamsDataSource<Loader>* mod
                       std::function<void(const std::shared_ptr<STB::Client>&, const STB::Stream&)> open)
 {
     auto follow = [grid, model] {
+        // Every load ends in posters, an empty grid (no genres, an empty genre) or a failure with "Retry".
+        const bool noGenres = model->genres() && model->genres()->isEmpty();
         if (model->genresFailed())
             grid->setState(CatalogueGridView::State::Failed);
-        else if (model->genres() && model->streams())
+        else if (model->genres() && (model->streams() || noGenres || model->firstPageFailed()))
             grid->setState(CatalogueGridView::State::Content);
         else
             grid->setState(CatalogueGridView::State::Loading);
+        grid->setEntriesFailed(model->firstPageFailed());
         grid->setShowsPageProgress(model->isStreamsInLoading() && model->streams());
     };
     QObject::connect(model, &STBStreamsModel::genresChanged, grid, [grid, model, follow] {

@@ -23,6 +23,10 @@ public:
         if (pager_)
             pager_->loadNextPage();
     }
+    bool firstPageFailed() const override
+    {
+        return pager_ && !pager_->isLoadingPage() && pager_->currentPage() == 1;
+    }
 
 protected:
     void startPager(const QString& genreId) override

@@ -37,6 +37,8 @@ public:
     QCoro::Task<> loadGenres();
     // Asks the current genre for its next page, unless one is loading or none is left.
     virtual void loadNextPage() = 0;
+    // The selected genre's first page was asked for and did not come: nothing will, until a retry.
+    virtual bool firstPageFailed() const = 0;
 
 signals:
     void genresChanged();

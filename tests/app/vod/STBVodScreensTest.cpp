@@ -5,6 +5,7 @@
 #include "app/vod/CatalogueGridView.h"
 #include "app/vod/CategoryCardButton.h"
 #include "app/vod/CategoryStrip.h"
+#include "app/vod/LoadFailureView.h"
 #include "app/vod/PosterArtwork.h"
 #include "app/vod/STBEpisodeView.h"
 #include "app/vod/STBMovieViewController.h"
@@ -14,6 +15,7 @@
 #include "app/vod/STBSerieViewController.h"
 #include "app/vod/STBSeriesView.h"
 #include "platform/ui/collection/CollectionView.h"
+#include "platform/ui/controls/Buttons.h"
 #include "platform/ui/core/HostingController.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -138,6 +140,57 @@ TEST_F(STBVodScreensTest, TheGridAsksForEachPageOnceAsItScrollsAndOpensAFilm)
     QTest::mouseClick(collection->viewport(), Qt::LeftButton, {}, collection->visualRect({0, 30}).center());
     ASSERT_TRUE(waitFor([&] { return qobject_cast<STBMovieViewController*>(screen.navigation->topViewController()) != nullptr; }));
     EXPECT_EQ(qobject_cast<STBMovieViewController*>(screen.navigation->topViewController())->preferredTitle(), "Voyage 31");
+}
+
+// Whatever shape the portal's replies take, the grid ends in posters, an empty grid or the error
+// with "Retry", never a spinner that goes on.
+TEST_F(STBVodScreensTest, EveryReplyShapeEndsTheSpinner)
+{
+    struct Case {
+        const char* what;
+        std::string genres;
+        std::string firstPage; // "" for none: the portal answers 404
+        int posters;           // -1: the entries' failure with "Retry"; -2: either ending
+    };
+    const std::string genre = R"({"js":[{"id":"12","title":"Drama"}]})";
+    const std::string entry = stbEntry("1", "One");
+    const std::vector<Case> cases = {
+        {"page count of 0", genre, R"({"js":{"total_items":3,"max_page_items":0,"selected_item":0,"cur_page":0,"data":[)" + entry + "]}}", 1},
+        {"empty data list", genre, stbList({}, 31), 0},
+        {"total below the items", genre, stbList({entry, stbEntry("2", "Two")}, 0), 2},
+        {"total above the items", genre, stbList({entry}, 500), 1},
+        {"genre id as a number", R"({"js":[{"id":12,"title":"Drama"}]})", stbList({entry}, 1), 1},
+        {"no genres", R"({"js":[]})", "", 0},
+        {"an entry missing its fields", genre, R"({"js":{"total_items":1,"max_page_items":14,"data":[{"id":"1"}]}})", -2},
+        {"counters missing", genre, R"({"js":{"data":[)" + entry + "]}}", -2},
+        {"data that is not a list", genre, R"({"js":{"total_items":1,"max_page_items":14,"data":{}}})", -1},
+        {"no first page", genre, "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PagedPortal shaped;
+        shaped.setJson("get_categories", c.genres);
+        if (!c.firstPage.empty())
+            shaped.page("12|1", c.firstPage);
+        auto* view = new STBMoviesView(STB::Client::create(shaped.portal()));
+        Screen screen = host(view, QSize(800, 600), "Movies");
+        CatalogueGridView* grid = view->grid();
+        ASSERT_TRUE(waitFor([&] {
+            return grid->state() == CatalogueGridView::State::Content && !grid->showsPageProgress() &&
+                   (c.posters == -2 ? grid->showsEntriesFailure() || grid->itemCount() == 1
+                    : c.posters < 0 ? grid->showsEntriesFailure()
+                                    : grid->itemCount() == c.posters);
+        })) << "state " << int(grid->state()) << ", " << grid->itemCount() << " posters";
+        if (c.posters != -2) {
+            EXPECT_EQ(grid->showsEntriesFailure(), c.posters == -1);
+        }
+        if (grid->showsEntriesFailure()) {
+            // "Retry" asks again, and a good reply then shows its posters.
+            shaped.page("12|1", stbList({entry}, 1));
+            QTest::mouseClick(grid->visibleFailure()->retryButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitFor([&] { return grid->itemCount() == 1 && !grid->showsEntriesFailure(); }));
+        }
+    }
 }
 
 TEST_F(STBVodScreensTest, AnotherGenreKeepsTheOldPostersUntilItsFirstPageAndASeriesOpensItsScreen)
