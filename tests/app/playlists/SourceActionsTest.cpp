@@ -13,12 +13,16 @@
 #include "app/ui/IFHLabel.h"
 #include "app/ui/URLCopyButton.h"
 #include "platform/errors/ErrorHandle.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/presentation/AlertController.h"
 #include "platform/ui/theme/Animation.h"
 
 #include <QCoroFuture>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPromise>
 #include <QLabel>
 #include <QListView>
@@ -397,4 +401,69 @@ TEST_F(SourceActionsTest, ExportWritesTheChosenFormatWhereTheUserSaysAndDropsAFo
     EXPECT_FALSE(failed.first().first().value<std::optional<QString>>());
     ASSERT_FALSE(alerts.shown.isEmpty());
     EXPECT_TRUE(alerts.shown.last().first.startsWith("Save error ")) << alerts.shown.last().first.toStdString();
+}
+
+// The frequency menu lists all four entries and checks the one it was handed. Every choice is
+// a write of the playlist's own row (the checked one included); the app-wide setting stays as
+// it was; a write that fails alerts with its description and stores nothing.
+TEST_F(SourceActionsTest, RefreshFrequencyMenuChecksTheCurrentEntryAndStoresEveryChoice)
+{
+    using M3U::RefreshFrequency;
+    const M3U::Playlist p = stored();
+    ASSERT_FALSE(p.configuration.refreshFrequency);
+    pool->write([](Database& db) {
+        db.execute(QStringLiteral("CREATE TABLE \"configurationWrites\" (\"configuration\" TEXT)"));
+        db.execute(QStringLiteral("CREATE TRIGGER \"countConfigurationWrites\" AFTER UPDATE OF \"configuration\" ON \"playlist\" "
+                                  "BEGIN INSERT INTO \"configurationWrites\" VALUES (NEW.\"configuration\"); END"));
+    });
+    const auto writes = [&] {
+        return *pool->read([](Database& db) { return db.fetchInt64(QStringLiteral("SELECT COUNT(*) FROM \"configurationWrites\"")); });
+    };
+    const auto storedRaw = [&] {
+        const QString json = *pool->read([&](Database& db) {
+            return db.fetchOne<QString>(QStringLiteral("SELECT \"configuration\" FROM \"playlist\" WHERE \"id\" = ?"), {*p.id},
+                                        [](const platform::sql::Row& row) { return row.textAt(0); });
+        });
+        return QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("refreshFrequency"));
+    };
+
+    M3URefreshFrequencyMenu menu(p, RefreshFrequency::disabled, edits());
+    EXPECT_EQ(menu.text(), "Disabled");
+    const ui::Menu entries = menu.menu();
+    QStringList titles;
+    QStringList checked;
+    for (const ui::MenuElement& e : entries.children) {
+        ASSERT_EQ(e.kind(), ui::MenuElement::Kind::Action);
+        titles << e.action().title;
+        if (e.action().state == ui::MenuAction::State::On)
+            checked << e.action().title;
+    }
+    EXPECT_EQ(titles, QStringList({"Daily", "Weekly", "Monthly", "Disabled"}));
+    EXPECT_EQ(checked, QStringList({"Disabled"}));
+
+    QSignalSpy saved(&menu, &M3URefreshFrequencyMenu::saveFinished);
+    entries.children[3].action().handler(); // the checked entry: written all the same
+    ASSERT_TRUE(reaches(saved, 1));
+    EXPECT_EQ(writes(), 1);
+    EXPECT_EQ(storedRaw(), QJsonValue(0));
+    entries.children[1].action().handler();
+    ASSERT_TRUE(reaches(saved, 2));
+    EXPECT_EQ(writes(), 2);
+    EXPECT_EQ(storedRaw(), QJsonValue(20));
+    EXPECT_EQ(playlist(p.url)->configuration.refreshFrequency, RefreshFrequency::weekly);
+    EXPECT_EQ(platform::settings::UserDefaults::standard().object(platform::settings::keys::iptvRefreshFrequency), std::nullopt);
+    EXPECT_TRUE(alerts.shown.isEmpty());
+
+    pool->write([](Database& db) {
+        db.execute(QStringLiteral("CREATE TRIGGER \"refuseConfigurationWrites\" BEFORE UPDATE OF \"configuration\" ON \"playlist\" "
+                                  "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    });
+    menu.choose(RefreshFrequency::monthly);
+    ASSERT_TRUE(reaches(saved, 3));
+    EXPECT_EQ(saved.last().at(0).toBool(), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.shown.isEmpty(); }, 10000)) << "the alert is queued";
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_TRUE(alerts.shown[0].first.contains("the disk is full")) << alerts.shown[0].first.toStdString();
+    EXPECT_EQ(alerts.shown[0].second, std::nullopt);
+    EXPECT_EQ(storedRaw(), QJsonValue(20));
 }

@@ -165,6 +165,26 @@ TEST_F(ChannelPlayerTest, EveryLinkIsAnItemAndTheHeadersReachTheServerChannelFir
     }
 }
 
+// The setting is read as each video controller is made, before its view loads, and its output
+// takes the flag as it loads: a screen open when the setting changes keeps what it was given.
+TEST_F(ChannelPlayerTest, ThePictureInPictureSettingIsReadAsEachScreenIsMade)
+{
+    using platform::settings::PiPMode;
+    const auto setPiP = [](PiPMode mode) { platform::settings::AppDefaults<PiPMode>::setValueForKey(mode, keys::mpvPiP); };
+    setPiP(PiPMode::disabled);
+    open(newPlaylist(server.url(QStringLiteral("/list.m3u"))), {channel(QStringLiteral("First"), link("/first.ts"))}, 0);
+    EXPECT_FALSE(video->isPictureInPictureEnabled);
+    EXPECT_FALSE(video->contentViewController()->isPictureInPictureEnabled);
+
+    setPiP(PiPMode::automatically);
+    EXPECT_FALSE(video->contentViewController()->isPictureInPictureEnabled);
+    EXPECT_TRUE(M3UVideoViewController(*info).isPictureInPictureEnabled);
+    setPiP(PiPMode::disabled);
+    EXPECT_FALSE(M3UVideoViewController(*info).isPictureInPictureEnabled);
+    UserDefaults::standard().remove(keys::mpvPiP);
+    EXPECT_TRUE(M3UVideoViewController(*info).isPictureInPictureEnabled) << "the default is automatically";
+}
+
 TEST_F(ChannelPlayerTest, EveryStartAndResumeDatesTheChannelThatPlays)
 {
     open(newPlaylist(server.url(QStringLiteral("/list.m3u"))), {channel(QStringLiteral("First"), link("/first.ts"))}, 0);
