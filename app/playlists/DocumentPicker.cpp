@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFileDialog>
 
-QStringList DocumentPicker::mimeTypes()
+QString DocumentPicker::nameFilter()
 {
-    return {QStringLiteral("text/plain"), QStringLiteral("audio/x-mpegurl"), QStringLiteral("audio/mpegurl"),
-            QStringLiteral("application/vnd.apple.mpegurl")};
+    // One filter by name: filters made from MIME types open on the first type's own globs and
+    // list the M3U types once each under the same description.
+    return QObject::tr("Playlists (*.m3u *.m3u8 *.txt)");
 }
 
 void DocumentPicker::append(QList<QUrl>& fileURLs, const QList<QUrl>& picked)
@@ -23,7 +24,7 @@ QFileDialog* DocumentPicker::open(QWidget* parent, std::function<void(const QLis
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setMimeTypeFilters(mimeTypes());
+    dialog->setNameFilter(nameFilter());
     dialog->setDirectory(QDir::homePath());
     QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, picked = std::move(picked)] {
         if (picked)

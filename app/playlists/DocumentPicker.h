@@ -12,8 +12,8 @@ class QWidget;
 // opening, starting in the home folder. Files are used where they are, never copied.
 class DocumentPicker {
 public:
-    // The MIME types offered, in order.
-    static QStringList mimeTypes();
+    // The only filter offered: every kind of file the playlist reader takes.
+    static QString nameFilter();
     // Appends each picked file that is not in the list yet, in the order given.
     static void append(QList<QUrl>& fileURLs, const QList<QUrl>& picked);
     // Opens the chooser window-modal over `parent` and returns at once. `picked` gets what was

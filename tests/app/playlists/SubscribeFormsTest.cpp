@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <functional>
 #include <future>
@@ -244,7 +245,11 @@ TEST_F(SubscribeFormsTest, ThePickerAppendsNewFilesInOrderAndKeepsThemOnCancel)
         ASSERT_TRUE(picker);
         EXPECT_EQ(picker->fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(QDir(picker->directory()).absolutePath(), QDir::homePath());
-        EXPECT_EQ(picker->mimeTypeFilters(), DocumentPicker::mimeTypes());
+        // It opens on the one filter, which shows every kind of file the reader takes.
+        EXPECT_EQ(picker->nameFilters(), QStringList{DocumentPicker::nameFilter()});
+        EXPECT_EQ(picker->selectedNameFilter(), DocumentPicker::nameFilter());
+        for (const char* kind : {"*.m3u", "*.m3u8", "*.txt"})
+            EXPECT_TRUE(picker->selectedNameFilter().split(QRegularExpression("[ ()]")).contains(kind)) << kind;
         if (path) {
             picker->selectFile(*path);
             static_cast<QDialog*>(picker)->accept();
