@@ -31,15 +31,21 @@ using FavoritesQuery = Query<M3UFavoriteRequest>;
 constexpr qreal spacing = 8;
 constexpr qreal textHeight = 60;
 
-QLabel* line(const QString& text, const QFont& font, QColor color)
+QLabel* line(const QString& text, const QFont& font, std::function<QColor(const ui::Palette&)> color)
 {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    ui::setThemedRole(label, QPalette::WindowText, std::move(color));
     return label;
+}
+
+// The secondary label's colour at a fraction of its opacity.
+QColor fainter(const ui::Palette& palette, qreal opacity)
+{
+    QColor faint = palette.secondaryLabel;
+    faint.setAlphaF(faint.alphaF() * opacity);
+    return faint;
 }
 
 // A favourite's tile: its poster over its title and playlist line.
@@ -58,13 +64,12 @@ public:
         auto* lines = new QVBoxLayout(text);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(0);
-        const ui::Palette& palette = ui::Theme::shared().palette();
-        auto* title = line(favorite.channel.title, ui::Font::preferred(ui::TextStyle::Subheadline), palette.label);
+        auto* title = line(favorite.channel.title, ui::Font::preferred(ui::TextStyle::Subheadline),
+                           [](const ui::Palette& palette) { return palette.label; });
         title->setObjectName(QStringLiteral("FavoriteTitle"));
         lines->addWidget(title);
         if (const auto playlist = FavoritesView::playlistLine(favorite)) {
-            QColor faint = palette.secondaryLabel;
-            faint.setAlphaF(faint.alphaF() * 0.6);
+            const auto faint = [](const ui::Palette& palette) { return fainter(palette, 0.6); };
             auto* row = new QHBoxLayout;
             row->setSpacing(3);
             auto* name = line(playlist->first, ui::Font::system(14), faint);
@@ -89,17 +94,21 @@ QWidget* emptyPrompt(const QString& symbol, const QString& title)
     column->setContentsMargins(40, 0, 40, 0);
     column->setSpacing(20);
     column->addStretch();
-    QColor secondary = ui::Theme::shared().palette().secondaryLabel;
     auto* image = new QLabel;
-    QColor faint = secondary;
-    faint.setAlphaF(0.2);
-    image->setPixmap(ui::SymbolImage::named(symbol)->withTint(faint).pixmap(100));
+    ui::followTheme(image, [image, symbol] {
+        QColor faint = ui::Theme::shared().palette().secondaryLabel;
+        faint.setAlphaF(0.2);
+        image->setPixmap(ui::SymbolImage::named(symbol)->withTint(faint).pixmap(100));
+    });
     image->setAlignment(Qt::AlignCenter);
     column->addWidget(image);
-    faint.setAlphaF(0.5);
     QFont font = ui::Font::preferred(ui::TextStyle::Title2);
     font.setWeight(QFont::DemiBold);
-    auto* label = line(title, font, faint);
+    auto* label = line(title, font, [](const ui::Palette& palette) {
+        QColor faint = palette.secondaryLabel;
+        faint.setAlphaF(0.5);
+        return faint;
+    });
     label->setObjectName(QStringLiteral("EmptyTitle"));
     label->setAlignment(Qt::AlignCenter);
     column->addWidget(label);

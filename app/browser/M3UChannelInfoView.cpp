@@ -51,7 +51,9 @@ QFrame* divider()
     auto* line = new QFrame;
     line->setFixedHeight(1);
     line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(ui::Theme::shared().palette().separator.name(QColor::HexArgb)));
+    ui::followTheme(line, [line] {
+        line->setStyleSheet(QStringLiteral("background: %1;").arg(ui::Theme::shared().palette().separator.name(QColor::HexArgb)));
+    });
     return line;
 }
 

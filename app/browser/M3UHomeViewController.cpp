@@ -122,9 +122,7 @@ void M3UHomeViewController::viewDidLoad()
     progress_ = 0;
     updateProgress();
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ui::Theme::shared().palette().background);
-    setPalette(palette);
+    ui::setThemedRole(this, QPalette::Window, &ui::Palette::background);
     bottomBar();
     updateFilterImage();
     indicatorView().raise();

@@ -33,9 +33,7 @@ M3UStickyHeaderView::M3UStickyHeaderView(QWidget* parent)
     for (QLabel* label : {titleLabel_, subtitleLabel_}) {
         label->setTextFormat(Qt::PlainText); // group names come from the playlist
         label->setFont(ui::Font::system(16, QFont::Medium));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, ui::Theme::shared().palette().secondaryLabel);
-        label->setPalette(palette);
+        ui::setThemedRole(label, QPalette::WindowText, &ui::Palette::secondaryLabel);
     }
     subtitleLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/theme/Font.h"
+#include "platform/ui/theme/Theme.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -136,9 +137,7 @@ PlaylistExportView::PlaylistExportView(M3U::Playlist playlist, std::shared_ptr<p
     exportLabel_->setTextFormat(Qt::PlainText);
     QFont labelFont = ui::Font::system(18, QFont::Medium);
     exportLabel_->setFont(labelFont);
-    QPalette labelPalette = exportLabel_->palette();
-    labelPalette.setColor(QPalette::WindowText, platform::color::AppColor::shared().accentColor());
-    exportLabel_->setPalette(labelPalette);
+    ui::setThemedRole(exportLabel_, QPalette::WindowText, [](const ui::Palette&) { return ui::Theme::shared().accentColor(); });
     spinner_ = new ui::SpinnerView;
     spinner_->setFixedSize(22, 22);
     spinner_->hide();

@@ -34,9 +34,7 @@ QFrame* rowDivider()
     auto* line = new QFrame;
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, ui::Theme::shared().palette().separator);
-    line->setPalette(palette);
+    ui::setThemedRole(line, QPalette::Window, &ui::Palette::separator);
     return line;
 }
 

@@ -23,13 +23,7 @@ void PlaylistsViewController::viewDidLoad()
 {
     setupContent();
     setAutoFillBackground(true);
-    auto paintBackground = [this] {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, ui::Theme::shared().palette().background);
-        setPalette(palette);
-    };
-    paintBackground();
-    connect(&ui::Theme::shared(), &ui::Theme::changed, this, paintBackground);
+    ui::setThemedRole(this, QPalette::Window, &ui::Palette::background);
 }
 
 void PlaylistsViewController::setupContent()

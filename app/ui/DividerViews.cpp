@@ -23,11 +23,11 @@ void layoutWithRules(QWidget* view, QWidget* title, int gap)
         auto* rule = new QWidget(view);
         rule->setFixedHeight(2);
         rule->setAutoFillBackground(true);
-        QPalette p = rule->palette();
-        QColor c = ui::Theme::shared().palette().separator;
-        c.setAlphaF(0.1);
-        p.setColor(QPalette::Window, c);
-        rule->setPalette(p);
+        ui::setThemedRole(rule, QPalette::Window, [](const ui::Palette& palette) {
+            QColor c = palette.separator;
+            c.setAlphaF(0.1);
+            return c;
+        });
         rule->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         if (side == 1)
             row->addWidget(title, 0, Qt::AlignVCenter);
@@ -93,9 +93,7 @@ DividerLabel::DividerLabel(QWidget* parent) : QWidget(parent), titleLabel_(new Q
     titleLabel_->setTextFormat(Qt::PlainText);
     titleLabel_->setFont(titleFont());
     titleLabel_->setAlignment(Qt::AlignCenter);
-    QPalette p = titleLabel_->palette();
-    p.setColor(QPalette::WindowText, divider::restingColor());
-    titleLabel_->setPalette(p);
+    ui::setThemedRole(titleLabel_, QPalette::WindowText, [](const ui::Palette&) { return divider::restingColor(); });
     layoutWithRules(this, titleLabel_, 30);
 }
 

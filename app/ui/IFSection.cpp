@@ -55,11 +55,11 @@ IFSection::IFSection(std::optional<QString> title, IFSectionStyle background, Qt
         QFont f = header_->font();
         f.setBold(true);
         header_->setFont(f);
-        QPalette p = header_->palette();
-        QColor c = ui::Theme::shared().palette().secondaryLabel;
-        c.setAlphaF(c.alphaF() * 0.8);
-        p.setColor(QPalette::WindowText, c);
-        header_->setPalette(p);
+        ui::setThemedRole(header_, QPalette::WindowText, [](const ui::Palette& palette) {
+            QColor c = palette.secondaryLabel;
+            c.setAlphaF(c.alphaF() * 0.8);
+            return c;
+        });
         header_->setContentsMargins(22, 0, 18, 0);
         layout->addWidget(header_);
     }

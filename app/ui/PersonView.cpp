@@ -54,9 +54,7 @@ PersonView::PersonView(const QString& role, const QString& name, QWidget* parent
     role_->setAlignment(Qt::AlignCenter);
     role_->setFont(ui::Font::preferred(ui::TextStyle::Caption1));
     role_->setText(role_->fontMetrics().elidedText(tr(role.toUtf8().constData()), Qt::ElideRight, cellWidth));
-    QPalette p = role_->palette();
-    p.setColor(QPalette::WindowText, ui::Theme::shared().palette().tertiaryLabel);
-    role_->setPalette(p);
+    ui::setThemedRole(role_, QPalette::WindowText, &ui::Palette::tertiaryLabel);
     column->addWidget(name_);
     column->addWidget(role_);
     column->addStretch();

@@ -107,11 +107,11 @@ public:
         label->setAlignment(Qt::AlignCenter);
         label->setFont(ui::Font::preferred(ui::TextStyle::Subheadline));
         label->setContentsMargins(20, 0, 20, 0);
-        QPalette pal = label->palette();
-        QColor ink = ui::Theme::shared().palette().secondaryLabel;
-        ink.setAlphaF(ink.alphaF() * 0.8);
-        pal.setColor(QPalette::WindowText, ink);
-        label->setPalette(pal);
+        ui::setThemedRole(label, QPalette::WindowText, [](const ui::Palette& palette) {
+            QColor ink = palette.secondaryLabel;
+            ink.setAlphaF(ink.alphaF() * 0.8);
+            return ink;
+        });
         layout->setSpacing(8);
         layout->addWidget(label);
         layout->addStretch();

@@ -41,16 +41,16 @@ protected:
     }
 };
 
-QLabel* textLabel(const QString& text, TextStyle style, const QColor& color, QWidget* parent)
+QLabel* textLabel(const QString& text, TextStyle style, std::function<QColor(const Palette&)> color, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Font::preferred(style));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
+    setThemedRole(label, QPalette::WindowText, std::move(color));
     return label;
 }
+
+QColor secondaryText(const Palette& palette) { return palette.secondaryLabel; }
 } // namespace
 
 FormView::FormView(QWidget* parent) : QScrollArea(parent), content_(new QWidget), layout_(new QVBoxLayout(content_))
@@ -61,11 +61,9 @@ FormView::FormView(QWidget* parent) : QScrollArea(parent), content_(new QWidget)
     layout_->setSpacing(24);
     layout_->addStretch();
     setWidget(content_);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Theme::shared().palette().groupedBackground);
-    content_->setPalette(p);
+    setThemedRole(content_, QPalette::Window, &Palette::groupedBackground);
     content_->setAutoFillBackground(true);
-    viewport()->setPalette(p);
+    setThemedRole(viewport(), QPalette::Window, &Palette::groupedBackground);
 }
 
 FormSection* FormView::addSection(const QString& header, const QString& footer)
@@ -86,14 +84,13 @@ void FormView::clear()
 FormSection::FormSection(const QString& header, const QString& footer, QWidget* parent)
     : QWidget(parent), card_(new Card(this)), cardLayout_(new QVBoxLayout(card_))
 {
-    const Palette& palette = Theme::shared().palette();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    header_ = textLabel(header.toUpper(), TextStyle::Footnote, palette.secondaryLabel, this);
+    header_ = textLabel(header.toUpper(), TextStyle::Footnote, secondaryText, this);
     header_->setContentsMargins(16, 0, 16, 0);
     header_->setVisible(!header.isEmpty());
-    footer_ = textLabel(footer, TextStyle::Footnote, palette.secondaryLabel, this);
+    footer_ = textLabel(footer, TextStyle::Footnote, secondaryText, this);
     footer_->setWordWrap(true);
     footer_->setContentsMargins(16, 0, 16, 0);
     footer_->setVisible(!footer.isEmpty());
@@ -131,7 +128,7 @@ QWidget* FormSection::addRow(const QString& title, QWidget* accessory)
     auto* row = new QWidget(card_);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 4, 16, 4);
-    layout->addWidget(textLabel(title, TextStyle::Body, Theme::shared().palette().label, row), 1);
+    layout->addWidget(textLabel(title, TextStyle::Body, [](const Palette& palette) { return palette.label; }, row), 1);
     if (accessory) {
         accessory->setParent(row);
         layout->addWidget(accessory, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -144,8 +141,9 @@ QWidget* FormSection::addRow(const QString& title, QWidget* accessory)
 
 QWidget* FormSection::addButtonRow(const QString& title, std::function<void()> action, bool destructive)
 {
-    const QColor color = destructive ? Theme::shared().palette().destructive : Theme::shared().accentColor();
-    auto* label = textLabel(title, TextStyle::Body, color, nullptr);
+    auto* label = textLabel(title, TextStyle::Body, [destructive](const Palette& palette) {
+        return destructive ? palette.destructive : Theme::shared().accentColor();
+    }, nullptr);
     QWidget* row = addRow(label);
     row->setCursor(Qt::PointingHandCursor);
     actions_.insert(row, std::move(action));
@@ -158,9 +156,11 @@ QWidget* FormSection::addNavigationRow(const QString& title, const QString& valu
     auto* accessory = new QWidget;
     auto* layout = new QHBoxLayout(accessory);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(textLabel(value, TextStyle::Body, Theme::shared().palette().secondaryLabel, accessory));
+    layout->addWidget(textLabel(value, TextStyle::Body, secondaryText, accessory));
     auto* chevron = new QLabel(accessory);
-    chevron->setPixmap(SymbolImage::named(QStringLiteral("chevron.right"))->withTint(Theme::shared().palette().tertiaryLabel).pixmap(14));
+    followTheme(chevron, [chevron] {
+        chevron->setPixmap(SymbolImage::named(QStringLiteral("chevron.right"))->withTint(Theme::shared().palette().tertiaryLabel).pixmap(14));
+    });
     layout->addWidget(chevron);
     QWidget* row = addRow(title, accessory);
     row->setCursor(Qt::PointingHandCursor);

@@ -22,7 +22,6 @@ AlertController::AlertController(const QString& title, const std::optional<QStri
     // An action sheet is as tall as its actions, capped by the window.
     setSheetDetents({SheetDetent::content()});
     setModalInPresentation(true);
-    const Palette& palette = Theme::shared().palette();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 18, 16, 10);
     layout->setSpacing(6);
@@ -39,10 +38,8 @@ AlertController::AlertController(const QString& title, const std::optional<QStri
     messageLabel_->setFont(Font::preferred(TextStyle::Footnote));
     messageLabel_->setText(message.value_or(QString()));
     messageLabel_->setVisible(message.has_value());
-    QPalette p = messageLabel_->palette();
-    p.setColor(QPalette::WindowText, palette.label);
-    titleLabel_->setPalette(p);
-    messageLabel_->setPalette(p);
+    setThemedRole(titleLabel_, QPalette::WindowText, &Palette::label);
+    setThemedRole(messageLabel_, QPalette::WindowText, &Palette::label);
     fieldsLayout_ = new QVBoxLayout;
     fieldsLayout_->setSpacing(6);
     layout->addLayout(fieldsLayout_);

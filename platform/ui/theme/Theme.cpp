@@ -283,4 +283,24 @@ QString Theme::styleSheet(const QWidget* widget) const
     return sheet;
 }
 
+void followTheme(QObject* context, std::function<void()> apply)
+{
+    apply();
+    QObject::connect(&Theme::shared(), &Theme::changed, context, std::move(apply));
+}
+
+void setThemedRole(QWidget* widget, QPalette::ColorRole role, std::function<QColor(const Palette&)> colour)
+{
+    followTheme(widget, [widget, role, colour = std::move(colour)] {
+        QPalette palette = widget->palette();
+        palette.setColor(role, colour(Theme::shared().palette()));
+        widget->setPalette(palette);
+    });
+}
+
+void setThemedRole(QWidget* widget, QPalette::ColorRole role, QColor Palette::*colour)
+{
+    setThemedRole(widget, role, [colour](const Palette& palette) { return palette.*colour; });
+}
+
 } // namespace ui

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPalette>
 
+#include <functional>
 #include <optional>
 
 class QDBusVariant;
@@ -92,5 +94,13 @@ private:
     std::optional<bool> systemPrefersDark_;
     QColor accent_ = QColor::fromRgb(defaultAccent);
 };
+
+// Runs `apply` now and again after every change of appearance or accent, for as long as `context`
+// lives. A colour a widget keeps (a palette role, a style sheet, a picture it drew) is set through
+// this, so an open screen follows the change at once instead of at the next launch.
+void followTheme(QObject* context, std::function<void()> apply);
+// One role of `widget`'s palette coloured from the theme's palette, now and after each change.
+void setThemedRole(QWidget* widget, QPalette::ColorRole role, std::function<QColor(const Palette&)> colour);
+void setThemedRole(QWidget* widget, QPalette::ColorRole role, QColor Palette::*colour);
 
 } // namespace ui
