@@ -4,6 +4,7 @@
 #include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Theme.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -298,7 +299,7 @@ void CollectionView::layoutCells()
         }
         cell->setGeometry(toViewport(layout_.frameForItem(path), path.section));
         cell->setSelected(selected_ == path);
-        cell->setFocusedItem(current_ == path && hasFocus());
+        cell->setFocusedItem(current_ == path && holdsFocus());
         if (fresh) {
             cell->show();
             if (willDisplayCell)
@@ -479,7 +480,7 @@ void CollectionView::setCurrentItem(std::optional<IndexPath> path)
     if (path) {
         scrollToItem(*path, ScrollPosition::Nearest);
         if (auto* cell = visible_.value(*path))
-            cell->setFocusedItem(hasFocus());
+            cell->setFocusedItem(holdsFocus());
     }
 }
 
@@ -534,6 +535,50 @@ void CollectionView::moveCurrent(int key)
         setCurrentItem(next);
 }
 
+bool CollectionView::holdsFocus() const
+{
+    // A card that is a button takes the focus of a click; the keys still reach the collection.
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
+}
+
+void CollectionView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (auto* cell = current_ ? visible_.value(*current_) : nullptr)
+        cell->setFocusedItem(true);
+}
+
+void CollectionView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    // The ring marks where the keys act: elsewhere, they don't.
+    if (auto* cell = current_ ? visible_.value(*current_) : nullptr)
+        cell->setFocusedItem(false);
+}
+
+void CollectionView::movePage(bool down)
+{
+    const int step = down ? Qt::Key_Down : Qt::Key_Up;
+    if (!current_) {
+        moveCurrent(step);
+        return;
+    }
+    // Row by row until the next would lie more than a viewport's height from where it started.
+    const qreal page = std::max(1, viewport()->height() - int(contentInsets_.top + contentInsets_.bottom));
+    const qreal start = layout_.frameForItem(*current_).top();
+    for (;;) {
+        const IndexPath before = *current_;
+        moveCurrent(step);
+        if (!current_ || *current_ == before)
+            return;
+        if (std::abs(layout_.frameForItem(*current_).top() - start) > page) {
+            setCurrentItem(before);
+            return;
+        }
+    }
+}
+
 void CollectionView::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -548,18 +593,27 @@ void CollectionView::keyPressEvent(QKeyEvent* event)
         moveCurrent(event->key());
         event->accept();
         return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        movePage(event->key() == Qt::Key_PageDown);
+        event->accept();
+        return;
+    case Qt::Key_F10:
+        if (!(event->modifiers() & Qt::ShiftModifier))
+            break;
+        [[fallthrough]]; // Shift+F10 is the menu key of keyboards without one
+    case Qt::Key_Menu:
+        if (current_) {
+            openContextMenu(visualRect(*current_).center());
+            event->accept();
+            return;
+        }
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
         if (current_) {
             selectItem(current_, true);
-            event->accept();
-            return;
-        }
-        break;
-    case Qt::Key_Menu:
-        if (current_) {
-            openContextMenu(visualRect(*current_).center());
             event->accept();
             return;
         }

@@ -126,6 +126,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -150,6 +152,9 @@ private:
     QRectF visibleContentRect(qreal margin) const;
     QRect toViewport(const QRectF& contentRect, int section) const;
     void moveCurrent(int key);
+    bool holdsFocus() const;
+    // Page Up and Page Down: the current item a viewport's height up or down.
+    void movePage(bool down);
     void openContextMenu(const QPoint& viewportPos);
     std::optional<int> orthogonalSectionAt(const QPoint& viewportPos) const;
 

@@ -30,25 +30,53 @@ void CollectionViewCell::setFocusedItem(bool focused)
     update();
 }
 
+namespace {
+void paintCellMarks(QPainter& p, const QRectF& rect, bool selected, bool focused)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = Theme::shared().accentColor();
+    if (selected) {
+        QColor fill = accent;
+        fill.setAlphaF(0.18);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(rect, 10, 10);
+    }
+    if (focused) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(accent, 2));
+        p.drawRoundedRect(rect.adjusted(1, 1, -1, -1), 10, 10);
+    }
+}
+
+// The focus ring of a hosting cell, drawn over its content: a cell's own painting lies under its
+// children. (A selected tile keeps its own look.)
+class CellMarksOverlay : public QWidget {
+public:
+    explicit CellMarksOverlay(CollectionViewCell* cell) : QWidget(cell), cell_(cell)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        paintCellMarks(p, QRectF(rect()), false, cell_->isFocusedItem());
+    }
+
+private:
+    CollectionViewCell* cell_;
+};
+} // namespace
+
 void CollectionViewCell::paintEvent(QPaintEvent*)
 {
     if (!selected_ && !focused_)
         return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor accent = Theme::shared().accentColor();
-    if (selected_) {
-        QColor fill = accent;
-        fill.setAlphaF(0.18);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
-    if (focused_) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(accent, 2));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-    }
+    paintCellMarks(p, QRectF(rect()), selected_, focused_);
 }
 
 void HostingCell::setContent(QWidget* content, QMargins margins)
@@ -61,8 +89,27 @@ void HostingCell::setContent(QWidget* content, QMargins margins)
         content->setParent(this);
         content->setGeometry(rect().marginsRemoved(margins));
         content->show();
-        content->lower(); // the selection and focus marks stay on top of it
     }
+    followMarks();
+}
+
+void HostingCell::setFocusedItem(bool focused)
+{
+    CollectionViewCell::setFocusedItem(focused);
+    followMarks();
+}
+
+void HostingCell::followMarks()
+{
+    const bool shown = isFocusedItem();
+    if (!marks_ && !shown)
+        return;
+    if (!marks_)
+        marks_ = new CellMarksOverlay(this);
+    marks_->setGeometry(rect());
+    marks_->setVisible(shown);
+    marks_->raise();
+    marks_->update();
 }
 
 void HostingCell::prepareForReuse()
@@ -77,6 +124,8 @@ void HostingCell::resizeEvent(QResizeEvent* event)
     CollectionViewCell::resizeEvent(event);
     if (content_)
         content_->setGeometry(rect().marginsRemoved(margins_));
+    if (marks_)
+        marks_->setGeometry(rect());
 }
 
 ProgressCell::ProgressCell(QWidget* parent) : CollectionViewCell(parent), spinner_(new SpinnerView(this)) {}

@@ -58,13 +58,17 @@ public:
     void setContent(QWidget* content, QMargins margins = {});
     QWidget* content() const { return content_; }
     void prepareForReuse() override;
+    void setFocusedItem(bool focused) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The content covers the cell: the focus ring is drawn by a view above the content.
+    void followMarks();
     QPointer<QWidget> content_;
     QMargins margins_;
+    QWidget* marks_ = nullptr;
 };
 
 // A cell showing only a spinner: the "more is loading" cell after a paged list.

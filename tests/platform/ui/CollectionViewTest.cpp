@@ -3,6 +3,8 @@
 
 #include "platform/ui/collection/DiffableDataSource.h"
 #include "platform/ui/collection/NextPageTrigger.h"
+#include "platform/ui/menu/MenuView.h"
+#include "platform/ui/theme/Theme.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -279,3 +281,64 @@ TEST(CollectionViewTest, DequeueHandsOutTheRegisteredClassByItsShortName)
     EXPECT_EQ(cell->reuseId(), "OtherCell");
 }
 
+
+// The keyboard reaches what a pointer does: pages, the ends, the menu (the Menu key or Shift+F10),
+// and a focus ring that shows over tiles that cover their cells.
+TEST(CollectionViewTest, PagesEndsMenusAndARingOverHostedTiles)
+{
+    CollectionView view([](int, const LayoutEnvironment& env) { return GridLayout::section(env, 100, 1.0, 0); });
+    view.registerCell<HostingCell>();
+    view.resize(400, 300);
+    Source source(&view, [](CollectionView& v, IndexPath path, const int&) {
+        auto* cell = v.dequeueReusableCell<HostingCell>(path);
+        auto* tile = new QWidget;
+        tile->setAutoFillBackground(true);
+        QPalette palette = tile->palette();
+        palette.setColor(QPalette::Window, QColor(40, 40, 40));
+        tile->setPalette(palette);
+        cell->setContent(tile);
+        return cell;
+    });
+    QList<int> items;
+    for (int i = 0; i < 40; ++i)
+        items << i;
+    source.apply(make({{"a", items}}));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.hasFocus(); }, 10000));
+
+    QTest::keyClick(&view, Qt::Key_Right);
+    ASSERT_EQ(view.currentItem(), (IndexPath{0, 0}));
+    const QRect first = view.visualRect({0, 0});
+    const QColor edge = view.viewport()->grab().toImage().pixelColor(first.left() + 1, first.center().y());
+    EXPECT_EQ(edge, Theme::shared().accentColor()) << "the ring lies over the tile";
+
+    // Four columns of 100, a viewport of three rows: a page is three rows.
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    EXPECT_EQ(view.currentItem(), (IndexPath{0, 12}));
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    EXPECT_EQ(view.currentItem(), (IndexPath{0, 24}));
+    QTest::keyClick(&view, Qt::Key_PageUp);
+    EXPECT_EQ(view.currentItem(), (IndexPath{0, 12}));
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_EQ(view.currentItem(), (IndexPath{0, 39}));
+    EXPECT_TRUE(view.viewport()->rect().contains(view.visualRect({0, 39}))) << "scrolled into view";
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(view.currentItem(), (IndexPath{0, 0}));
+
+    QList<IndexPath> menuFor;
+    view.contextMenuProvider = [&](IndexPath p) -> std::optional<Menu> {
+        menuFor.append(p);
+        Menu m;
+        m.children << MenuAction{.title = "Favourite"};
+        return m;
+    };
+    view.contextMenuShown = [](IndexPath, MenuView* menu) { menu->close(); };
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_F10); // F10 alone is no menu
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Menu);
+    EXPECT_EQ(menuFor, (QList<IndexPath>{{0, 1}, {0, 1}}));
+}
