@@ -44,6 +44,14 @@ M3UPlaylistSnapshotSource M3UPlaylistSnapshotSource::make(const M3U::Playlist& p
     return source;
 }
 
+std::optional<qsizetype> M3UPlaylistSnapshotSource::channelCount(const QString& groupName) const
+{
+    for (const Group& group : groups)
+        if (M3UPlaylistSection::sameName(group.section.name(), groupName))
+            return group.items.size();
+    return std::nullopt;
+}
+
 M3UPlaylistSnapshot M3UPlaylistSnapshotBuilder::build(const M3UPlaylistSnapshotSource& source, const Filters& filters)
 {
     M3UPlaylistSnapshot snapshot;

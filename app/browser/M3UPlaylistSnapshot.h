@@ -29,6 +29,9 @@ struct M3UPlaylistSnapshotSource {
 
     static M3UPlaylistSnapshotSource make(const M3U::Playlist& playlist, const QList<M3U::Recent>& recents,
                                           const QList<M3U::Category>& categories);
+    // What a group's header counts: all its channels but the recently deleted, whatever the
+    // filters and the search leave. None for a group the lists do not hold.
+    std::optional<qsizetype> channelCount(const QString& groupName) const;
 };
 
 // What the channel collection shows, as a pure function of the open playlist and the filters:

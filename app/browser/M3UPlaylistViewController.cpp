@@ -382,15 +382,8 @@ ui::CollectionReusableView* M3UPlaylistViewController::headerView(ui::Collection
         header->setTexts(tr("Continue Watching"), QString());
         break;
     case Section::Kind::group: {
-        // The whole group's count, whatever the filters and the search leave of it.
-        const M3U::Category* found = nullptr;
-        for (const M3U::Category& category : playlistInfo_.categories())
-            if (Section::sameName(category.name(), section->name())) {
-                found = &category;
-                break;
-            }
-        if (found)
-            header->setTexts(section->name(), QString::number(found->numberOfChannels));
+        if (const auto count = snapshotSource().channelCount(section->name()))
+            header->setTexts(section->name(), QString::number(*count));
         else
             header->setTexts(QStringLiteral("#"), QString());
         break;

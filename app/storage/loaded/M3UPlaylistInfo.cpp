@@ -42,6 +42,7 @@ PlaylistInfo::PlaylistInfo(Playlist playlist, std::shared_ptr<platform::sql::Dat
     : QObject(parent), database_(database ? std::move(database) : M3UDatabase::shared()), manager_(manager),
       observed_(new Observed(this)), playlist_(std::move(playlist))
 {
+    followManager();
     load(playlist_);
 }
 
@@ -50,6 +51,7 @@ PlaylistInfo::PlaylistInfo(Playlist playlist, Loading loading, std::shared_ptr<p
     : QObject(parent), database_(database ? std::move(database) : M3UDatabase::shared()), manager_(manager),
       observed_(new Observed(this)), playlist_(std::move(playlist))
 {
+    followManager();
     if (loading == Loading::now)
         load(playlist_);
     else
@@ -61,6 +63,7 @@ PlaylistInfo::PlaylistInfo(Playlist playlist, QList<Channel> channels, QList<Rec
     : QObject(parent), database_(database ? std::move(database) : M3UDatabase::shared()), manager_(manager),
       observed_(new Observed(this)), playlist_(std::move(playlist))
 {
+    followManager();
     apply(std::move(channels), std::move(recents));
 }
 
@@ -209,7 +212,8 @@ QCoro::Task<> PlaylistInfo::runEdit(QPointer<PlaylistInfo> self, Channel channel
     try {
         QCoro::Task<Channel> write = favorite ? manager.toggleFavorite(channel, playlist) : manager.markDeleted(channel);
         const Channel saved = co_await write;
-        if (self) {
+        // With a manager of its own the model has already followed the edit (followEdit).
+        if (self && !self->manager_) {
             QCoro::Task<> swap = self->replace(channel, saved);
             co_await swap;
         }
@@ -218,6 +222,25 @@ QCoro::Task<> PlaylistInfo::runEdit(QPointer<PlaylistInfo> self, Channel channel
     }
     if (failure)
         platform::Utility::handle(platform::ErrorHandle::describe(failure), std::nullopt, platform::ErrorPolicy::alert());
+}
+
+void PlaylistInfo::followManager()
+{
+    // Edits made elsewhere (the recently deleted list putting a channel back, the favourites
+    // screen) reach an open grid or channel list at once, not at the next load.
+    if (manager_)
+        connect(manager_, &Manager::channelEdited, this, &PlaylistInfo::followEdit);
+}
+
+void PlaylistInfo::followEdit(const Channel& saved)
+{
+    if (!saved.id || (saved.playlistId && playlist_.id && *saved.playlistId != *playlist_.id))
+        return;
+    for (const Channel& channel : std::as_const(channels_))
+        if (channel.id == saved.id) {
+            replace(channel, saved);
+            return;
+        }
 }
 
 QCoro::Task<> PlaylistInfo::replace(Channel old, Channel changed)

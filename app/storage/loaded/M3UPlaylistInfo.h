@@ -108,6 +108,9 @@ signals:
 
 private:
     static QCoro::Task<> runEdit(QPointer<PlaylistInfo> self, Channel channel, bool favorite);
+    // Swaps in a channel of this playlist that the manager stored after an edit.
+    void followEdit(const Channel& saved);
+    void followManager();
     void storeLists(QList<Recent> recents, QList<Channel> channels, QList<Category> categories);
     void applyGrouped(QList<Channel> channels, QList<Recent> recents, QList<Category> categories);
     void markChannelsUpdated();

@@ -17,6 +17,7 @@
 #include "platform/time/Clock.h"
 
 #include <QCoroSignal>
+#include <QPointer>
 
 #include <exception>
 #include <utility>
@@ -476,6 +477,7 @@ QCoro::Task<> Manager::savePlayHistoryInBackground(Channel channel, QDateTime da
 
 QCoro::Task<Channel> Manager::toggleFavorite(Channel channel, Playlist playlist)
 {
+    QPointer<Manager> self(this);
     const std::optional<qint64> playlistId = playlist.id ? playlist.id : channel.playlistId;
     QCoro::Task<std::optional<Channel>> write = services_.database->asyncWrite(
         [channel, playlistId](platform::sql::Database& db) -> std::optional<Channel> {
@@ -491,11 +493,14 @@ QCoro::Task<Channel> Manager::toggleFavorite(Channel channel, Playlist playlist)
     std::optional<Channel> saved = co_await write;
     if (!saved)
         throw ManagerError(ManagerError::Kind::channelNotFound);
+    if (self) // the write may end after the manager went
+        emit self->channelEdited(*saved);
     co_return *saved;
 }
 
 QCoro::Task<Channel> Manager::markDeleted(Channel channel)
 {
+    QPointer<Manager> self(this);
     QCoro::Task<std::optional<Channel>> write = services_.database->asyncWrite(
         [channel](platform::sql::Database& db) -> std::optional<Channel> {
             const auto id = M3UManagerStore::locateChannel(db, channel);
@@ -510,11 +515,14 @@ QCoro::Task<Channel> Manager::markDeleted(Channel channel)
     std::optional<Channel> saved = co_await write;
     if (!saved)
         throw ManagerError(ManagerError::Kind::channelNotFound);
+    if (self) // the write may end after the manager went
+        emit self->channelEdited(*saved);
     co_return *saved;
 }
 
 QCoro::Task<Channel> Manager::unfavorite(Channel channel)
 {
+    QPointer<Manager> self(this);
     QCoro::Task<std::optional<Channel>> write = services_.database->asyncWrite(
         [channel](platform::sql::Database& db) -> std::optional<Channel> {
             const auto id = M3UManagerStore::locateChannel(db, channel);
@@ -529,11 +537,14 @@ QCoro::Task<Channel> Manager::unfavorite(Channel channel)
     std::optional<Channel> saved = co_await write;
     if (!saved)
         throw ManagerError(ManagerError::Kind::channelNotFound);
+    if (self) // the write may end after the manager went
+        emit self->channelEdited(*saved);
     co_return *saved;
 }
 
 QCoro::Task<Channel> Manager::removeFromRecents(Channel channel)
 {
+    QPointer<Manager> self(this);
     QCoro::Task<std::optional<Channel>> write = services_.database->asyncWrite(
         [channel](platform::sql::Database& db) -> std::optional<Channel> {
             const auto id = M3UManagerStore::locateChannel(db, channel);
@@ -548,6 +559,8 @@ QCoro::Task<Channel> Manager::removeFromRecents(Channel channel)
     std::optional<Channel> saved = co_await write;
     if (!saved)
         throw ManagerError(ManagerError::Kind::channelNotFound);
+    if (self) // the write may end after the manager went
+        emit self->channelEdited(*saved);
     co_return *saved;
 }
 

@@ -157,6 +157,9 @@ public:
     QCoro::Task<Channel> removeFromRecents(Channel channel);
 
 signals:
+    // One of the channel edits above was stored: the channel as saved. Every open model of its
+    // playlist follows, whichever screen made the edit.
+    void channelEdited(const M3U::Channel& saved);
     void isDuringCKRestoringChanged(bool value);
     void subscriptionsInRestoringChanged();
     void playlistsInUpdatingChanged(const QList<M3U::Playlist>& value);

@@ -6,6 +6,7 @@
 #include "app/browser/M3UHomeViewController.h"
 #include "app/browser/M3UPlaylistCells.h"
 #include "app/browser/M3UPlaylistViewController.h"
+#include "app/browser/RecentlyDeletedView.h"
 #include "app/guide/records/EPGTVG.h"
 #include "app/guide/refresh/EPGManager.h"
 #include "app/guidescreens/EPGGuideView.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/core/HostingController.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/menu/MenuView.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/presentation/PresentationHost.h"
 #include "platform/ui/theme/Animation.h"
@@ -284,6 +286,43 @@ TEST_F(M3UPlaylistViewControllerTest, ChannelMenusByKindAndTypeAndWhatTheirEntri
     ASSERT_NE(sheet, nullptr);
     EXPECT_NE(qobject_cast<M3UChannelInfoView*>(sheet->rootView()), nullptr);
     EXPECT_EQ(sheet->sheetDetents(), (QList<ui::SheetDetent>{ui::SheetDetent::medium(), ui::SheetDetent::large()}));
+}
+
+// The open grid follows each edit at once, wherever it was made: a deleted channel leaves its
+// group's count, one put back from the recently deleted screen returns with it.
+TEST_F(M3UPlaylistViewControllerTest, DeleteAndPutBackReachTheOpenGridAndItsCounts)
+{
+    open({channel("BBC News", "News"), channel("CNN", "News"), channel("Sky News", "News"), channel("Sport One", "Sport")});
+    const auto countOf = [&](const QString& group) {
+        collection->collectionView().layoutCells();
+        for (int section = 0; section < collection->viewDataSource().snapshot().numberOfSections(); ++section) {
+            auto* header = qobject_cast<M3UStickyHeaderView*>(collection->collectionView().supplementaryViewForSection(section));
+            if (header && header->titleLabel()->text() == group)
+                return header->subtitleLabel()->text();
+        }
+        return QStringLiteral("no header");
+    };
+    EXPECT_EQ(countOf("News"), "3");
+
+    trigger(*collection->contextMenu(*pathOf("CNN")), "Delete");
+    ASSERT_TRUE(waitFor([&] { return !pathOf("CNN"); }));
+    EXPECT_EQ(countOf("News"), "2");
+    // Under a search the header still counts the whole group, deleted channels left out.
+    collection->search(QStringLiteral("bbc"));
+    EXPECT_EQ(itemCount(), 1);
+    EXPECT_EQ(countOf("News"), "2");
+    collection->search(std::nullopt);
+
+    // "Put Back" from the recently deleted screen, a screen of its own over the same services.
+    auto* deleted = new RecentlyDeletedView(services());
+    ui::Window deletedWindow(new ui::NavigationController(deleted));
+    deletedWindow.show();
+    ASSERT_TRUE(waitFor([&] { return deleted->shownContent() == 2 && deleted->recentAt({0, 0}); }));
+    trigger(*deleted->menu({0, 0}), "Put Back");
+    ASSERT_TRUE(waitFor([&] { return pathOf("CNN").has_value(); }));
+    EXPECT_EQ(countOf("News"), "3");
+    EXPECT_EQ(pathOf("CNN")->item, 1) << "back in its place";
+    EXPECT_EQ(storedChannels(*stored.id)[1], (StoredChannel{"CNN", 0, false}));
 }
 
 TEST_F(M3UPlaylistViewControllerTest, AFirstFavouriteIsOneAndPortalsOfferNoThumbnail)
