@@ -8,8 +8,8 @@ void CircleImage::paint(QPainter& painter, const QRectF& circle, ui::Material fi
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor face = ui::MaterialPainter::color(fill, false); // always the light scheme
-    face.setAlphaF(face.alphaF() * 0.7);
+    // Always the dark scheme: its white labels keep their contrast over the brightest picture.
+    const QColor face = ui::MaterialPainter::color(fill, true);
     painter.setPen(Qt::NoPen);
     painter.setBrush(face);
     painter.drawEllipse(circle);

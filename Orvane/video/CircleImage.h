@@ -10,7 +10,7 @@ class QPainter;
 namespace orvane {
 
 // The round, translucent face of the lock button and of the closed volume and brightness panels:
-// a light material circle at 0.7, an optional faint ring, and a label centred on it.
+// a dark material circle, an optional faint ring, and a label centred on it.
 struct CircleImage {
     static void paint(QPainter& painter, const QRectF& circle, ui::Material fill, bool stroke, const QPixmap& label);
 };

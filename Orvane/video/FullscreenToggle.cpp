@@ -1,5 +1,6 @@
 #include "Orvane/video/FullscreenToggle.h"
 
+#include "platform/ui/drawing/Material.h"
 #include "platform/ui/drawing/Shapes.h"
 #include "platform/ui/images/SymbolImage.h"
 #include "platform/ui/services/Haptic.h"
@@ -49,7 +50,8 @@ void FullscreenToggle::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(effectiveOpacity());
     const QRectF pill(0.5, 0.5, width() - 1, height() - 1);
-    painter.fillPath(ui::Shapes::capsule(pill), QColor(0, 0, 0, 26));
+    // A dark face under the white label and symbol, whatever the picture behind.
+    painter.fillPath(ui::Shapes::capsule(pill), ui::MaterialPainter::color(ui::Material::UltraThin, true));
     QColor ring = ui::Theme::darkPalette().systemGray;
     ring.setAlphaF(0.2);
     painter.setPen(QPen(ring, 1));

@@ -59,6 +59,14 @@ void MPVOGLPiPViewController::showError(const QString& text)
 
 void MPVOGLPiPViewController::startEngine()
 {
+    // A stream that could not be opened leaves the last frame of the one before in the
+    // output: the failure shows over black, and the next frame brings the surface back.
+    auto hideStaleFrame = [this] {
+        if (failedToOpen())
+            surface_->widget()->hide();
+    };
+    connect(player_->info(), &PlaybackInfo::errorChanged, this, hideStaleFrame);
+    connect(player_->info(), &PlaybackInfo::stateChanged, this, hideStaleFrame);
     auto engine = player_->mpv();
     if (!engine->initialize()) {
         showError(MPVError::errorOpen().errorDescription());
@@ -127,9 +135,15 @@ quint64 MPVOGLPiPViewController::framesRendered() const
     return softwareRenderer_ ? softwareRenderer_->framesRendered() : 0;
 }
 
+bool MPVOGLPiPViewController::failedToOpen() const
+{
+    const PlaybackInfo* info = player_ ? player_->info() : nullptr;
+    return info && info->error() && info->state() != PlaybackState::playing && info->state() != PlaybackState::paused;
+}
+
 void MPVOGLPiPViewController::frameShown()
 {
-    if (tornDown_)
+    if (tornDown_ || failedToOpen())
         return;
     if (surface_->widget()->isHidden())
         surface_->widget()->show();

@@ -66,6 +66,9 @@ private:
     VideoFrameView* makeSurface(QWidget* parent, bool isScreen);
     void showError(const QString& text);
     void frameShown();
+    // The engine could not open what it was asked to play: what its output holds is the
+    // channel played before.
+    bool failedToOpen() const;
 
     QPointer<MPVPlayer> player_;
     VideoOutputKind kind_;

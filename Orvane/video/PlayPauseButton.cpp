@@ -1,5 +1,7 @@
 #include "Orvane/video/PlayPauseButton.h"
 
+#include "Orvane/video/CircleImage.h"
+
 #include "platform/ui/drawing/Material.h"
 #include "platform/ui/images/SymbolImage.h"
 #include "platform/ui/services/Haptic.h"
@@ -10,8 +12,7 @@
 namespace orvane {
 
 namespace {
-constexpr int symbolSide = 50;
-constexpr int shadowDrop = 8;
+constexpr int symbolSide = 40;
 } // namespace
 
 PlayPauseButton::PlayPauseButton(ui::Binding<bool> isPaused, QWidget* parent)
@@ -34,13 +35,11 @@ void PlayPauseButton::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setOpacity(effectiveOpacity());
-    QColor face = ui::MaterialPainter::color(ui::Material::Thick, false);
-    face.setAlphaF(face.alphaF() * 0.7);
-    const QRectF box((side - symbolSide) / 2.0, (side - symbolSide - shadowDrop) / 2.0, symbolSide, symbolSide);
-    // A soft shadow below, then the face.
-    painter.drawPixmap(box.translated(0, shadowDrop).topLeft(),
-                       symbol->withTint(QColor(0, 0, 0, 84)).pixmap(symbolSide, devicePixelRatioF()));
-    painter.drawPixmap(box.topLeft(), symbol->withTint(face).pixmap(symbolSide, devicePixelRatioF()));
+    // A white symbol on a dark disc: legible over a white picture as over a black one. The
+    // triangle sits a little right of centre, where the eye puts its middle.
+    const QPixmap face = symbol->withTint(QColor(Qt::white)).pixmap(symbolSide, devicePixelRatioF());
+    CircleImage::paint(painter, QRectF(0, 0, side, side), ui::Material::UltraThin, true, QPixmap());
+    painter.drawPixmap(QPointF((side - symbolSide) / 2.0 + symbolSide * 0.06, (side - symbolSide) / 2.0), face);
 }
 
 void PlayPauseButton::mousePressEvent(QMouseEvent* event) { event->accept(); }

@@ -228,7 +228,13 @@ void M3UChannelPosterView::paintLogo(QPainter& painter, const QRectF& box) const
     }
     const QRectF frame(box.left() + logoSidePadding, box.center().y() - logoHeight / 2, box.width() - 2 * logoSidePadding, logoHeight);
     if (!logo_.isNull()) {
-        painter.drawImage(fitted(logo_.size(), frame), logo_);
+        const QRectF logo = fitted(logo_.size(), frame);
+        // The logo's own shadow, cut at the top and the sides of its frame and free below it.
+        painter.save();
+        painter.setClipRect(frame.adjusted(0, 0, 0, 100), Qt::IntersectClip);
+        ui::ShadowPainter::paintImageShadow(painter, logo_, logo, {QColor(0, 0, 0, 84), 5, QPointF(), std::nullopt});
+        painter.restore();
+        painter.drawImage(logo, logo_);
         return;
     }
     const QString word = placeholderTitle(title_);

@@ -101,8 +101,13 @@ void M3UChannelView::paintChannel(QPainter& painter, const QRect& rect, const QM
     painter.setFont(rowFont());
     painter.setPen(foreground);
     const QRect number = numberRect(rect);
-    if (!index.data(PlaylistViewModel::IsCurrentRole).toBool())
+    const qreal opacity = numberOpacity ? numberOpacity(index) : (index.data(PlaylistViewModel::IsCurrentRole).toBool() ? 0.0 : 1.0);
+    if (opacity > 0) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
         painter.drawText(number, Qt::AlignLeft | Qt::AlignVCenter, index.data(PlaylistViewModel::NumberTextRole).toString());
+        painter.restore();
+    }
     const int titleLeft = number.right() + 1 + 8;
     const int titleWidth = std::max(0, trailing - 15 - titleLeft);
     const QString title = QFontMetrics(painter.font()).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleWidth);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QStyledItemDelegate>
 
 class ChannelLogoCache;
@@ -21,6 +23,10 @@ public:
     static QFont rowFont();
     // Where the number of a row lies, in the row's rectangle (the bars are centred over it).
     static QRect numberRect(const QRect& row);
+
+    // The opacity of a row's number: none on the playing row, whose bars stand there instead;
+    // the list cross-fades the two when the playing channel changes.
+    std::function<qreal(const QModelIndex&)> numberOpacity;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -9,6 +9,7 @@
 
 #include "app/storage/loaded/M3UPlaylistInfo.h"
 
+#include "Orvane/model/PlaybackInfo.h"
 #include "Orvane/player/PlayctrlInfo.h"
 
 #include "platform/settings/SettingsKeys.h"
@@ -129,6 +130,16 @@ M3UOSDPlaylistView::M3UOSDPlaylistView(M3U::PlaylistInfo& playlistInfo, orvane::
                 if (key == keys::iptvDefaultChannelPlaylistCategoryFilter || key == keys::iptvDefaultChannelPlaylistFavoriteFilter)
                     refilter();
             });
+    // The playing row's bars move only while its channel plays: a channel that could not be
+    // opened, or a pause, leaves them still.
+    const auto followPlayback = [this, &playbackInfo] {
+        const bool plays = !playbackInfo.error() && (playbackInfo.state() == orvane::PlaybackState::playing ||
+                                                     playbackInfo.state() == orvane::PlaybackState::starting);
+        list_->setAudioState(plays ? MusicIndicator::AudioState::play : MusicIndicator::AudioState::pause);
+    };
+    connect(&playbackInfo, &orvane::PlaybackInfo::stateChanged, this, followPlayback);
+    connect(&playbackInfo, &orvane::PlaybackInfo::errorChanged, this, followPlayback);
+    followPlayback();
     connect(&playctrlInfo_, &orvane::PlayctrlInfo::showPlaylistChanged, this, [this] { followArea(true); });
     connect(&playctrlInfo_, &orvane::PlayctrlInfo::showPlaybackChanged, this, [this] { layoutCard(true); });
     connect(&playctrlInfo_, &orvane::PlayctrlInfo::showProgrameChanged, this, [this] { layoutCard(true); });

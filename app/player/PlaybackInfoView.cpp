@@ -81,7 +81,9 @@ public:
         value_ = label(subtitle);
         value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value_->setWordWrap(true);
-        colour(value_, faded(ui::Theme::shared().palette().secondaryLabel, 0.6));
+        // Secondary, yet at 4.5 : 1 over the pane whatever the picture behind it: the secondary
+        // label's own colour at 60 % would be light grey on white.
+        colour(value_, faded(ui::Theme::shared().palette().label, 0.7));
         row->addWidget(value_, 1);
     }
     QLabel* value() const { return value_; }
@@ -332,6 +334,8 @@ QWidget* PlaybackInfoView::logoHeader()
     image->setAnimates(true);
     image->setPlaceholder(ui::solidImage(ui::Theme::shared().palette().label, QSize(1, 1)));
     image->setFixedSize(160, 100);
+    // Black at a third, two points soft, a point down.
+    image->setImageShadow(ui::ShadowPainter::Shadow{QColor(0, 0, 0, 84), 2, QPointF(0, 1), std::nullopt});
     image->setUrl(url);
     return image;
 }

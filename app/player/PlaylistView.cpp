@@ -11,6 +11,8 @@
 #include "platform/ui/services/Pasteboard.h"
 #include "platform/ui/theme/Animation.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -19,10 +21,13 @@ PlaylistView::PlaylistView(M3U::PlaylistInfo& playlistInfo, ui::ImageLoader* loa
     , playlistInfo_(playlistInfo)
     , model_(new PlaylistViewModel(this))
     , logos_(new ChannelLogoCache(QSize(M3UChannelView::logoMaxWidth * 2, M3UChannelView::rowHeight * 2), loader, this))
-    , indicator_(new MusicIndicator([] { return MusicIndicator::AudioState::play; }, 5, MusicIndicator::Style::legacy, viewport()))
+    , indicator_(new MusicIndicator([this] { return audioState_; }, 5, MusicIndicator::Style::legacy, viewport()))
+    , outgoing_(new QLabel(viewport()))
 {
     setModel(model_);
-    setItemDelegate(new M3UChannelView(logos_, this));
+    auto* rows = new M3UChannelView(logos_, this);
+    rows->numberOpacity = [this](const QModelIndex& index) { return numberOpacity(index); };
+    setItemDelegate(rows);
     setUniformItemSizes(true);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -38,13 +43,18 @@ PlaylistView::PlaylistView(M3U::PlaylistInfo& playlistInfo, ui::ImageLoader* loa
     indicator_->setFixedSize(22, 12);
     indicator_->setAttribute(Qt::WA_TransparentForMouseEvents);
     indicator_->hide();
+    indicator_->setGraphicsEffect(new QGraphicsOpacityEffect(indicator_));
+    outgoing_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    outgoing_->setGraphicsEffect(new QGraphicsOpacityEffect(outgoing_));
+    outgoing_->hide();
 
     connect(logos_, &ChannelLogoCache::changed, viewport(), qOverload<>(&QWidget::update));
     connect(&playlistInfo_, &M3U::PlaylistInfo::categoriesChanged, this, &PlaylistView::reload);
     connect(&playlistInfo_, &M3U::PlaylistInfo::channelChanged, this, [this] {
         const auto& current = playlistInfo_.channel();
+        const std::optional<qint64> previous = model_->currentId();
         model_->setCurrentId(current ? current->id : std::nullopt);
-        placeIndicator(true);
+        crossFadeTo(previous);
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { placeIndicator(); });
 
@@ -136,6 +146,7 @@ void PlaylistView::resizeEvent(QResizeEvent* event)
 void PlaylistView::scrollContentsBy(int dx, int dy)
 {
     QListView::scrollContentsBy(dx, dy);
+    outgoing_->move(outgoing_->pos() + QPoint(dx, dy));
     placeIndicator();
 }
 
@@ -145,7 +156,7 @@ void PlaylistView::doItemsLayout()
     placeIndicator();
 }
 
-void PlaylistView::placeIndicator(bool animated)
+void PlaylistView::placeIndicator()
 {
     const int row = model_->currentRow();
     const QRect rect = row >= 0 ? visualRect(model_->index(row)) : QRect();
@@ -154,8 +165,56 @@ void PlaylistView::placeIndicator(bool animated)
         return;
     }
     const QRect number = M3UChannelView::numberRect(rect);
-    const QPoint target(number.center().x() - indicator_->width() / 2 + 1, number.center().y() - indicator_->height() / 2 + 1);
-    const bool glide = animated && indicator_->isVisible();
-    ui::Animation::animate(indicator_, "pos", target, glide ? ui::Animation::springSettleMs : 0, ui::Animation::Curve::CriticalSpring);
+    indicator_->move(number.center().x() - indicator_->width() / 2 + 1, number.center().y() - indicator_->height() / 2 + 1);
     indicator_->show();
+}
+
+void PlaylistView::crossFadeTo(std::optional<qint64> previousId)
+{
+    const bool changed = previousId != model_->currentId();
+    // The old bars as they stood, to fade out there.
+    if (changed && indicator_->isVisible()) {
+        auto* picture = static_cast<QLabel*>(outgoing_);
+        picture->setPixmap(indicator_->grab());
+        picture->setGeometry(indicator_->geometry());
+        picture->show();
+        picture->raise();
+    }
+    placeIndicator();
+    if (!changed) {
+        setCrossFade(1);
+        return;
+    }
+    previousId_ = previousId;
+    setCrossFade(0);
+    ui::Animation::animate(this, "crossFade", 1.0, ui::Animation::springSettleMs, ui::Animation::Curve::CriticalSpring);
+}
+
+void PlaylistView::setCrossFade(qreal progress)
+{
+    crossFade_ = progress;
+    static_cast<QGraphicsOpacityEffect*>(indicator_->graphicsEffect())->setOpacity(progress);
+    static_cast<QGraphicsOpacityEffect*>(outgoing_->graphicsEffect())->setOpacity(1 - progress);
+    if (progress >= 1) {
+        outgoing_->hide();
+        previousId_.reset();
+    }
+    viewport()->update();
+}
+
+qreal PlaylistView::numberOpacity(const QModelIndex& index) const
+{
+    if (index.data(PlaylistViewModel::IsCurrentRole).toBool())
+        return 1 - crossFade_;
+    if (previousId_ && index.row() == model_->row(previousId_))
+        return crossFade_;
+    return 1;
+}
+
+void PlaylistView::setAudioState(MusicIndicator::AudioState state)
+{
+    if (audioState_ == state)
+        return;
+    audioState_ = state;
+    indicator_->stateChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/player/PlaylistFilters.h"
+#include "app/ui/MusicIndicator.h"
 
 #include "platform/ui/menu/Menu.h"
 
@@ -9,7 +10,6 @@
 #include <optional>
 
 class ChannelLogoCache;
-class MusicIndicator;
 class PlaylistViewModel;
 
 namespace M3U {
@@ -26,6 +26,8 @@ class ImageLoader;
 // row animates.
 class PlaylistView : public QListView {
     Q_OBJECT
+    // How far a change of the playing row has come, 0 to 1: the number and the bars cross-fade.
+    Q_PROPERTY(qreal crossFade READ crossFade WRITE setCrossFade)
 public:
     explicit PlaylistView(M3U::PlaylistInfo& playlistInfo, ui::ImageLoader* loader = nullptr, QWidget* parent = nullptr);
 
@@ -39,6 +41,14 @@ public:
     // The menu a right-click on that row opens; nothing on a header.
     std::optional<ui::Menu> contextMenu(int row) const;
     MusicIndicator* indicator() const { return indicator_; }
+    // What the playing row's bars show: moving while the channel plays, still once it paused or
+    // could not be opened.
+    void setAudioState(MusicIndicator::AudioState state);
+    MusicIndicator::AudioState audioState() const { return audioState_; }
+    qreal crossFade() const { return crossFade_; }
+    void setCrossFade(qreal progress);
+    // The bars of the row that played before, fading out while the change lasts.
+    QWidget* outgoingIndicator() const { return outgoing_; }
     ChannelLogoCache* logos() const { return logos_; }
 
 protected:
@@ -49,9 +59,12 @@ protected:
 
 private:
     void reload();
-    // Follows the playing row: a switch glides the bars over with the player's spring, a scroll
-    // carries them along at once.
-    void placeIndicator(bool animated = false);
+    // Follows the playing row: a scroll carries the bars along at once.
+    void placeIndicator();
+    // A switch of the playing row: the old row's number and the new row's bars fade in while the
+    // new row's number and the old row's bars fade out, with the player's spring.
+    void crossFadeTo(std::optional<qint64> previousId);
+    qreal numberOpacity(const QModelIndex& index) const;
 
     M3U::PlaylistInfo& playlistInfo_;
     PlaylistViewModel* model_;
@@ -59,4 +72,8 @@ private:
     MusicIndicator* indicator_;
     PlaylistFilters filters_;
     QString searchText_;
+    MusicIndicator::AudioState audioState_ = MusicIndicator::AudioState::play;
+    QWidget* outgoing_;
+    std::optional<qint64> previousId_;
+    qreal crossFade_ = 1;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/controls/FormView.h"
 #include "platform/ui/images/SymbolImage.h"
 #include "platform/ui/services/Haptic.h"
+#include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Font.h"
 #include "platform/ui/theme/Theme.h"
 
@@ -18,20 +19,42 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
 namespace {
 
 // The sync choice: a rounded bar with its title and a check mark that fills when on.
 class SyncRow : public QAbstractButton {
 public:
-    explicit SyncRow(const bool* on, QWidget* parent = nullptr) : QAbstractButton(parent), on_(on)
+    explicit SyncRow(const bool* on, QWidget* parent = nullptr) : QAbstractButton(parent), on_(on), shown_(*on ? 1 : 0)
     {
         setText(NewPlaylistView::tr("Sync across devices"));
         setFont(ui::Font::preferred(ui::TextStyle::Headline));
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        spring_.setEasingCurve(ui::Animation::easing(ui::Animation::Curve::CriticalSpring));
+        connect(&spring_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            shown_ = value.toReal();
+            update();
+        });
     }
     QSize sizeHint() const override { return {200, markSide + 2 * vertical}; }
+
+    // The choice changed: colour and mark spring over to it (a fifth of the player's spring).
+    void follow()
+    {
+        spring_.stop();
+        const qreal target = *on_ ? 1 : 0;
+        if (!ui::Animation::enabled()) {
+            shown_ = target;
+            update();
+            return;
+        }
+        spring_.setStartValue(shown_);
+        spring_.setEndValue(target);
+        spring_.setDuration(ui::Animation::springSettleMs / 5);
+        spring_.start();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -43,22 +66,26 @@ protected:
         shape.addRoundedRect(QRectF(rect()), 15, 15);
         p.fillPath(shape, theme.isDark() ? QColor(Qt::black) : QColor(Qt::white));
 
-        const QColor foreground = *on_ ? theme.accentColor() : theme.palette().systemGray;
+        const QColor foreground = mixed(theme.palette().systemGray, theme.accentColor(), shown_);
         const QRect content = rect().adjusted(horizontal, vertical, -horizontal, -vertical);
         p.setFont(font());
         p.setPen(foreground);
         p.drawText(content, Qt::AlignVCenter | Qt::AlignLeft, text());
+        // The check mark fades in over the ring as the choice turns on, and out as it turns off.
         const QRect mark(content.right() - markSide + 1, content.center().y() - markSide / 2, markSide, markSide);
-        if (*on_) {
-            p.drawPixmap(mark, ui::SymbolImage::named(QStringLiteral("checkmark.circle.fill"))
-                                   ->withTint(foreground)
-                                   .pixmap(markSide, devicePixelRatioF()));
-        } else {
+        if (shown_ < 1) {
             QColor ring = theme.palette().systemGray;
             ring.setAlphaF(0.2);
+            p.setOpacity(1 - shown_);
             p.setPen(QPen(ring, 3));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(QRectF(mark).adjusted(1.5, 1.5, -1.5, -1.5));
+        }
+        if (shown_ > 0) {
+            p.setOpacity(shown_);
+            p.drawPixmap(mark, ui::SymbolImage::named(QStringLiteral("checkmark.circle.fill"))
+                                   ->withTint(theme.accentColor())
+                                   .pixmap(markSide, devicePixelRatioF()));
         }
     }
 
@@ -66,7 +93,14 @@ private:
     static constexpr int markSide = 28;
     static constexpr int horizontal = 12;
     static constexpr int vertical = 6;
+    static QColor mixed(const QColor& from, const QColor& to, qreal t)
+    {
+        return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t, from.greenF() + (to.greenF() - from.greenF()) * t,
+                                from.blueF() + (to.blueF() - from.blueF()) * t, from.alphaF() + (to.alphaF() - from.alphaF()) * t);
+    }
     const bool* on_;
+    qreal shown_; // 0 off, 1 on, between while it springs
+    QVariantAnimation spring_;
 };
 
 } // namespace
@@ -125,7 +159,7 @@ void NewPlaylistView::showPushToICloud()
     sync_->footerLabel()->setText(pushToICloud_ ? tr("add playlist across all your devices")
                                                 : tr("add playlist to this device only"));
     sync_->footerLabel()->setVisible(true);
-    syncRow_->update();
+    static_cast<SyncRow*>(syncRow_)->follow();
 }
 
 void NewPlaylistView::togglePushToICloud()

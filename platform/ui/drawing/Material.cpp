@@ -10,13 +10,15 @@ namespace ui {
 QColor MaterialPainter::color(Material material, bool dark)
 {
     // Opacity grows with thickness; the tone is the appearance's own background, a little lifted.
+    // A blur would wash out what lies behind: unblurred, even the thinnest lets little through,
+    // so that text on it stays readable over a white or a black picture.
     qreal alpha = 0.5;
     switch (material) {
-    case Material::UltraThin: alpha = 0.34; break;
-    case Material::Thin: alpha = 0.52; break;
-    case Material::Regular: alpha = 0.7; break;
-    case Material::Thick: alpha = 0.84; break;
-    case Material::UltraThick: alpha = 0.93; break;
+    case Material::UltraThin: alpha = 0.72; break;
+    case Material::Thin: alpha = 0.78; break;
+    case Material::Regular: alpha = 0.86; break;
+    case Material::Thick: alpha = 0.91; break;
+    case Material::UltraThick: alpha = 0.95; break;
     }
     QColor tone = dark ? QColor(0x25, 0x25, 0x27) : QColor(0xF6, 0xF6, 0xF8);
     tone.setAlphaF(alpha);

@@ -156,4 +156,41 @@ void ShadowPainter::paint(QPainter& painter, const QRectF& shape, qreal cornerRa
     painter.restore();
 }
 
+void ShadowPainter::paintImageShadow(QPainter& painter, const QImage& image, const QRectF& target, const Shadow& shadow)
+{
+    if (image.isNull() || target.isEmpty() || shadow.color.alpha() == 0)
+        return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (target.size() * ratio).toSize().expandedTo(QSize(1, 1));
+    Shadow scaled = shadow;
+    scaled.blurRadius = shadow.blurRadius * ratio;
+    const int margin = marginFor(scaled);
+    const QString imageKey = QStringLiteral("image/%1/%2x%3/%4/%5")
+                                 .arg(image.cacheKey())
+                                 .arg(pixels.width())
+                                 .arg(pixels.height())
+                                 .arg(scaled.blurRadius)
+                                 .arg(shadow.color.rgba());
+    const QPixmap pixmap = cached(imageKey, [&] {
+        QImage alpha(pixels + QSize(2 * margin, 2 * margin), QImage::Format_Alpha8);
+        alpha.fill(0);
+        {
+            QPainter p(&alpha);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRect(QPoint(margin, margin), pixels), image);
+        }
+        if (scaled.blurRadius > 0)
+            blurAlpha(alpha, scaled.blurRadius);
+        QImage tinted(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+        tinted.fill(Qt::transparent);
+        QPainter p(&tinted);
+        p.drawImage(0, 0, alpha);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(tinted.rect(), shadow.color);
+        return tinted;
+    });
+    const QPointF origin = target.topLeft() + shadow.offset - QPointF(margin, margin) / ratio;
+    painter.drawPixmap(QRectF(origin, QSizeF(pixmap.size()) / ratio), pixmap, QRectF(pixmap.rect()));
+}
+
 } // namespace ui

@@ -28,6 +28,10 @@ public:
     // The shadow picture of a shape of that size, with `margin` pixels around it for the blur.
     static QPixmap shadowPixmap(QSize shapeSize, qreal cornerRadius, const Shadow& shadow, int* margin = nullptr);
     static int cachedCount();
+
+    // The shadow a picture casts by its own outline (its alpha: a logo with clear edges), for the
+    // picture drawn into `target`; the blur is in points at the painter's pixel density.
+    static void paintImageShadow(QPainter& painter, const QImage& image, const QRectF& target, const Shadow& shadow);
 };
 
 } // namespace ui

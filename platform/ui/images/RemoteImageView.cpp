@@ -157,6 +157,8 @@ void RemoteImageView::paintEvent(QPaintEvent*)
     QSizeF target = QSizeF(shown.size()).scaled(size(), mode_ == ContentMode::AspectFill ? Qt::KeepAspectRatioByExpanding
                                                                                             : Qt::KeepAspectRatio);
     QRectF r((width() - target.width()) / 2, (height() - target.height()) / 2, target.width(), target.height());
+    if (shadow_ && &shown != &placeholder_)
+        ShadowPainter::paintImageShadow(p, shown, r, *shadow_);
     p.drawImage(r, shown);
 }
 

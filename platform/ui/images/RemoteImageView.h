@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/concurrency/LatestRequest.h"
+#include "platform/ui/drawing/ShadowPainter.h"
 
 #include <QImage>
 #include <QMovie>
@@ -38,6 +39,8 @@ public:
     void setPlaceholderSymbol(const QString& symbolName) { placeholderSymbol_ = symbolName; update(); }
     void setContentMode(ContentMode mode) { mode_ = mode; update(); }
     void setCornerRadius(qreal radius) { radius_ = radius; update(); }
+    // A drop shadow of the loaded picture's own outline, under it (the view leaves room for it).
+    void setImageShadow(std::optional<ShadowPainter::Shadow> shadow) { shadow_ = std::move(shadow); update(); }
     bool hasImage() const { return !image_.isNull(); }
     QImage image() const { return image_; }
 
@@ -60,6 +63,7 @@ private:
     QString placeholderSymbol_;
     ContentMode mode_ = ContentMode::AspectFill;
     qreal radius_ = 0;
+    std::optional<ShadowPainter::Shadow> shadow_;
     platform::concurrency::LatestRequest latest_;
     QString localFile_;
     bool animates_ = false;

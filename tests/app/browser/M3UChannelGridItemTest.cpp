@@ -140,3 +140,25 @@ TEST_F(M3UChannelGridItemStoreTest, BusyWhileALinkIsProbedAndNoProgramWithoutAGu
     ASSERT_TRUE(indexing.count() > 0 || indexing.wait(10000));
     EXPECT_TRUE(tile.poster().process());
 }
+
+// A logo casts its own soft shadow on the poster: below it, never above it, where its frame cuts it.
+TEST_F(M3UChannelGridItemStoreTest, TheLogoCastsItsShadowBelowItNotAbove)
+{
+    server.serve("/white.png", png({64, 64}, Qt::white), "image/png");
+    const M3U::Channel news = channel(0, "News", server.url("/a.ts").toString(), {{"tvg-logo", server.url("/white.png").toString()}});
+    M3UChannelPosterView poster;
+    poster.resize(240, poster.heightForWidth(240));
+    QSignalSpy settled(&poster, &M3UChannelPosterView::imageSettled);
+    poster.setContent(false, news, std::nullopt);
+    poster.show();
+    ASSERT_TRUE(settled.count() > 0 || settled.wait(10000));
+    ASSERT_TRUE(poster.hasLogoImage());
+    const QImage image = poster.grab().toImage();
+    const QRectF box = poster.boxRect();
+    const int x = int(box.center().x());
+    const int top = int(std::lround(box.center().y() - 32));
+    const int bottom = top + 64;
+    const auto gray = [&](int y) { return qGray(image.pixel(x, y)); };
+    EXPECT_LT(gray(bottom + 1), gray(bottom + 22) - 4) << "shadow below the logo";
+    EXPECT_NEAR(gray(top - 2), gray(top - 22), 2) << "none above it";
+}

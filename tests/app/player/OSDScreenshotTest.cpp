@@ -25,6 +25,7 @@
 
 #include "tests/app/player/ChannelBarTestSupport.h"
 #include "tests/app/player/StillFrame.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ImageBytes.h"
@@ -49,8 +50,16 @@ namespace {
 class StubPlayer : public playertest::StillFrame {
 public:
     QList<QWidget*> overlays;
+    std::optional<QColor> flat; // a frame of one colour in place of the still
 
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (flat)
+            QPainter(this).fillRect(rect(), *flat);
+        else
+            playertest::StillFrame::paintEvent(event);
+    }
     void resizeEvent(QResizeEvent*) override
     {
         for (QWidget* overlay : overlays)
@@ -220,6 +229,33 @@ TEST_P(OSDScreenshotTest, FailureBufferingAndBadge)
     playback.setState(PlaybackState::starting);
     EXPECT_EQ(osd->playbackInfoView()->size(), QSize(32, 32));
     shoot("starting");
+}
+
+// The controls over the video read as well over a white picture as over a black one: each
+// symbol and text at 4.5 : 1 at least against the face it sits on.
+TEST_P(OSDScreenshotTest, ControlsReadableOverWhiteAndBlackPictures)
+{
+    for (const QColor frame : {QColor(Qt::white), QColor(Qt::black)}) {
+        host.flat = frame;
+        for (const PlaybackState state : {PlaybackState::playing, PlaybackState::paused}) {
+            playback.setState(state);
+            QList<QWidget*> controls;
+            for (QWidget* control : QList<QWidget*>{osd->fullscreenToggle(), osd->screenLockToggle(), osd->volumeView(),
+                                                    osd->brightnessView(), osd->playPauseButton()})
+                if (shows(control))
+                    controls << control;
+            ASSERT_FALSE(controls.isEmpty());
+            const QImage image = ui::Screenshot::grab(&host);
+            for (QWidget* control : controls) {
+                const QRect area(control->mapTo(&host, QPoint(0, 0)), control->size());
+                const auto seen = testsupport::inkContrast(image, area);
+                EXPECT_GE(seen.ratio, 4.5) << control->metaObject()->className() << " over " << frame.name().toStdString()
+                                           << ": " << seen.ink.name().toStdString() << " on " << seen.backdrop.name().toStdString();
+            }
+            if (state == PlaybackState::paused)
+                shoot(frame == Qt::white ? "paused-over-white" : "paused-over-black");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, OSDScreenshotTest,

@@ -22,6 +22,7 @@
 #include "platform/ui/theme/Theme.h"
 
 #include "tests/app/player/PlayerPanelFixture.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/ImageBytes.h"
 
 #include <QLabel>
@@ -150,6 +151,72 @@ TEST_P(PlayerPanelsScreenshotTest, ListInformationAndGuide)
         return panel->guidePane()->programsList()->state() == M3UChannelEPGProgramsListView::State::notFound;
     })) << "a channel the guide lacks: the list's empty view";
     ASSERT_TRUE(ui::Screenshot::save(ui::Screenshot::grab(&host), path("guide")));
+}
+
+// The panels over the brightest and the darkest picture: channel names and the information
+// pane's values keep 4.5 : 1 against what is rendered behind them.
+TEST_P(PlayerPanelsScreenshotTest, ReadableOverWhiteAndBlackPictures)
+{
+    QList<M3U::Channel> channels;
+    for (int i = 0; i < 30; ++i)
+        channels << playertest::channel(i, QStringLiteral("Channel %1").arg(i + 1), i < 15 ? "News" : "Sport");
+    auto info = loadStored(channels);
+    orvane::PlaybackInfo playback;
+    orvane::PlayctrlInfo control;
+    auto video = std::make_shared<MPVTrack>(1, MPVTrack::TrackType::video, true, false, true, false);
+    video->codec = "h264";
+    video->demuxW = 1920;
+    video->demuxH = 1080;
+    playback.setVideoTracks({video});
+
+    QWidget host;
+    host.setAutoFillBackground(true);
+    host.setFixedSize(GetParam().size);
+    auto* panel = new M3UOSDPlaylistView(*info, playback, control, pool, guide(), nullptr, &host);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    control.setShowPlaylist(true);
+    PlaylistView* list = panel->list();
+    ASSERT_TRUE(waitFor([&] { return list->listModel().rowCount() > 10; }));
+
+    for (const QColor frame : {QColor(Qt::white), QColor(Qt::black)}) {
+        QPalette backdrop = host.palette();
+        backdrop.setColor(QPalette::Window, frame);
+        host.setPalette(backdrop);
+        const QString tag = frame == Qt::white ? QStringLiteral("white") : QStringLiteral("black");
+
+        control.setShowPlayback(false);
+        QImage shot = ui::Screenshot::grab(&host);
+        ASSERT_TRUE(ui::Screenshot::save(shot, path(qPrintable("list-over-" + tag))));
+        int rows = 0;
+        for (int row = 0; row < list->listModel().rowCount() && rows < 8; ++row) {
+            const QRect rect = list->visualRect(list->listModel().index(row));
+            if (list->listModel().isHeader(row) || !list->viewport()->rect().contains(rect))
+                continue;
+            const auto seen = testsupport::inkContrast(shot, QRect(list->viewport()->mapTo(&host, rect.topLeft()), rect.size()));
+            EXPECT_GE(seen.ratio, 4.5) << "row " << row << " over " << tag.toStdString() << ": " << seen.ink.name().toStdString()
+                                       << " on " << seen.backdrop.name().toStdString();
+            ++rows;
+        }
+        EXPECT_GE(rows, 4);
+
+        control.setShowPlayback(true);
+        ASSERT_TRUE(waitFor([&] { return !panel->infoPane()->findChildren<QWidget*>(QStringLiteral("trackLabel")).isEmpty(); }));
+        shot = ui::Screenshot::grab(&host);
+        ASSERT_TRUE(ui::Screenshot::save(shot, path(qPrintable("info-over-" + tag))));
+        int values = 0;
+        for (QWidget* row : panel->infoPane()->findChildren<QWidget*>(QStringLiteral("trackLabel"))) {
+            if (!row->isVisibleTo(&host))
+                continue;
+            for (QLabel* label : row->findChildren<QLabel*>()) {
+                const auto seen = testsupport::inkContrast(shot, QRect(label->mapTo(&host, QPoint(0, 0)), label->size()));
+                EXPECT_GE(seen.ratio, 4.5) << "\"" << label->text().toStdString() << "\" over " << tag.toStdString() << ": "
+                                           << seen.ink.name().toStdString() << " on " << seen.backdrop.name().toStdString();
+                ++values;
+            }
+        }
+        EXPECT_GE(values, 4);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndAppearances, PlayerPanelsScreenshotTest,

@@ -79,6 +79,40 @@ TEST(PlaylistViewTest, AClickSwitchesTheChannelAndTheBarsFollow)
     EXPECT_FALSE(view.contextMenu(0)) << "no menu on a header";
 }
 
+// A switch cross-fades in place: the bars appear over the new row's number (they never travel
+// between the rows) while the old row's bars fade out and its number fades back in.
+TEST(PlaylistViewTest, ASwitchCrossFadesTheNumberAndTheBars)
+{
+    M3U::PlaylistInfo info(M3U::Playlist{}, sample(), {});
+    info.setChannel(sample()[0]);
+    PlaylistView view(info);
+    view.resize(400, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QRect oldNumber = M3UChannelView::numberRect(view.visualRect(view.listModel().index(1)));
+    const QRect newNumber = M3UChannelView::numberRect(view.visualRect(view.listModel().index(3)));
+    ASSERT_TRUE(waitFor([&] { return view.indicator()->isVisible() && oldNumber.contains(view.indicator()->geometry().center()); }));
+    auto* rows = static_cast<M3UChannelView*>(view.itemDelegate());
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.listModel().index(3)).center());
+    ASSERT_EQ(info.channel()->title, "Weather");
+    // Under way: each mark stands on its own row, half shown.
+    EXPECT_TRUE(newNumber.contains(view.indicator()->geometry().center()));
+    EXPECT_TRUE(view.outgoingIndicator()->isVisible());
+    EXPECT_TRUE(oldNumber.contains(view.outgoingIndicator()->geometry().center()));
+    ASSERT_TRUE(waitFor([&] { return view.crossFade() > 0.2 && view.crossFade() < 0.8; }));
+    const qreal midway = view.crossFade();
+    EXPECT_NEAR(rows->numberOpacity(view.listModel().index(1)), midway, 0.2);
+    EXPECT_NEAR(rows->numberOpacity(view.listModel().index(3)), 1 - midway, 0.2);
+    EXPECT_TRUE(newNumber.contains(view.indicator()->geometry().center())) << "no glide";
+
+    ASSERT_TRUE(waitFor([&] { return view.crossFade() == 1.0; }));
+    EXPECT_FALSE(view.outgoingIndicator()->isVisible());
+    EXPECT_EQ(rows->numberOpacity(view.listModel().index(1)), 1.0);
+    EXPECT_EQ(rows->numberOpacity(view.listModel().index(3)), 0.0);
+    EXPECT_EQ(rows->numberOpacity(view.listModel().index(2)), 1.0);
+}
+
 class PlaylistViewStoredTest : public PlayerPanelFixture {};
 
 TEST_F(PlaylistViewStoredTest, RowMenuCopiesTheWholeLinkTextAndTogglesTheFavourite)

@@ -8,6 +8,10 @@
 #include "app/playlists/SubscribeForms.h"
 #include "app/ui/PaletteColors.h"
 #include "platform/ui/controls/Fields.h"
+#include "platform/ui/theme/Animation.h"
+#include "platform/ui/theme/Theme.h"
+
+#include "tests/support/Contrast.h"
 
 #include <QDir>
 #include <QFile>
@@ -340,4 +344,32 @@ TEST_F(SubscribeFormsTest, FailuresSayWhatFailedWithoutTheAccountsSecrets)
     settle();
     EXPECT_TRUE(playlists().isEmpty());
     EXPECT_TRUE(provider->subscriptions().isEmpty());
+}
+
+// The sync row springs between its looks: midway the title's colour lies between the grey of
+// "off" and the accent of "on", and it settles on the new look.
+TEST_F(SubscribeFormsTest, TheSyncRowSpringsBetweenOnAndOff)
+{
+    SubscribeForms::presentNewPlaylist(UserInput::SubscribeType::newPlaylistFromURL, *manager, root);
+    auto* form = presentedForm<NewPlaylistView>();
+    ASSERT_TRUE(form);
+    QWidget* row = form->syncRow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->isVisible(); }, 10000));
+    const QRect title(0, 0, row->width() / 2, row->height());
+    const auto inkOf = [&] { return testsupport::inkContrast(row->grab().toImage(), title).ink; };
+    const QColor on = inkOf();
+    EXPECT_NEAR(on.blue(), ui::Theme::shared().accentColor().blue(), 40) << "on: the accent";
+
+    ui::Animation::setEnabled(true);
+    form->togglePushToICloud();
+    QColor midway;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        midway = inkOf();
+        return midway != on && midway.rgb() != ui::Theme::shared().palette().systemGray.rgb();
+    }, 10000)) << "a colour between the two looks";
+    const QColor off = ui::Theme::shared().palette().systemGray;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(inkOf().blue() - off.blue()) <= 8 && std::abs(inkOf().red() - off.red()) <= 8; },
+                                10000))
+        << "settled on grey";
+    ui::Animation::setEnabled(false);
 }

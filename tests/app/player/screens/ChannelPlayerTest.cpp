@@ -3,8 +3,10 @@
 // dates, the send-to-TV record, next and previous.
 #include "app/player/M3UPlayerViewController.h"
 #include "app/player/M3UVideoViewController.h"
+#include "app/player/PlaylistView.h"
 
 #include "Orvane/video/MPVOGLPiPViewController.h"
+#include "Orvane/video/VideoFrameView.h"
 
 #include "Castra/Castra.h"
 #include "app/storage/loaded/M3UPlaylistInfo.h"
@@ -350,4 +352,32 @@ TEST_F(ChannelPlayerTest, AChannelWithoutAPlayableLinkChangesNothingButTheFailur
     EXPECT_TRUE(plays("/first.ts"));
     EXPECT_EQ(*Castra::shared().playback, record);
     EXPECT_EQ(video->player().items().size(), 1u);
+}
+
+// A channel that cannot be opened shows its failure over black, not over the last picture of the
+// channel before, and the list's bars stand still; the next channel that plays brings both back.
+TEST_F(ChannelPlayerTest, AnUnreachableChannelShowsNoStalePictureAndStopsTheBars)
+{
+    open(newPlaylist(server.url(QStringLiteral("/list.m3u"))),
+         {channel(QStringLiteral("First"), link("/first.ts")), channel(QStringLiteral("Gone"), link("/gone.ts")),
+          channel(QStringLiteral("Back"), link("/b.ts"))},
+         0);
+    ASSERT_TRUE(waitUntil([&] { return plays("/first.ts"); }, 10000));
+    orvane::MPVOGLPiPViewController* content = video->contentViewController();
+    QWidget* surface = content->surface()->widget();
+    ASSERT_TRUE(waitUntil([&] { return surface->isVisible(); }, 10000)) << "the first frame shows";
+    auto* list = screen->findChild<PlaylistView*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->audioState(), MusicIndicator::AudioState::play);
+
+    info->setChannel(channelNamed(QStringLiteral("Gone")));
+    ASSERT_TRUE(waitUntil([&] {
+        return playback().error() && playback().state() != PlaybackState::playing && playback().state() != PlaybackState::starting;
+    }, 10000));
+    EXPECT_FALSE(surface->isVisible()) << "no picture of First behind the failure";
+    EXPECT_EQ(list->audioState(), MusicIndicator::AudioState::pause);
+
+    info->setChannel(channelNamed(QStringLiteral("Back")));
+    ASSERT_TRUE(waitUntil([&] { return plays("/b.ts") && surface->isVisible(); }, 10000));
+    EXPECT_EQ(list->audioState(), MusicIndicator::AudioState::play);
 }
