@@ -16,6 +16,7 @@ QAbstractButton* addMenuButton(QWidget* owner, QBoxLayout* column, std::function
     auto* button = new ui::PillButton;
     button->setFill(ui::PillButton::Fill::Tinted);
     button->setSymbol(QStringLiteral("chevron.down"));
+    button->setSymbolPlacement(ui::PillButton::SymbolPlacement::Trailing); // the season's title, then the chevron
     button->setFont(ui::Font::system(17, QFont::DemiBold));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(15, 0, 15, 0);

@@ -121,15 +121,17 @@ void PillButton::paintEvent(QPaintEvent*)
     const int textW = fm.horizontalAdvance(text());
     const bool hasIcon = SymbolImage::exists(symbol_);
     const int contentW = textW + (hasIcon ? iconSide + (text().isEmpty() ? 0 : 6) : 0);
-    int x = (width() - contentW) / 2;
+    const int left = (width() - contentW) / 2;
+    const bool trailing = placement_ == SymbolPlacement::Trailing;
+    const int textX = hasIcon && !trailing ? left + iconSide + 6 : left;
     if (hasIcon) {
-        p.drawPixmap(x, (height() - iconSide) / 2,
+        const int iconX = trailing ? left + contentW - iconSide : left;
+        p.drawPixmap(iconX, (height() - iconSide) / 2,
                      SymbolImage::named(symbol_)->withTint(foreground).pixmap(iconSide, devicePixelRatioF()));
-        x += iconSide + 6;
     }
     p.setPen(foreground);
     p.setFont(font());
-    p.drawText(QRect(x, 0, textW + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    p.drawText(QRect(textX, 0, textW + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 Switch::Switch(QWidget* parent) : QAbstractButton(parent)

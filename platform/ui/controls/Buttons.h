@@ -17,11 +17,15 @@ class PillButton : public QAbstractButton {
 public:
     enum class Shape { Capsule, RoundedRect };
     enum class Fill { Filled, Tinted, Plain };
+    // Where the symbol stands: before the title, or after it (a menu's chevron).
+    enum class SymbolPlacement { Leading, Trailing };
 
     explicit PillButton(const QString& title = {}, QWidget* parent = nullptr);
 
     void setSymbol(const QString& symbolName);
     QString symbol() const { return symbol_; }
+    void setSymbolPlacement(SymbolPlacement placement) { placement_ = placement; update(); }
+    SymbolPlacement symbolPlacement() const { return placement_; }
     void setShape(Shape shape) { shape_ = shape; update(); }
     void setFill(Fill fill) { fill_ = fill; update(); }
     void setTint(std::optional<QColor> tint) { tint_ = std::move(tint); update(); }
@@ -42,6 +46,7 @@ protected:
 
 private:
     QString symbol_;
+    SymbolPlacement placement_ = SymbolPlacement::Leading;
     Shape shape_ = Shape::Capsule;
     Fill fill_ = Fill::Filled;
     std::optional<QColor> tint_;

@@ -41,6 +41,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 using namespace vodtest;
 
 namespace {
@@ -314,6 +318,31 @@ TEST_F(XTCVodScreensTest, TheSeriesScreenOffersSeasonsPlaysEpisodesAndOpensTheir
     EXPECT_EQ(detail->dataSource()->seasonNumberSelection(), "1");
     QApplication::processEvents();
     EXPECT_EQ(static_cast<QAbstractButton*>(seasons->menuButton())->text(), "Season 1");
+    {
+        // The menu's chevron follows the season's title: the gap between them, the widest run of
+        // empty columns inside what is drawn, lies in the right half of the drawing.
+        QWidget* button = seasons->menuButton();
+        const QImage drawn = button->grab().toImage();
+        const int background = qGray(drawn.pixel(drawn.width() / 2, 2));
+        std::vector<bool> inked(drawn.width(), false);
+        for (int x = 0; x < drawn.width(); ++x)
+            for (int y = 4; y < drawn.height() - 4; ++y)
+                if (std::abs(qGray(drawn.pixel(x, y)) - background) > 60)
+                    inked[x] = true;
+        const auto first = int(std::find(inked.begin(), inked.end(), true) - inked.begin());
+        const auto last = int(drawn.width() - 1 - (std::find(inked.rbegin(), inked.rend(), true) - inked.rbegin()));
+        ASSERT_LT(first, last);
+        int gapStart = first, gapLength = 0;
+        for (int x = first, run = 0; x <= last; ++x) {
+            run = inked[x] ? 0 : run + 1;
+            if (run > gapLength) {
+                gapLength = run;
+                gapStart = x - run + 1;
+            }
+        }
+        EXPECT_GE(gapLength, 3);
+        EXPECT_GT(gapStart + gapLength / 2, (first + last) / 2) << first << ".." << last << " gap at " << gapStart;
+    }
 
     // The row is virtual: twelve episodes, only those in view are built.
     ui::CollectionView* row = seasons->episodeRow();
