@@ -141,6 +141,9 @@ public:
             post([paused](MPVPlayer& p) {
                 p.setIdleTimerDisabled(!paused);
                 p.changeState(paused ? PlaybackState::paused : PlaybackState::playing);
+                // The desktop extrapolates the position from the last one published: a pause or a
+                // resume gives it the position where the picture really is.
+                p.updateNowPlayingPlaybackInfo();
             });
         } else if (name == QLatin1String(mpvname::speed)) {
             const double speed = value.number().value_or(1.0);
@@ -451,12 +454,20 @@ RemoteCommandHandlerStatus MPVPlayer::handleCommand(NowPlayableCommand command, 
     switch (command) {
     case C::pause: pause(); break;
     case C::play: play(); break;
-    case C::stop:
+    case C::stop: {
+        const bool film = info_ && info_->seekable() && !ended_;
         stop();
         // A film goes back to its start, so that play starts it over; a live stream has none.
-        if (info_ && info_->seekable() && !ended_)
+        if (film) {
             seekTo(0);
+            // No position updates come while stopped: the desktop reads the start from now on.
+            NowPlayableDynamicMetadata atStart;
+            atStart.rate = float(info_->playSpeed());
+            atStart.duration = float(info_->videoDuration() ? info_->videoDuration()->seconds : 0);
+            nowPlayableBehavior_->publishDynamicMetadata(atStart);
+        }
         break;
+    }
     case C::togglePausePlay:
         if (playerState_ == PlayerState::playing && !ended_)
             pause();

@@ -342,6 +342,10 @@ TEST_F(MprisPlayerTest, PlayAfterAStopOrTheEndPlaysTheFilmFromItsStart)
     startHeadless(player);
     player.play({item(film(), QStringLiteral("Film"))}, 0);
     ASSERT_TRUE(playing(player, "Film"));
+    // Paused past its start, the position is what the player last published, not a guess.
+    ASSERT_TRUE(waitUntil([&] { return player.info()->videoPosition() && player.info()->videoPosition()->seconds > 0.5; }));
+    client.callPlayer("Pause");
+    ASSERT_TRUE(waitUntil([&] { return status() == "Paused" && client.property("Position").toLongLong() > 300000; }));
 
     client.callPlayer("Stop");
     ASSERT_TRUE(waitUntil([&] {
@@ -349,6 +353,7 @@ TEST_F(MprisPlayerTest, PlayAfterAStopOrTheEndPlaysTheFilmFromItsStart)
                && player.info()->state() == PlaybackState::paused;
     }));
     EXPECT_EQ(player.playerState(), MPVPlayer::PlayerState::stopped);
+    EXPECT_EQ(client.property("Position").toLongLong(), 0); // read while stopped, with no updates coming
     client.callPlayer("Play");
     ASSERT_TRUE(playing(player, "Film"));
 
