@@ -343,6 +343,22 @@ TEST_F(XTCVodScreensTest, TheSeriesScreenOffersSeasonsPlaysEpisodesAndOpensTheir
         EXPECT_GE(gapLength, 3);
         EXPECT_GT(gapStart + gapLength / 2, (first + last) / 2) << first << ".." << last << " gap at " << gapStart;
     }
+    {
+        // A bordered pill 15 points in: a tinted fill whose ends are fully rounded, so its corners
+        // show what lies under the button.
+        QWidget* button = seasons->menuButton();
+        EXPECT_EQ(button->mapTo(seasons, QPoint(0, 0)).x(), 15);
+        const QImage shot = ui::Screenshot::grab(screen.window.get());
+        const QPoint origin = button->mapTo(screen.window.get(), QPoint(0, 0));
+        auto distance = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        };
+        const QRgb under = shot.pixel(origin + QPoint(-4, button->height() / 2));
+        const QRgb corner = shot.pixel(origin + QPoint(3, 4)); // inside a 10-point rounded corner, outside a pill's end
+        const QRgb fill = shot.pixel(origin + QPoint(button->width() / 2, 2));
+        EXPECT_LT(distance(corner, under), 12);
+        EXPECT_GT(distance(fill, under), 30);
+    }
 
     // The row is virtual: twelve episodes, only those in view are built.
     ui::CollectionView* row = seasons->episodeRow();
