@@ -36,7 +36,12 @@ std::vector<EPGChannelPair> EPGChannelPair::pairs(std::vector<EPG::Channel> guid
         if (!firstByKey.contains(valueKey))
             firstByKey.insert(std::move(valueKey), position);
     }
-    for (EPG::Channel& channel : guide) {
+    // Each guide channel with its partner's position, ordered by the partner's index; the rows are
+    // made once the order is known, so sorting moves two numbers and not whole channels.
+    std::vector<std::pair<qsizetype, qsizetype>> matches; // (guide position, playlist position)
+    matches.reserve(guide.size());
+    for (qsizetype position = 0; position < qsizetype(guide.size()); ++position) {
+        const EPG::Channel& channel = guide[size_t(position)];
         const auto byId = firstByKey.constFind(key(channel.channelId));
         const auto byName = firstByKey.constFind(key(channel.displayName));
         qsizetype partner = -1;
@@ -45,8 +50,12 @@ std::vector<EPGChannelPair> EPGChannelPair::pairs(std::vector<EPG::Channel> guid
         if (byName != firstByKey.constEnd() && (partner < 0 || byName.value() < partner))
             partner = byName.value();
         if (partner >= 0)
-            rows.push_back({std::move(channel), (*playlist)[partner]});
+            matches.emplace_back(position, partner);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const EPGChannelPair& a, const EPGChannelPair& b) { return a.m3u->index < b.m3u->index; });
+    std::stable_sort(matches.begin(), matches.end(), [&](const auto& a, const auto& b) {
+        return (*playlist)[a.second].index < (*playlist)[b.second].index;
+    });
+    for (const auto& [position, partner] : matches)
+        rows.push_back({std::move(guide[size_t(position)]), (*playlist)[partner]});
     return rows;
 }
