@@ -5,6 +5,7 @@
 #include "app/vod/PosterArtwork.h"
 #include "app/vod/XTCVodFacts.h"
 #include "platform/ui/drawing/Material.h"
+#include "platform/ui/drawing/ShadowPainter.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/theme/Font.h"
@@ -34,6 +35,13 @@ public:
     QSize sizeHint() const override { return {390, heightForWidth(390)}; }
 
 protected:
+    // The still casts a faint shadow all round: it lifts the still off the sheet where the text
+    // does not cover it.
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        ui::ShadowPainter::paint(p, QRectF(still_->geometry()), 0, {QColor(0, 0, 0, 84), 2, QPointF()});
+    }
     void resizeEvent(QResizeEvent*) override
     {
         still_->setGeometry(0, 0, width(), still_->heightForWidth(width()));

@@ -388,6 +388,18 @@ TEST_F(XTCVodScreensTest, TheSeriesScreenOffersSeasonsPlaysEpisodesAndOpensTheir
     QApplication::processEvents();
     const int stillHeight = info->poster()->height();
     EXPECT_EQ(info->textBlock()->y(), stillHeight - 90);
+    {
+        // The still casts a soft black shadow without offset: drawn by what holds it, just past its
+        // edge and gone a few points further.
+        QWidget* column = info->poster()->parentWidget();
+        QImage under(column->size(), QImage::Format_ARGB32_Premultiplied);
+        under.fill(Qt::transparent);
+        column->render(&under, QPoint(), QRegion(), {}); // the column alone: no background, no children
+        const int x = column->width() / 2;
+        EXPECT_GT(qAlpha(under.pixel(x, stillHeight)), 10);
+        EXPECT_EQ(qAlpha(under.pixel(x, stillHeight + 8)), 0);
+        EXPECT_EQ(qAlpha(under.pixel(x, stillHeight / 2)), 0) << "never under the still itself";
+    }
     QTest::keyClick(info, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return detail->presentedViewController() == nullptr; }));
 }
