@@ -5,11 +5,16 @@
 #include "platform/ui/drawing/ShadowPainter.h"
 #include "platform/ui/drawing/Shapes.h"
 #include "platform/ui/images/SymbolImage.h"
+#include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Font.h"
 #include "platform/ui/theme/Theme.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,8 +52,18 @@ void CategoryCardButton::setLook(bool selected, bool loading)
     selected_ = selected;
     loading_ = loading;
     spinner_->setVisible(showsSpinner());
-    if (resized)
+    if (resized) {
         updateGeometry();
+        // The accent comes in or goes out on a spring, as the selection moves from card to card.
+        ui::Animation::animate(this, "selectionFill", selected ? 1.0 : 0.0, ui::Animation::springSettleMs,
+                               ui::Animation::Curve::Spring);
+    }
+    update();
+}
+
+void CategoryCardButton::setSelectionFill(qreal fill)
+{
+    selectionFill_ = fill;
     update();
 }
 
@@ -83,12 +98,16 @@ void CategoryCardButton::paintEvent(QPaintEvent*)
     const bool dark = drawsDark();
     ui::ShadowPainter::paint(p, pill, pill.height() / 2, {QColor(0, 0, 0, 84), 2, QPointF(0, 0.8)});
     const QPainterPath shape = ui::Shapes::capsule(pill);
-    if (selected_) {
-        p.fillPath(shape, ui::Theme::shared().accentColor());
-    } else {
+    const qreal accentShare = std::clamp(selectionFill_, 0.0, 1.0);
+    if (accentShare < 1) {
         QColor material = ui::MaterialPainter::color(ui::Material::Regular, dark);
-        material.setAlphaF(material.alphaF() * 0.4);
+        material.setAlphaF(material.alphaF() * 0.4 * (1 - accentShare));
         p.fillPath(shape, material);
+    }
+    if (accentShare > 0) {
+        QColor accent = ui::Theme::shared().accentColor();
+        accent.setAlphaF(accent.alphaF() * accentShare);
+        p.fillPath(shape, accent);
     }
     const QColor label = dark ? ui::Theme::darkPalette().label : ui::Theme::lightPalette().label;
     int x = int(pill.left()) + horizontalInset;

@@ -12,6 +12,8 @@ class SpinnerView;
 // it stands out on the page. The twins XTCCategoryCard and STBGenreCard bind it to their models.
 class CategoryCardButton : public QAbstractButton {
     Q_OBJECT
+    // How far the accent background has come in, 0 to 1 (a spring may pass 1 for a moment).
+    Q_PROPERTY(qreal selectionFill READ selectionFill WRITE setSelectionFill)
 public:
     static constexpr int pillHeight = 34;
     static constexpr int horizontalInset = 15;
@@ -25,6 +27,8 @@ public:
     bool showsSpinner() const;
     bool showsSymbol() const { return selected_ && !loading_; }
     void setLook(bool selected, bool loading);
+    qreal selectionFill() const { return selectionFill_; }
+    void setSelectionFill(qreal fill);
     // The pill without the shadow's room.
     QRect pillRect() const;
 
@@ -40,5 +44,6 @@ private:
     QString title_;
     bool selected_ = false;
     bool loading_ = false;
+    qreal selectionFill_ = 0;
     ui::SpinnerView* spinner_;
 };

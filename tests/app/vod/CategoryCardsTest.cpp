@@ -1,13 +1,17 @@
 // The twin category cards: selected only when the model's selection equals their item in every
 // field, the spinner only on the selected card while it loads, a click writes the selection.
+#include "app/vod/CategoryCardButton.h"
 #include "app/vod/STBGenreCard.h"
 #include "app/vod/XTCCategoryCard.h"
 #include "app/vod/XTCMoviesLoader.h"
 #include "app/vod/XTCStreamsDataSource.h"
+#include "platform/ui/theme/Animation.h"
 
 #include "tests/app/vod/VodTestSupport.h"
 
 #include <QObject>
+#include <QPropertyAnimation>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -105,3 +109,26 @@ TEST(CategoryCardsTest, AGenreCardFollowsAnyPortalModel)
 }
 
 #include "CategoryCardsTest.moc"
+
+TEST(CategoryCardsTest, AChangeOfSelectionMovesTheAccentOnASpring)
+{
+    CategoryCardButton card(QStringLiteral("Drama"));
+    auto running = [&card] {
+        for (auto* animation : card.findChildren<QPropertyAnimation*>())
+            if (animation->propertyName() == "selectionFill" && animation->state() == QAbstractAnimation::Running)
+                return animation;
+        return static_cast<QPropertyAnimation*>(nullptr);
+    };
+    for (const bool selected : {true, false}) {
+        card.setLook(selected, false);
+        QPropertyAnimation* spring = running();
+        ASSERT_NE(spring, nullptr) << selected;
+        EXPECT_EQ(spring->duration(), ui::Animation::springSettleMs);
+        EXPECT_EQ(spring->easingCurve(), ui::Animation::easing(ui::Animation::Curve::Spring));
+        EXPECT_EQ(spring->endValue().toDouble(), selected ? 1.0 : 0.0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return running() == nullptr; }, 5000));
+        EXPECT_DOUBLE_EQ(card.selectionFill(), selected ? 1.0 : 0.0);
+    }
+    card.setLook(false, true); // only the loading look changes: nothing moves
+    EXPECT_EQ(running(), nullptr);
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/vod/CatalogueGridView.h"
+#include "app/vod/CategoryCardButton.h"
+#include "app/vod/CategoryStrip.h"
 #include "app/vod/CataloguePosterCell.h"
 #include "app/vod/PosterArtwork.h"
 #include "app/xtream/XTCClient.h"
@@ -161,9 +163,12 @@ inline Screen hostController(ui::ViewController* controller, QSize size)
     return {std::move(window), navigation};
 }
 
-// Every poster in view that has an address shows its picture.
+// The posters in view have their pictures, and the category cards' selection has settled.
 inline bool postersArrived(const CatalogueGridView* grid)
 {
+    for (const CategoryCardButton* card : grid->strip()->cards())
+        if (card->selectionFill() != (card->isSelectedCard() ? 1.0 : 0.0))
+            return false;
     const auto visible = grid->collectionView()->indexPathsForVisibleItems();
     if (visible.isEmpty())
         return false;

@@ -424,7 +424,7 @@ TEST_F(XTCVodScreensTest, Screenshots)
             {
                 auto* series = new XTCSeriesView(portal.client());
                 Screen screen = host(series, size, "TV Series");
-                ASSERT_TRUE(waitFor([&] { return series->grid()->itemCount() == 9; }));
+                ASSERT_TRUE(waitFor([&] { return series->grid()->itemCount() == 9 && postersArrived(series->grid()); }));
                 ASSERT_TRUE(ui::Screenshot::save(ui::Screenshot::grab(screen.window.get()), folder() + "/series-grid-" + tag + ".png"));
             }
             {
