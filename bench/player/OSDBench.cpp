@@ -24,6 +24,7 @@
 
 #include "platform/sql/DatabasePool.h"
 #include "platform/ui/theme/Animation.h"
+#include "tests/support/ScopedVariable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -158,33 +159,13 @@ struct ChannelPlayer {
     M3UOSDChannelView* bar = nullptr;
 };
 
-// Asks for one video output (MIRELO_VIDEO_OUTPUT) while it lives.
-class OutputRequest {
-public:
-    explicit OutputRequest(const char* output) : previous_(qgetenv(variable)), had_(qEnvironmentVariableIsSet(variable))
-    {
-        qputenv(variable, output);
-    }
-    ~OutputRequest()
-    {
-        if (had_)
-            qputenv(variable, previous_);
-        else
-            qunsetenv(variable);
-    }
-
-private:
-    static constexpr const char* variable = "MIRELO_VIDEO_OUTPUT";
-    QByteArray previous_;
-    bool had_;
-};
 
 // CPU of the whole process while the controls are hidden, with the display and the bar and with
 // a plain overlay in their place, under the output asked for ("gl" or "raster"); the difference
 // is what they add.
 void idleOverPlayback(benchmark::State& state, bool withOverlays, const char* output)
 {
-    const OutputRequest request(output);
+    const testsupport::ScopedVariable request("MIRELO_VIDEO_OUTPUT", output);
     for (auto _ : state) {
         ChannelPlayer player(withOverlays);
         const bool openGL = player.controller->contentViewController()->outputKind() == VideoOutputKind::openGL;

@@ -56,6 +56,18 @@ namespace {
 
 int marginFor(const ShadowPainter::Shadow& shadow) { return int(std::ceil(shadow.blurRadius * 2)) + 1; }
 
+// The shadow's colour, as opaque as the blurred mask is.
+QImage tintedShadow(const QImage& alpha, const QColor& color)
+{
+    QImage tinted(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(Qt::transparent);
+    QPainter p(&tinted);
+    p.drawImage(0, 0, alpha);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(tinted.rect(), color);
+    return tinted;
+}
+
 // The blurred, tinted shadow of a shape of that size, `margin` pixels around it for the blur.
 QImage makeShadow(QSize shapeSize, qreal cornerRadius, const ShadowPainter::Shadow& shadow, int margin)
 {
@@ -69,15 +81,7 @@ QImage makeShadow(QSize shapeSize, qreal cornerRadius, const ShadowPainter::Shad
     }
     if (shadow.blurRadius > 0)
         blurAlpha(alpha, shadow.blurRadius);
-    QImage tinted(alpha.size(), QImage::Format_ARGB32_Premultiplied);
-    tinted.fill(Qt::transparent);
-    {
-        QPainter p(&tinted);
-        p.drawImage(0, 0, alpha);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(tinted.rect(), shadow.color);
-    }
-    return tinted;
+    return tintedShadow(alpha, shadow.color);
 }
 
 QPixmap cached(const QString& key, const std::function<QImage()>& make)
@@ -181,13 +185,7 @@ void ShadowPainter::paintImageShadow(QPainter& painter, const QImage& image, con
         }
         if (scaled.blurRadius > 0)
             blurAlpha(alpha, scaled.blurRadius);
-        QImage tinted(alpha.size(), QImage::Format_ARGB32_Premultiplied);
-        tinted.fill(Qt::transparent);
-        QPainter p(&tinted);
-        p.drawImage(0, 0, alpha);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(tinted.rect(), shadow.color);
-        return tinted;
+        return tintedShadow(alpha, shadow.color);
     });
     const QPointF origin = target.topLeft() + shadow.offset - QPointF(margin, margin) / ratio;
     painter.drawPixmap(QRectF(origin, QSizeF(pixmap.size()) / ratio), pixmap, QRectF(pixmap.rect()));
