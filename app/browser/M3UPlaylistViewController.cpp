@@ -33,6 +33,8 @@
 #include "platform/ui/services/Pasteboard.h"
 #include "platform/ui/theme/Theme.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -184,6 +186,11 @@ void M3UPlaylistViewController::viewDidLoad()
 void M3UPlaylistViewController::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
+    // A screen that went (the player) leaves the focus on nothing the keys can use: the grid takes
+    // it, so the arrows and Return work as soon as the channels show. A field being typed in keeps it.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible() || (!isAncestorOf(focus) && !qobject_cast<const QLineEdit*>(focus)))
+        collectionView().setFocus(Qt::OtherFocusReason);
     const auto& playlist = playlistInfo_.playlist();
     if (!playlist.id || !services_.playlistDatabase)
         return;

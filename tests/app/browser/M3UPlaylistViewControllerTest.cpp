@@ -148,6 +148,11 @@ protected:
     }
 
     int itemCount() { return collection->viewDataSource().snapshot().numberOfItems(); }
+    bool gridHasTheKeys() const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == &collection->collectionView() || collection->collectionView().isAncestorOf(focus));
+    }
 
     // Each tile on screen shows the channel of its item: a reused cell keeps its tile and must
     // show the channel it was handed last.
@@ -195,6 +200,21 @@ TEST_F(M3UPlaylistViewControllerTest, ListsAnnouncedAfterTheFirstBuildAreNotBuil
     info.toggleFavorite(info.channels().first());
     ASSERT_TRUE(waitFor([&] { return rebuilt.count() > 1; }));
     EXPECT_EQ(made->viewDataSource().snapshot().itemIdentifiersAt(0).first().channelValue()->pIndex, 1);
+}
+
+// The grid holds the keys when it shows and again when a screen pushed over it goes, so a user
+// with only a keyboard can move and open from the start.
+TEST_F(M3UPlaylistViewControllerTest, TheGridTakesTheKeysWhenItShowsAndWhenAScreenAboveGoes)
+{
+    open({channel("BBC News", "News"), channel("CNN", "News")});
+    ASSERT_TRUE(waitFor([&] { return gridHasTheKeys(); }));
+
+    auto* above = new ui::ViewController;
+    navigation->pushViewController(above, false);
+    above->setFocusPolicy(Qt::StrongFocus);
+    above->setFocus(Qt::OtherFocusReason);
+    navigation->popViewController(false);
+    EXPECT_TRUE(waitFor([&] { return gridHasTheKeys(); }));
 }
 
 TEST_F(M3UPlaylistViewControllerTest, SearchesAsTheUserTypesAndKeepsTheSearchAcrossAChannelChange)
