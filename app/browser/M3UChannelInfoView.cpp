@@ -14,6 +14,7 @@
 #include "platform/concurrency/RunOffThread.h"
 #include "platform/text/DurationText.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/controls/Buttons.h"
 #include "platform/ui/core/HostingController.h"
 #include "platform/ui/presentation/PresentationHost.h"
 #include "platform/ui/core/ViewController.h"
@@ -373,12 +374,7 @@ void M3UChannelInfoView::showPrograms()
     auto* bar = new QHBoxLayout;
     bar->addWidget(plainLabel(epgChannel_->displayName, ui::Font::preferred(ui::TextStyle::Headline)));
     bar->addStretch();
-    auto* close = new QToolButton;
-    close->setAutoRaise(true);
-    QColor gray = ui::Theme::shared().palette().systemGray;
-    gray.setAlphaF(0.8);
-    close->setIcon(ui::SymbolImage::named(QStringLiteral("xmark.circle.fill"))->withTint(gray).icon());
-    close->setIconSize(QSize(28, 28));
+    auto* close = ui::makeCloseButton(28);
     bar->addWidget(close);
     column->addLayout(bar);
     column->addWidget(BrowserNeighbours::makeProgramsList(*epgChannel_, {guideDatabase_, nullptr, imageLoader_}), 1);

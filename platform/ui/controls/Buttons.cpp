@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 
 namespace ui {
 
@@ -175,6 +176,18 @@ void Switch::paintEvent(QPaintEvent*)
     p.drawEllipse(QRectF(x, track.top() + 3, d, d));
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(x, track.top() + 2, d, d));
+}
+
+QToolButton* makeCloseButton(int symbolSide, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    QColor gray = Theme::shared().palette().systemGray;
+    gray.setAlphaF(0.8);
+    if (auto image = SymbolImage::named(QStringLiteral("xmark.circle.fill")))
+        button->setIcon(image->withTint(gray).icon());
+    button->setIconSize(QSize(symbolSide, symbolSide));
+    return button;
 }
 
 } // namespace ui

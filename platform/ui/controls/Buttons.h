@@ -5,9 +5,14 @@
 
 #include <optional>
 
+class QToolButton;
+
 namespace ui {
 
 class SpinnerView;
+
+// The grey circled cross that closes a sheet, its symbol `symbolSide` points wide.
+QToolButton* makeCloseButton(int symbolSide, QWidget* parent = nullptr);
 
 // A rounded button: a capsule (fully rounded ends) or a pill with a smaller radius, filled with
 // its tint or tinted on a light fill. While loading it shows the spinner in place of its label

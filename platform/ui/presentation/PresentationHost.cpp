@@ -1,8 +1,8 @@
 #include "platform/ui/presentation/PresentationHost.h"
 
+#include "platform/ui/controls/Buttons.h"
 #include "platform/ui/controls/SearchField.h"
 #include "platform/ui/core/Window.h"
-#include "platform/ui/images/SymbolImage.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/presentation/AlertController.h"
@@ -308,18 +308,12 @@ void PresentationHost::addCloseControlIfWanted()
     if (!presented_ || presented_->modalPresentationStyle() != PresentationStyle::Sheet || presented_->isModalInPresentation() ||
         providesCloseControl(presented_) || barHasItems(presented_))
         return;
-    closeButton_ = new QToolButton(this);
+    closeButton_ = makeCloseButton(closeControlSize, this);
     closeButton_->setObjectName(QStringLiteral("sheetCloseButton"));
-    closeButton_->setAutoRaise(true);
     closeButton_->setCursor(Qt::PointingHandCursor);
     closeButton_->setToolTip(tr("Close"));
     closeButton_->setAccessibleName(tr("Close"));
     closeButton_->setFocusPolicy(Qt::TabFocus);
-    QColor gray = Theme::shared().palette().systemGray;
-    gray.setAlphaF(0.8);
-    if (auto image = SymbolImage::named(QStringLiteral("xmark.circle.fill")))
-        closeButton_->setIcon(image->withTint(gray).icon());
-    closeButton_->setIconSize(QSize(closeControlSize, closeControlSize));
     closeButton_->setFixedSize(closeControlSize + 4, closeControlSize + 4);
     closeButton_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     connect(closeButton_, &QToolButton::clicked, this, &PresentationHost::attemptDismiss);
