@@ -50,7 +50,10 @@ STBSeasonsView::STBSeasonsView(STBSerieDataSource* dataSource, QWidget* parent)
     column->addWidget(row_);
 
     connect(dataSource, &STBSerieDataSource::seasonsChanged, this, &STBSeasonsView::refresh);
-    connect(dataSource, &STBSerieDataSource::seasonSelectionChanged, this, &STBSeasonsView::refresh);
+    connect(dataSource, &STBSerieDataSource::seasonSelectionChanged, this, [this] {
+        SeasonRow::fadeOutTiles(row_);
+        refresh();
+    });
     refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "app/vod/STBSeasonsView.h"
 #include "app/vod/STBSerieDataSource.h"
 #include "app/vod/STBVodFacts.h"
+#include "app/vod/SpringingColumn.h"
 #include "app/vod/XTCVodFacts.h"
 #include "platform/ui/theme/Font.h"
 
@@ -17,8 +18,10 @@
 STBSerieHeader::STBSerieHeader(STBSerieDataSource* dataSource, QWidget* parent) : QWidget(parent)
 {
     const STB::Stream& serie = dataSource->serie();
-    auto* column = new QVBoxLayout(this);
+    auto* column = new SpringingColumn(this);
     column->setSpacing(5);
+    // The lines come up into place as the seasons arrive, when the page first shows them.
+    connect(dataSource, &STBSerieDataSource::seasonsChanged, this, [column] { column->springFrom(column->restingHeight()); });
     auto* name = DetailWidgets::plainLabel(serie.name, ui::TextStyle::Title2, true, Qt::white);
     name->setWordWrap(true);
     name->setAlignment(Qt::AlignHCenter);

@@ -8,7 +8,7 @@ class STBSerieDataSource;
 
 // The three parts of a portal series' detail screen.
 
-// Over the poster: name, year, age and genres, stars.
+// Over the poster: name, year, age and genres, stars, springing into place as the seasons arrive.
 class STBSerieHeader : public QWidget {
     Q_OBJECT
 public:

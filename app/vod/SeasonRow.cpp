@@ -3,9 +3,13 @@
 #include "platform/ui/collection/CollectionView.h"
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/menu/MenuView.h"
+#include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Font.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
 
 #include <cmath>
 
@@ -43,6 +47,28 @@ ui::CollectionView* episodeRow(qreal tileHeight, QWidget* parent)
     row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     row->setFixedHeight(int(std::ceil(tileHeight)) + 10);
     return row;
+}
+
+void fadeOutTiles(ui::CollectionView* row)
+{
+    QWidget* tiles = row->viewport();
+    if (!row->isVisible() || tiles->size().isEmpty())
+        return;
+    auto* outgoing = new QLabel(row);
+    outgoing->setObjectName(QStringLiteral("outgoingTiles"));
+    outgoing->setAttribute(Qt::WA_TransparentForMouseEvents); // a tap reaches the new tiles
+    outgoing->setPixmap(tiles->grab());
+    outgoing->setGeometry(tiles->geometry());
+    auto* fade = new QGraphicsOpacityEffect(outgoing);
+    fade->setOpacity(1); // the effect starts at 0.7 otherwise
+    outgoing->setGraphicsEffect(fade);
+    outgoing->show();
+    outgoing->raise();
+    QPointer<QLabel> picture(outgoing);
+    ui::Animation::animate(fade, "opacity", 0.0, ui::Animation::defaultDurationMs, ui::Animation::Curve::EaseInOut, [picture] {
+        if (picture)
+            picture->deleteLater();
+    });
 }
 
 } // namespace SeasonRow

@@ -26,5 +26,9 @@ inline constexpr qreal subtitleFontSize = 14;
 QAbstractButton* addMenuButton(QWidget* owner, QBoxLayout* column, std::function<ui::Menu()> menu);
 // A virtualised row of tiles `tileHeight` high, 170 wide and 15 apart, scrolled sideways.
 ui::CollectionView* episodeRow(qreal tileHeight, QWidget* parent);
+// Called before the row takes another season's tiles: a picture of the tiles it shows now lies
+// over it and fades out with the default animation, so the old tiles cross-fade into the new.
+// A row not on screen changes at once.
+void fadeOutTiles(ui::CollectionView* row);
 
 } // namespace SeasonRow

@@ -50,7 +50,10 @@ XTCSeasonsView::XTCSeasonsView(XTCSerieDataSource* dataSource, QWidget* parent)
     column->addWidget(row_);
 
     connect(dataSource, &XTCSerieDataSource::serieChanged, this, &XTCSeasonsView::refresh);
-    connect(dataSource, &XTCSerieDataSource::seasonNumberSelectionChanged, this, &XTCSeasonsView::refresh);
+    connect(dataSource, &XTCSerieDataSource::seasonNumberSelectionChanged, this, [this] {
+        SeasonRow::fadeOutTiles(row_);
+        refresh();
+    });
     refresh();
 }
 

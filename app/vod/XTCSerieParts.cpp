@@ -6,6 +6,7 @@
 #include "app/ui/RatingView.h"
 #include "app/vod/DetailWidgets.h"
 #include "app/vod/LoadFailureView.h"
+#include "app/vod/SpringingColumn.h"
 #include "app/vod/XTCSeasonsView.h"
 #include "app/vod/XTCSerieDataSource.h"
 #include "app/vod/XTCVodFacts.h"
@@ -16,10 +17,15 @@
 #include <QVBoxLayout>
 
 XTCSerieHeader::XTCSerieHeader(XTCSerieDataSource* dataSource, QWidget* parent)
-    : QWidget(parent), dataSource_(dataSource), column_(new QVBoxLayout(this))
+    : QWidget(parent), dataSource_(dataSource), column_(new SpringingColumn(this))
 {
     column_->setSpacing(5);
-    connect(dataSource, &XTCSerieDataSource::serieChanged, this, &XTCSerieHeader::rebuild);
+    // The lines there were start where they stood and the new ones come up below them.
+    connect(dataSource, &XTCSerieDataSource::serieChanged, this, [this] {
+        const int before = column_->restingHeight();
+        rebuild();
+        column_->springFrom(column_->restingHeight() - before);
+    });
     rebuild();
 }
 

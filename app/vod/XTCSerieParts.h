@@ -4,12 +4,14 @@
 #include <QWidget>
 
 class QVBoxLayout;
+class SpringingColumn;
 class XTCSerieDataSource;
 
 // The three parts of a series' detail screen, drawn again from the data source when the series'
 // information arrives.
 
-// Over the cover: name, then date, genres and stars once the information is there.
+// Over the cover: name, then date, genres and stars once the information is there, springing
+// into place as it arrives.
 class XTCSerieHeader : public QWidget {
     Q_OBJECT
 public:
@@ -18,7 +20,7 @@ public:
 private:
     void rebuild();
     QPointer<XTCSerieDataSource> dataSource_;
-    QVBoxLayout* column_;
+    SpringingColumn* column_;
 };
 
 // Seasons and episodes, then cast and crew; a failed load says so and offers "Retry".

@@ -14,9 +14,11 @@
 #include "app/vod/STBSerieDataSource.h"
 #include "app/vod/STBSerieViewController.h"
 #include "app/vod/STBVodFacts.h"
+#include "app/vod/SpringingColumn.h"
 #include "platform/ui/collection/CollectionView.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/theme/Animation.h"
 
 #include "tests/app/vod/STBVodTestSupport.h"
 #include "tests/app/vod/VodTestSupport.h"
@@ -24,10 +26,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace vodtest;
 using platform::json::DynamicNumber;
@@ -309,6 +315,76 @@ TEST_F(STBDetailScreensTest, TheSeriesScreenOffersTheSeasonsAndATilePlaysItsSeas
     EXPECT_TRUE(portal.withAction("create_link").empty());
 }
 
+// The seasons' arrival brings the header's lines up from under its bottom edge on the player's
+// spring (response 0.5 s, no overshoot); another season cross-fades the row's tiles. Both are
+// stopped at a known moment to read what stands there, then left to come to rest.
+TEST_F(STBDetailScreensTest, TheHeaderSpringsUpAsTheSeasonsArriveAndAnotherSeasonCrossFadesTheTiles)
+{
+    portal.page("seasons|12", stbList({stbEntry("12:1", "Season 1", R"(,"series":[1,2,3])"),
+                                       stbEntry("12:2", "Season 2", R"(,"series":[1,2,5,7])")},
+                                      2));
+    auto* detail = new STBSerieViewController(stb, serie(R"(,"year":"2019","genres_str":"Crime","rating":"9")"));
+    auto window = show(detail);
+    ASSERT_TRUE(waitFor([&] { return detail->isLoaded(); }));
+
+    auto* column = detail->findChild<SpringingColumn*>();
+    ASSERT_NE(column, nullptr);
+    QWidget* header = column->parentWidget();
+    QWidget* name = column->itemAt(0)->widget();
+    QPropertyAnimation* spring = runningAnimation(column, "springOffset");
+    ASSERT_NE(spring, nullptr) << "the seasons' arrival springs the header";
+    EXPECT_EQ(spring->duration(), ui::Animation::springSettleMs);
+    EXPECT_EQ(spring->easingCurve(), ui::Animation::easing(ui::Animation::Curve::CriticalSpring));
+    EXPECT_EQ(spring->endValue().toDouble(), 0.0);
+    spring->pause();
+    spring->setCurrentTime(0);
+    QApplication::processEvents();
+    const qreal start = column->springOffset();
+    EXPECT_EQ(start, column->restingHeight());
+    EXPECT_GE(name->y(), header->height()) << "every line starts under the header's bottom edge";
+    spring->setCurrentTime(100);
+    const qreal expected = start * (1 - ui::Animation::criticalSpring(0.1) / ui::Animation::criticalSpring(0.75));
+    EXPECT_NEAR(column->springOffset(), expected, 0.5);
+    const int midway = name->y();
+    spring->resume();
+    ASSERT_TRUE(waitFor([&] { return runningAnimation(column, "springOffset") == nullptr; }));
+    QApplication::processEvents();
+    EXPECT_EQ(column->springOffset(), 0.0);
+    EXPECT_EQ(midway - name->y(), int(std::lround(expected))) << "the lines stood that far below their place";
+    EXPECT_LT(name->geometry().bottom(), header->height());
+
+    STBSeasonsView* seasons = detail->findChild<STBSeasonsView*>();
+    ui::CollectionView* row = seasons->episodeRow();
+    row->layoutCells();
+    const QImage firstSeason = row->viewport()->grab().toImage();
+    seasons->seasonMenu().children[1].action().handler();
+    auto* outgoing = row->findChild<QLabel*>(QStringLiteral("outgoingTiles"));
+    ASSERT_NE(outgoing, nullptr) << "the first season's tiles stay over the row to fade out";
+    EXPECT_EQ(outgoing->pixmap().toImage(), firstSeason);
+    EXPECT_EQ(outgoing->geometry(), row->viewport()->geometry());
+    EXPECT_EQ(row->dataSource()->numberOfItems(0), 4) << "under them, the second season's";
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(outgoing->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    QPropertyAnimation* fading = runningAnimation(fade, "opacity");
+    ASSERT_NE(fading, nullptr);
+    EXPECT_EQ(fading->duration(), ui::Animation::defaultDurationMs);
+    EXPECT_EQ(fading->easingCurve(), ui::Animation::easing(ui::Animation::Curve::EaseInOut));
+    fading->pause();
+    fading->setCurrentTime(ui::Animation::defaultDurationMs / 2);
+    EXPECT_NEAR(fade->opacity(), 0.5, 0.01);
+    row->layoutCells();
+    const QImage between = row->grab().toImage();
+    fading->resume();
+    QPointer<QLabel> gone(outgoing);
+    ASSERT_TRUE(waitFor([&] { return gone.isNull(); }));
+    const QImage secondSeason = row->grab().toImage();
+    const QRect tiles = row->viewport()->geometry();
+    EXPECT_NE(secondSeason.copy(tiles), firstSeason);
+    EXPECT_NE(between, secondSeason) << "midway the first season still shows";
+    EXPECT_NE(between.copy(tiles), firstSeason) << "midway the second season already shows";
+    EXPECT_TRUE(detailSettled(detail));
+}
+
 TEST_F(STBDetailScreensTest, AFailedSeasonLoadShowsTheSeriesWithoutSeasons)
 {
     auto* detail = new STBSerieViewController(stb, serie()); // no seasons page: the portal answers 404
@@ -320,4 +396,6 @@ TEST_F(STBDetailScreensTest, AFailedSeasonLoadShowsTheSeriesWithoutSeasons)
     EXPECT_FALSE(seasons->menuButton()->isVisible());
     EXPECT_FALSE(seasons->episodeRow()->isVisible());
     EXPECT_EQ(detail->findChild<XTCSection*>(), nullptr);
+    EXPECT_EQ(runningAnimation(detail, "springOffset"), nullptr) << "no seasons arrived: the header stays still";
+    EXPECT_EQ(detail->findChild<SpringingColumn*>()->springOffset(), 0.0);
 }

@@ -251,7 +251,7 @@ TEST_F(STBVodScreensTest, Screenshots)
             {
                 auto* detail = new STBSerieViewController(stb, serie());
                 Screen screen = hostController(detail, size);
-                ASSERT_TRUE(waitFor([&] { return detail->isLoaded() && !detail->headerImage().isNull(); }));
+                ASSERT_TRUE(waitFor([&] { return detail->isLoaded() && !detail->headerImage().isNull() && detailSettled(detail); }));
                 ASSERT_TRUE(ui::Screenshot::save(ui::Screenshot::grab(screen.window.get()), folder() + "/stb-series-header-" + tag + ".png"));
                 detail->scrollHeaderTo(-(detail->strechyHeaderHeight() - size.height() / 1.6));
                 STBSeasonsView* seasons = detail->findChild<STBSeasonsView*>();

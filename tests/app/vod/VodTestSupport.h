@@ -5,6 +5,7 @@
 #include "app/vod/CategoryStrip.h"
 #include "app/vod/CataloguePosterCell.h"
 #include "app/vod/PosterArtwork.h"
+#include "app/vod/SpringingColumn.h"
 #include "app/xtream/XTCClient.h"
 #include "platform/ui/collection/CollectionView.h"
 #include "platform/ui/core/HostingController.h"
@@ -17,7 +18,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QTest>
 
 #include <condition_variable>
@@ -178,6 +181,24 @@ inline bool postersArrived(const CatalogueGridView* grid)
             return false;
     }
     return true;
+}
+
+// The headers' lines stand in place and no season row is still fading out its old tiles.
+inline bool detailSettled(const QWidget* screen)
+{
+    for (const SpringingColumn* column : screen->findChildren<SpringingColumn*>())
+        if (column->springOffset() != 0)
+            return false;
+    return screen->findChild<QLabel*>(QStringLiteral("outgoingTiles")) == nullptr;
+}
+
+// The running animation of `property` that `owner` (or anything it holds) owns, else nullptr.
+inline QPropertyAnimation* runningAnimation(const QObject* owner, const QByteArray& property)
+{
+    for (QPropertyAnimation* animation : owner->findChildren<QPropertyAnimation*>())
+        if (animation->propertyName() == property && animation->state() != QAbstractAnimation::Stopped)
+            return animation;
+    return nullptr;
 }
 
 inline bool waitFor(const std::function<bool()>& condition)

@@ -29,6 +29,7 @@
 #include "platform/ui/core/Window.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/testing/Screenshot.h"
+#include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Theme.h"
 
 #include "tests/app/vod/VodTestSupport.h"
@@ -302,7 +303,23 @@ TEST_F(XTCVodScreensTest, TheSeriesScreenOffersSeasonsPlaysEpisodesAndOpensTheir
     entry.youtubeTrailer = "xyz";
     auto* detail = new XTCSerieViewController(portal.client(), entry);
     Screen screen = hostController(detail, QSize(1024, 900));
+    auto* column = detail->findChild<SpringingColumn*>();
+    ASSERT_NE(column, nullptr);
+    ASSERT_FALSE(detail->dataSource()->serie().has_value());
+    const int nameOnly = column->restingHeight();
     ASSERT_TRUE(waitFor([&] { return detail->isLoaded(); }));
+    {
+        // The information springs in: the name starts where it stood alone, the new lines below it.
+        QPropertyAnimation* spring = runningAnimation(column, "springOffset");
+        ASSERT_NE(spring, nullptr);
+        EXPECT_EQ(spring->easingCurve(), ui::Animation::easing(ui::Animation::Curve::CriticalSpring));
+        spring->pause();
+        spring->setCurrentTime(0);
+        EXPECT_EQ(column->springOffset(), column->restingHeight() - nameOnly);
+        EXPECT_GT(column->springOffset(), 0);
+        spring->resume();
+        ASSERT_TRUE(waitFor([&] { return column->springOffset() == 0; }));
+    }
     QApplication::processEvents();
     XTCSeasonsView* seasons = detail->findChild<XTCSeasonsView*>();
     ASSERT_NE(seasons, nullptr);
@@ -316,6 +333,8 @@ TEST_F(XTCVodScreensTest, TheSeriesScreenOffersSeasonsPlaysEpisodesAndOpensTheir
     EXPECT_EQ(menu.children[2].action().title, "Season 10");
     menu.children[1].action().handler();
     EXPECT_EQ(detail->dataSource()->seasonNumberSelection(), "1");
+    EXPECT_NE(runningAnimation(seasons->episodeRow(), "opacity"), nullptr) << "the specials' row fades out over season 1";
+    ASSERT_TRUE(waitFor([&] { return detailSettled(detail); }));
     QApplication::processEvents();
     EXPECT_EQ(static_cast<QAbstractButton*>(seasons->menuButton())->text(), "Season 1");
     {
@@ -461,7 +480,7 @@ TEST_F(XTCVodScreensTest, Screenshots)
                 ASSERT_TRUE(waitFor([&] {
                     seasons->episodeRow()->layoutCells();
                     auto* cell = qobject_cast<XTCEpisodeView*>(seasons->episodeRow()->cellForItem({0, 0}));
-                    return cell && cell->artwork().hasImage();
+                    return cell && cell->artwork().hasImage() && detailSettled(detail);
                 }));
                 ASSERT_TRUE(ui::Screenshot::save(ui::Screenshot::grab(screen.window.get()), folder() + "/series-detail-" + tag + ".png"));
 
