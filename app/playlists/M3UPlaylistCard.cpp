@@ -19,7 +19,7 @@ M3UPlaylistCard::M3UPlaylistCard(M3U::Playlist playlist, QWidget* parent)
     : QWidget(parent), playlist_(std::move(playlist)), background_(new ParallaxEffect(4, 0.8, this)),
       content_(new ParallaxEffect(3, 0.8, this))
 {
-    setFixedSize(cardSize);
+    setFixedSize(sizeHint());
     background_->setGeometry(rect());
     content_->setGeometry(rect());
     setAccessibleName(playlist_.title);
@@ -55,8 +55,9 @@ void M3UPlaylistCard::render()
 {
     const bool dark = ui::Theme::shared().isDark();
     const qreal ratio = devicePixelRatioF();
+    // Each layer tilts the card with its clear room round it, so nothing it draws is cut.
     const auto canvas = [&] {
-        QPixmap pixmap(cardSize * ratio);
+        QPixmap pixmap(size() * ratio);
         pixmap.setDevicePixelRatio(ratio);
         pixmap.fill(Qt::transparent);
         return pixmap;
@@ -65,6 +66,7 @@ void M3UPlaylistCard::render()
     QPixmap back = canvas();
     {
         QPainter p(&back);
+        p.translate(tiltMargin, tiltMargin);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(cardSize)), radius, radius);
@@ -79,6 +81,7 @@ void M3UPlaylistCard::render()
     QPixmap front = canvas();
     {
         QPainter p(&front);
+        p.translate(tiltMargin, tiltMargin);
         p.setRenderHint(QPainter::TextAntialiasing);
         const QRect area = QRect(QPoint(0, 0), cardSize).adjusted(10, 10, -10, -10);
         QFont title = ui::Font::preferred(ui::TextStyle::Title3);

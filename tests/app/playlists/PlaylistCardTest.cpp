@@ -2,12 +2,14 @@
 // colour in either appearance, the dark appearance's hairline, and the texts it writes.
 #include "app/playlists/M3UPlaylistCard.h"
 
+#include "app/ui/ParallaxEffect.h"
 #include "platform/ui/testing/Screenshot.h"
 #include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Theme.h"
 #include "tests/support/TestClock.h"
 
 #include <QImage>
+#include <QPolygonF>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +34,7 @@ protected:
         return p;
     }
 
-    // The card at (20, 20) on a black 240 × 160 backdrop, grabbed.
+    // The card at (20, 20) on a black 240 × 160 backdrop (its room for the tilt round it), grabbed.
     QImage drawn(const M3U::Playlist& p, ui::Appearance appearance)
     {
         ui::Theme::shared().setAppearance(appearance);
@@ -43,9 +45,9 @@ protected:
         black.setColor(QPalette::Window, Qt::black);
         backdrop.setPalette(black);
         auto* card = new M3UPlaylistCard(p, &backdrop);
-        card->move(cardOrigin);
+        card->move(cardOrigin - card->cardRect().topLeft());
         backdrop.show();
-        EXPECT_EQ(card->size(), QSize(200, 120));
+        EXPECT_EQ(card->cardRect().size(), QSize(200, 120));
         return ui::Screenshot::grab(&backdrop).convertToFormat(QImage::Format_RGB32);
     }
 
@@ -123,6 +125,47 @@ TEST_F(PlaylistCardTest, OnlyTheDarkAppearanceDrawsAHairlineInsideTheEdge)
     EXPECT_EQ(qGreen(at(dark, 100, 6)), 0) << "the hairline is one point wide";
 }
 
+// The tilt brings one corner nearer and magnifies the edges beside it a little past the card's
+// rectangle: the hairline still shows all along every edge, near ones included.
+TEST_F(PlaylistCardTest, TheHairlineShowsWholeAlongEveryEdgeUnderTheTilt)
+{
+    const QImage dark = drawn(playlist(0xFF0000), ui::Appearance::Dark);
+    const auto hairlineAcross = [&](QPoint edge, QPoint inward) {
+        int most = 0;
+        for (int step = -4; step <= 4; ++step) {
+            const QPoint p = edge + inward * step;
+            most = std::max(most, qGreen(at(dark, p.x(), p.y())));
+        }
+        return most;
+    };
+    struct Edge {
+        const char* name;
+        QPoint from, along, inward;
+        int length;
+    };
+    const Edge edges[] = {
+        {"top", {0, 0}, {1, 0}, {0, 1}, 200},
+        {"bottom", {0, 119}, {1, 0}, {0, -1}, 200},
+        {"left", {0, 0}, {0, 1}, {1, 0}, 120},
+        {"right", {199, 0}, {0, 1}, {-1, 0}, 120},
+    };
+    for (const Edge& edge : edges)
+        for (int d = 24; d <= edge.length - 24; d += 4) {
+            const QPoint point = edge.from + edge.along * d;
+            EXPECT_GT(hairlineAcross(point, edge.inward), 5) << edge.name << " at " << point.x() << "," << point.y();
+        }
+
+    // The loop turns the tilt's axis all round: at no moment does either layer leave the room.
+    const M3UPlaylistCard card(playlist(0xFF0000));
+    const QPolygonF face(QRectF(card.cardRect()));
+    for (const qreal degress : {4.0, 3.0})
+        for (int step = 0; step < 64; ++step) {
+            const QPointF axis = ParallaxEffect::axisAt(step * 0.1, 0.8);
+            const QRectF tilted = ParallaxEffect::tilt(axis, degress, card.size()).map(face).boundingRect();
+            EXPECT_TRUE(QRectF(card.rect()).adjusted(1, 1, -1, -1).contains(tilted)) << degress << "° at step " << step;
+        }
+}
+
 // The title at the top, the count and the update time at the bottom, all on the leading side,
 // in white: ink where each is written, none in the empty middle.
 TEST_F(PlaylistCardTest, WritesTheTitleAtTheTopAndTheCountAndTimeAtTheBottom)
@@ -154,5 +197,6 @@ TEST_F(PlaylistCardTest, CountsChannelsAndSaysHowLongAgoItWasUpdated)
     const M3UPlaylistCard older(p);
     EXPECT_EQ(older.channelsText(), "42 channels");
     EXPECT_EQ(older.updatedText(clock->now()), "2 hours ago");
-    EXPECT_EQ(older.sizeHint(), QSize(200, 120));
+    EXPECT_EQ(older.cardRect().size(), QSize(200, 120));
+    EXPECT_EQ(older.sizeHint(), older.size());
 }
