@@ -10,6 +10,7 @@
 #include "Pellix/PellixView.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -21,7 +22,8 @@ M3UOSDChannelView::M3UOSDChannelView(M3U::PlaylistInfo& playlistInfo, orvane::Pl
       guideDatabase_(std::move(guideDatabase)), imageLoader_(imageLoader), labelRow_(new QWidget(this)),
       slider_(new pellix::PellixView({[this] { return playbackInfo_.videoProgress(); },
                                       [this](double fraction) { playbackInfo_.setVideoProgress(fraction); }},
-                                     {0.0, 1.0}, orvane::forwardToPlayctrlInfo(playbackInfo, playctrlInfo), this))
+                                     {0.0, 1.0}, orvane::forwardToPlayctrlInfo(playbackInfo, playctrlInfo), this)),
+      labelFade_(new QGraphicsOpacityEffect(labelRow_)), sliderFade_(new QGraphicsOpacityEffect(slider_))
 {
     setAttribute(Qt::WA_NoSystemBackground);
     slider_->progressColor(QColor(255, 255, 255, 153));
@@ -42,6 +44,9 @@ M3UOSDChannelView::M3UOSDChannelView(M3U::PlaylistInfo& playlistInfo, orvane::Pl
     strip->addStretch();
     strip->addLayout(block);
 
+    labelRow_->setGraphicsEffect(labelFade_);
+    slider_->setGraphicsEffect(sliderFade_);
+    setOpacity(1);
     for (QWidget* part : {labelRow_, static_cast<QWidget*>(slider_)})
         part->installEventFilter(this);
     connect(&playlistInfo_.observed(), &M3U::PlaylistInfoObserved::channelChanged, this, &M3UOSDChannelView::syncChannel);
@@ -52,6 +57,16 @@ M3UOSDChannelView::M3UOSDChannelView(M3U::PlaylistInfo& playlistInfo, orvane::Pl
 }
 
 bool M3UOSDChannelView::showsSlider() const { return !slider_->isHidden(); }
+
+void M3UOSDChannelView::setOpacity(qreal opacity)
+{
+    for (QGraphicsOpacityEffect* fade : {labelFade_, sliderFade_}) {
+        fade->setOpacity(opacity);
+        // Whole, the parts paint straight into the page: the effect would send every repaint of
+        // the video beneath through it.
+        fade->setEnabled(opacity < 1);
+    }
+}
 
 void M3UOSDChannelView::syncChannel()
 {

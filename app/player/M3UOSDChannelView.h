@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QGraphicsOpacityEffect;
+
 namespace M3U {
 class PlaylistInfo;
 }
@@ -41,6 +43,9 @@ public:
     M3UChannelLabel* label() const { return label_; }
     pellix::PellixView* slider() const { return slider_; }
     bool showsSlider() const;
+    // Fades what the strip shows. Each part fades by itself: the strip is masked to its parts,
+    // and an effect on a masked widget draws it at the mask's corner instead of in place.
+    void setOpacity(qreal opacity);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,4 +64,6 @@ private:
     QWidget* labelRow_;
     M3UChannelLabel* label_ = nullptr;
     pellix::PellixView* slider_;
+    QGraphicsOpacityEffect* labelFade_;
+    QGraphicsOpacityEffect* sliderFade_;
 };

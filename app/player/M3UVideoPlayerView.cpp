@@ -9,7 +9,6 @@
 #include "platform/ui/theme/Animation.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 
 M3UVideoPlayerView::M3UVideoPlayerView(M3U::PlaylistInfo& playlistInfo, orvane::PlayctrlInfo& playctrlInfo,
                                        orvane::PlaybackInfo& playbackInfo, M3UIndexingStore* indexing, QWidget* video,
@@ -17,14 +16,12 @@ M3UVideoPlayerView::M3UVideoPlayerView(M3U::PlaylistInfo& playlistInfo, orvane::
                                        QMargins safeAreaInsets, ui::ImageLoader* imageLoader, QWidget* parent)
     : QWidget(parent), playctrlInfo_(playctrlInfo), playbackInfo_(playbackInfo), indexing_(indexing),
       safeAreaInsets_(safeAreaInsets), video_(video),
-      channelBar_(new M3UOSDChannelView(playlistInfo, playbackInfo, playctrlInfo, std::move(guideDatabase), imageLoader, this)),
-      barEffect_(new QGraphicsOpacityEffect(channelBar_))
+      channelBar_(new M3UOSDChannelView(playlistInfo, playbackInfo, playctrlInfo, std::move(guideDatabase), imageLoader, this))
 {
     if (video_) {
         video_->setParent(this);
         video_->lower();
     }
-    channelBar_->setGraphicsEffect(barEffect_);
     connect(&playctrlInfo_, &orvane::PlayctrlInfo::showPlaylistChanged, this, [this] { relayout(true); });
     connect(&playctrlInfo_, &orvane::PlayctrlInfo::showOSDChanged, this, [this] { relayout(true); });
     connect(&playbackInfo_, &orvane::PlaybackInfo::seekableChanged, this, [this] { relayout(true); });
@@ -69,10 +66,7 @@ void M3UVideoPlayerView::setVideoHeight(int height)
 void M3UVideoPlayerView::setBarOpacity(qreal opacity)
 {
     barOpacity_ = opacity;
-    barEffect_->setOpacity(opacity);
-    // Whole, the bar paints straight into the page: the effect would send every repaint of the
-    // video beneath through it.
-    barEffect_->setEnabled(opacity < 1);
+    channelBar_->setOpacity(opacity);
     // A bar nobody can see neither paints nor takes the pointer.
     channelBar_->setVisible(opacity > 0);
 }

@@ -7,7 +7,6 @@
 #include <memory>
 
 class M3UIndexingStore;
-class QGraphicsOpacityEffect;
 class M3UOSDChannelView;
 
 namespace M3U {
@@ -71,7 +70,6 @@ private:
     QMargins safeAreaInsets_;
     QPointer<QWidget> video_;
     M3UOSDChannelView* channelBar_;
-    QGraphicsOpacityEffect* barEffect_;
     int videoHeight_ = 0;
     qreal barOpacity_ = 1;
 };

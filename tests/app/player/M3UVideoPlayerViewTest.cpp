@@ -1,5 +1,7 @@
 // The channel player's video page: the video's height for the window and the list, the channel
-// bar's two opacities and its lift, and which changes move with the spring.
+// bar's two opacities and its lift, where the bar draws while it fades, and which changes move
+// with the spring.
+#include "app/player/M3UChannelLabel.h"
 #include "app/player/M3UOSDChannelView.h"
 #include "app/player/M3UVideoPlayerView.h"
 
@@ -9,6 +11,7 @@
 #include "platform/ui/theme/Animation.h"
 
 #include "tests/app/player/PlayerPanelFixture.h"
+#include "tests/support/Contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +106,26 @@ TEST_F(M3UVideoPlayerViewTest, OnlyTheListTheControlsAndSeekabilityMoveWithTheSp
     playback.setSeekable(true); // lays out again with the spring: the video is already in place
     EXPECT_EQ(page->videoHeight(), 450);
     EXPECT_EQ(video->parentWidget(), page);
+}
+
+TEST_F(M3UVideoPlayerViewTest, TheChannelBarFadesWhereItStands)
+{
+    ui::AnimationsDisabled noMotion;
+    auto view = makeView({1280, 900});
+    video->setAutoFillBackground(true);
+    QPalette black = video->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    video->setPalette(black);
+    M3UVideoPlayerView* page = view.get();
+    ASSERT_TRUE(waitFor([&] { return page->channelBar()->label() != nullptr; }));
+    const M3UChannelLabel* label = page->channelBar()->label();
+    for (const qreal opacity : {1.0, 0.5}) {
+        page->setBarOpacity(opacity);
+        const QImage shot = page->grab().toImage();
+        const QRect placed(label->mapTo(page, QPoint(0, 0)), label->size());
+        ASSERT_GT(placed.top(), 900 / 2) << opacity;
+        EXPECT_GT(testsupport::inkContrast(shot, placed).ratio, 2) << "the label in place at " << opacity;
+        // Nothing of the bar anywhere above it.
+        EXPECT_LT(testsupport::inkContrast(shot, QRect(0, 0, 1280, placed.top() - 1)).ratio, 1.1) << opacity;
+    }
 }
