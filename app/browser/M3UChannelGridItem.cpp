@@ -13,6 +13,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -118,9 +119,11 @@ private:
         if (lines == 0)
             return;
         painter.setPen(palette.systemGray);
-        const QRectF programme(area.left(), y, area.width(), metrics.height() * lines);
+        // Down to the footer's edge: a line set in a fallback face (Chinese, Arabic) stands taller
+        // than one of the footer's own font.
+        const QRectF programme(area.left(), y, area.width(), area.bottom() - y);
         const QString text = programTitle.value_or(M3UChannelGridItem::tr("No Program"));
-        const QString shown = elidedToLines(text, metrics, area.width(), lines);
+        const QString shown = M3UChannelGridItem::programLines(text, font, area.width(), lines);
         painter.drawText(programme, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, shown);
         y += metrics.boundingRect(programme, Qt::TextWordWrap, shown).height();
         y = qMin(y, area.top() + metrics.height() * 3);
@@ -130,18 +133,6 @@ private:
             if (const auto star = ui::SymbolImage::system(QStringLiteral("star.fill")))
                 painter.drawPixmap(QPointF(area.left(), y), star->pixmap(side, devicePixelRatioF(), withAlpha(systemPink, 0.8)));
         }
-    }
-
-    static QString elidedToLines(const QString& text, const QFontMetricsF& metrics, qreal width, int lines)
-    {
-        const qreal limit = metrics.height() * lines + 0.5;
-        if (metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height() <= limit)
-            return text;
-        QString shown = text;
-        while (!shown.isEmpty() &&
-               metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, shown + QStringLiteral("…")).height() > limit)
-            shown.chop(1);
-        return shown + QStringLiteral("…");
     }
 };
 
@@ -185,6 +176,28 @@ std::optional<QColor> M3UChannelGridItem::thumbStatusColor(const std::optional<M
     if (info->loadingTime <= 4000)
         return withAlpha(systemGreen, 0.6);
     return systemOrange;
+}
+
+QString M3UChannelGridItem::programLines(const QString& program, const QFont& font, qreal width, int lines)
+{
+    // Counted in lines rather than in the font's line height, which a fallback face exceeds.
+    QTextLayout layout(program, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    int lastStart = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (++count == lines)
+            lastStart = line.textStart();
+    }
+    layout.endLayout();
+    if (count <= lines)
+        return program;
+    const QString rest = program.mid(lastStart).simplified();
+    return program.left(lastStart) + QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
 }
 
 bool M3UChannelGridItem::showsThumbStatus() const

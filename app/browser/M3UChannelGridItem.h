@@ -55,6 +55,9 @@ public:
     // The indicator's fill; none draws the dotted outline.
     static std::optional<QColor> thumbStatusColor(const std::optional<M3UIndexingThumbInfo>& info);
     static bool showsStar(int pIndex) { return pIndex >= 1; }
+    // The programme as the footer sets it in `lines` lines of `width`: whole when it fits, else
+    // cut short with "…" at the end of the last line.
+    static QString programLines(const QString& program, const QFont& font, qreal width, int lines);
 
 signals:
     // The guide lookup of the current channel answered (with or without a programme).

@@ -2,6 +2,8 @@
 #include "app/browser/M3UChannelGridItem.h"
 #include "app/browser/M3UChannelPosterView.h"
 
+#include "platform/ui/theme/Font.h"
+
 #include "tests/app/browser/BrowserTestSupport.h"
 
 #include <QSignalSpy>
@@ -69,6 +71,34 @@ TEST(M3UChannelGridItemTest, TheFooterStaysBelowThePosterAtEveryItemWidth)
         EXPECT_GE(footer->y(), tile.poster().geometry().bottom()) << size.width();
         EXPECT_LE(footer->geometry().bottom(), tile.height()) << size.width();
         EXPECT_GE(footer->height(), QFontMetrics(footer->font()).height()) << size.width(); // the title at least
+    }
+}
+
+TEST(M3UChannelGridItemTest, TheProgrammeIsCutShortOnlyWhenItOverrunsItsLines)
+{
+    const QFont font = ui::Font::preferred(ui::TextStyle::Callout);
+    const qreal width = 160;
+    const QString longLatin = "The Late Late Evening Film Of The Week In Colour";
+    const QString longChinese = "晚间新闻晚间新闻晚间新闻晚间新闻晚间新闻晚间新闻晚间新闻";
+    struct Case {
+        QString program;
+        int lines;
+        bool whole;
+    };
+    // Faces other than the footer's own (Chinese, Arabic) set taller lines: they still fit one.
+    const Case cases[] = {
+        {"Morning Show", 1, true}, {"纪录片", 1, true}, {"晚间新闻", 1, true}, {"برنامج المساء", 1, true},
+        {longLatin, 2, false},     {longLatin, 1, false}, {longChinese, 1, false}, {longChinese, 3, true},
+    };
+    for (const Case& c : cases) {
+        const QString shown = M3UChannelGridItem::programLines(c.program, font, width, c.lines);
+        if (c.whole) {
+            EXPECT_EQ(shown.toStdString(), c.program.toStdString()) << c.lines;
+            continue;
+        }
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+        EXPECT_TRUE(c.program.startsWith(shown.chopped(1).trimmed())) << shown.toStdString();
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(shown.mid(shown.lastIndexOf(u' ') + 1)), width + 0.5);
     }
 }
 
