@@ -3,6 +3,7 @@
 #include "platform/json/DecodingError.h"
 #include "platform/json/NumberText.h"
 #include "platform/json/Value.h"
+#include "platform/system/HugePages.h"
 
 #include <charconv>
 #include <cmath>
@@ -29,7 +30,7 @@ void* allocateTape(std::size_t bytes)
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
-    madvise(p, bytes, MADV_HUGEPAGE); // a hint: without huge pages the mapping works all the same
+    system::adviseHugePages(p, bytes);
     return p;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/concurrency/RunOffThread.h"
 #include "platform/net/RequestDeadline.h"
+#include "platform/system/HugePages.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -253,8 +254,9 @@ QCoro::Task<QByteArray> M3UDecoder::readLocalBytes(QUrl url)
             return read;
         }
         // What the file held when checked: one that grows meanwhile is still bounded.
-        read.bytes = file.read(status.st_size);
-        read.ok = read.bytes.size() == status.st_size;
+        read.bytes = QByteArray(qsizetype(status.st_size), Qt::Uninitialized);
+        platform::system::adviseHugePages(read.bytes.data(), std::size_t(read.bytes.size()));
+        read.ok = file.read(read.bytes.data(), status.st_size) == status.st_size;
         return read;
     });
     model::detail::LocalFileRead read = co_await reading;

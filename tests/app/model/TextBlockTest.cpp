@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 using namespace std::string_view_literals;
 
@@ -60,5 +62,38 @@ TEST(TextBlockTest, ABlockIsReusable)
         block.finish();
         EXPECT_EQ(a, QString::number(i));
         EXPECT_EQ(b, u"same");
+    }
+}
+
+// A long list fills several buffers, some records larger than a whole buffer; every text stays
+// itself after the block is gone, and whichever texts go first, the rest are untouched.
+TEST(TextBlockTest, TextsOfALongListOutliveTheBlockAcrossItsBuffers)
+{
+    const std::vector<std::size_t> lengths = {40, 100000, 3, 70000, 0, 900};
+    std::vector<std::string> sources;
+    std::vector<QString> texts(20000);
+    {
+        model::TextBlock block;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::size_t length = lengths[i % lengths.size()] + i % 7;
+            sources.push_back(std::string(length, char('a' + i % 26)) + std::to_string(i));
+        }
+        for (std::size_t i = 0; i < texts.size(); i += 2) {
+            block.add(texts[i], sources[i]);
+            block.add(texts[i + 1], sources[i + 1]);
+            block.finish();
+        }
+    }
+    for (std::size_t i = 0; i < texts.size(); i += 3)
+        texts[i] = QString();
+    for (std::size_t i = 1; i < texts.size(); i += 3)
+        texts[i] += QStringLiteral("+");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i % 3 == 0)
+            continue;
+        QString expected = QString::fromStdString(sources[i]);
+        if (i % 3 == 1)
+            expected += QStringLiteral("+");
+        ASSERT_EQ(texts[i], expected) << i;
     }
 }
