@@ -37,7 +37,10 @@ struct BusyWatch {
 
     BusyWatch()
     {
-        tick.setInterval(0);
+        // A millisecond apart rather than every turn: a timer of zero keeps the thread spinning and
+        // takes a core from the work being measured. A stretch reads at most that much long.
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(1);
         QObject::connect(&tick, &QTimer::timeout, [this] {
             const qint64 now = clock.nsecsElapsed();
             if (reportOverMs > 0 && double(now - last) / 1e6 > reportOverMs) {
