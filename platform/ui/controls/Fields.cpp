@@ -23,8 +23,10 @@ TextField::TextField(const QString& placeholder, QWidget* parent) : QLineEdit(pa
     colours.setColor(QPalette::Base, Qt::transparent);
     setPalette(colours);
 
-    clearAction_ = addAction(SymbolImage::named(QStringLiteral("xmark.circle.fill"))->withTint(Theme::shared().palette().systemGray).icon(),
-                             QLineEdit::TrailingPosition);
+    clearAction_ = addAction(QIcon(), QLineEdit::TrailingPosition);
+    followTheme(clearAction_, [clear = clearAction_] {
+        clear->setIcon(SymbolImage::named(QStringLiteral("xmark.circle.fill"))->withTint(Theme::shared().palette().systemGray).icon());
+    });
     clearAction_->setToolTip(tr("Clear"));
     clearAction_->setVisible(false);
     connect(clearAction_, &QAction::triggered, this, [this] {

@@ -11,8 +11,11 @@ namespace ui {
 
 SearchField::SearchField(QWidget* parent) : TextField(tr("Search"), parent)
 {
-    addAction(SymbolImage::named(QStringLiteral("magnifyingglass"))->withTint(Theme::shared().palette().secondaryLabel).icon(),
-              QLineEdit::LeadingPosition);
+    QAction* magnifier = addAction(QIcon(), QLineEdit::LeadingPosition);
+    followTheme(magnifier, [magnifier] {
+        magnifier->setIcon(
+            SymbolImage::named(QStringLiteral("magnifyingglass"))->withTint(Theme::shared().palette().secondaryLabel).icon());
+    });
     // Parented to the field: active only while the field is shown in the active window.
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WindowShortcut);

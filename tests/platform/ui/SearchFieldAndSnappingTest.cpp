@@ -7,12 +7,16 @@
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/testing/Screenshot.h"
+#include "platform/ui/theme/Theme.h"
 
 #include "tests/platform/ui/KitTestSupport.h"
+#include "tests/support/Contrast.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 using namespace ui;
@@ -55,6 +59,48 @@ TEST_F(SearchFieldTest, SitsUnderTheTitleFocusesOnCtrlFAndEscapeCancels)
     screen->navigationItem()->setSearchField(nullptr);
     uitest::settle();
     EXPECT_EQ(navigation->navigationBar()->height(), barBefore);
+}
+
+// The magnifier is drawn in the appearance that shows, whether the field was made in it or the
+// appearance changed while the field was open: on the field's own fill it stands out in both.
+TEST_F(SearchFieldTest, TheMagnifierStandsOutInLightAndDarkAndAfterASwitch)
+{
+    const struct {
+        Appearance made;
+        Appearance shown;
+    } table[] = {{Appearance::Light, Appearance::Light},
+                 {Appearance::Dark, Appearance::Dark},
+                 {Appearance::Light, Appearance::Dark},
+                 {Appearance::Dark, Appearance::Light}};
+    for (const auto& row : table) {
+        Theme::shared().setAppearance(row.made);
+        Theme::shared().applyToApplication();
+        QWidget bar;
+        bar.setAutoFillBackground(true);
+        bar.resize(360, 50);
+        auto* field = new SearchField(&bar);
+        field->setGeometry(10, 8, 340, 34);
+        bar.show();
+        uitest::settle();
+        Theme::shared().setAppearance(row.shown);
+        Theme::shared().applyToApplication();
+        uitest::settle();
+        QToolButton* magnifier = nullptr;
+        for (QToolButton* button : field->findChildren<QToolButton*>())
+            if (button->isVisible() && button->geometry().center().x() < field->width() / 2)
+                magnifier = button;
+        ASSERT_NE(magnifier, nullptr);
+        const QImage shown = Screenshot::grab(&bar);
+        const QRect area = magnifier->geometry().translated(field->pos());
+        const auto contrast = testsupport::inkContrast(shown, area);
+        EXPECT_GE(contrast.ratio, 3.0) << int(row.made) << "->" << int(row.shown) << " ink " << contrast.ink.name().toStdString()
+                                       << " on " << contrast.backdrop.name().toStdString();
+        if (row.made != row.shown)
+            Screenshot::save(shown, QStringLiteral(MIRELO_TEST_BUILD_DIR) + "/screenshots/search-field-switched-to-" +
+                                        (row.shown == Appearance::Dark ? "dark.png" : "light.png"));
+    }
+    Theme::shared().setAppearance(Appearance::System);
+    Theme::shared().applyToApplication();
 }
 
 // One sideways row of twelve 220-point cards 20 apart, then a tall grid.
