@@ -33,8 +33,6 @@
 #include "platform/ui/services/Pasteboard.h"
 #include "platform/ui/theme/Theme.h"
 
-#include <QApplication>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -166,6 +164,7 @@ void M3UPlaylistViewController::viewDidLoad()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(&collectionView());
+    setPreferredFocusWidget(this, &collectionView());
     channelsDidUpdate();
     connect(&playlistInfo_.observed(), &M3U::PlaylistInfo::Observed::channelsUpdatedChanged, this,
             [this] { channelsDidUpdate(); });
@@ -186,11 +185,6 @@ void M3UPlaylistViewController::viewDidLoad()
 void M3UPlaylistViewController::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
-    // A screen that went (the player) leaves the focus on nothing the keys can use: the grid takes
-    // it, so the arrows and Return work as soon as the channels show. A field being typed in keeps it.
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus || !focus->isVisible() || (!isAncestorOf(focus) && !qobject_cast<const QLineEdit*>(focus)))
-        collectionView().setFocus(Qt::OtherFocusReason);
     const auto& playlist = playlistInfo_.playlist();
     if (!playlist.id || !services_.playlistDatabase)
         return;

@@ -446,12 +446,13 @@ void CollectionView::scrollToItem(IndexPath path, ScrollPosition position, bool 
     switch (position) {
     case ScrollPosition::Top: target = frame.top(); break;
     case ScrollPosition::CenteredVertically: target = frame.center().y() - h / 2; break;
-    case ScrollPosition::Bottom: target = frame.bottom() - h; break;
+    // The bottom inset is where a bar lies over the collection: an item brought into view ends above it.
+    case ScrollPosition::Bottom: target = frame.bottom() + contentInsets_.bottom - h; break;
     case ScrollPosition::Nearest:
         if (frame.top() < current)
             target = frame.top();
-        else if (frame.bottom() > current + h)
-            target = frame.bottom() - h;
+        else if (frame.bottom() + contentInsets_.bottom > current + h)
+            target = frame.bottom() + contentInsets_.bottom - h;
         break;
     }
     target = std::clamp<qreal>(target, 0, verticalScrollBar()->maximum());

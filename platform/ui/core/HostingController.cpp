@@ -28,6 +28,13 @@ HostingController* HostingController::transparent(QWidget* rootView)
     return controller;
 }
 
+QWidget* HostingController::ownPreferredFocusWidget() const
+{
+    if (QWidget* own = ViewController::ownPreferredFocusWidget())
+        return own;
+    return namedFocusWidget(root_);
+}
+
 void HostingController::resizeEvent(QResizeEvent* event)
 {
     ViewController::resizeEvent(event);

@@ -18,6 +18,7 @@ public:
     static HostingController* transparent(QWidget* rootView);
 
 protected:
+    QWidget* ownPreferredFocusWidget() const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

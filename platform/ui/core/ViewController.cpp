@@ -8,7 +8,14 @@
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/presentation/PresentationHost.h"
 
+#include <QApplication>
+#include <QLineEdit>
+
 namespace ui {
+
+namespace {
+constexpr const char* preferredFocusProperty = "ui_preferredFocusWidget";
+}
 
 ViewController::ViewController(QWidget* parent) : QWidget(parent)
 {
@@ -271,6 +278,7 @@ void ViewController::endAppearanceTransition()
     if (state_ == AppearanceState::Appearing) {
         state_ = AppearanceState::Appeared;
         viewDidAppear(pendingAnimated_);
+        takeKeysOnAppearance();
     } else if (state_ == AppearanceState::Disappearing) {
         state_ = AppearanceState::Disappeared;
         viewDidDisappear(pendingAnimated_);
@@ -279,6 +287,45 @@ void ViewController::endAppearanceTransition()
     }
     for (auto* child : childViewControllers())
         child->endAppearanceTransition();
+}
+
+void ViewController::setPreferredFocusWidget(QWidget* view, QWidget* target)
+{
+    view->setProperty(preferredFocusProperty, QVariant::fromValue(QPointer<QWidget>(target)));
+}
+
+QWidget* ViewController::namedFocusWidget(const QWidget* view)
+{
+    return view ? view->property(preferredFocusProperty).value<QPointer<QWidget>>().data() : nullptr;
+}
+
+QWidget* ViewController::ownPreferredFocusWidget() const
+{
+    return namedFocusWidget(this);
+}
+
+QWidget* ViewController::preferredFocusWidget() const
+{
+    if (QWidget* own = ownPreferredFocusWidget())
+        return own;
+    for (auto* child : appearanceChildren())
+        if (QWidget* named = child->preferredFocusWidget())
+            return named;
+    return nullptr;
+}
+
+void ViewController::takeKeysOnAppearance()
+{
+    // A screen that went (a pushed one, the player) leaves the focus on nothing the keys can use:
+    // the screen's grid or list takes it, so the arrows and Return work without a click. Focus
+    // already inside this screen, a field being typed in and what is presented over it keep it.
+    QWidget* target = ownPreferredFocusWidget();
+    if (!target || !target->isVisible() || presentedViewController())
+        return;
+    const QWidget* focus = window()->focusWidget();
+    if (focus && focus->isVisible() && (isAncestorOf(focus) || qobject_cast<const QLineEdit*>(focus)))
+        return;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace ui

@@ -117,6 +117,14 @@ public:
     void endAppearanceTransition();
     AppearanceState appearanceState() const { return state_; }
 
+    // The widget that takes the keys when this screen appears and when what was presented over it
+    // goes: the one named for this controller (or its hosted view), else that of the child that
+    // shows. Null when none is named.
+    QWidget* preferredFocusWidget() const;
+    // Names the widget (a grid, a list) that takes the keys when the screen of `view` appears;
+    // `view` is a controller or the root view of a hosting controller.
+    static void setPreferredFocusWidget(QWidget* view, QWidget* target);
+
 signals:
     void titleChanged(const QString& title);
     void toolbarItemsChanged();
@@ -130,8 +138,12 @@ protected:
     // The children whose appearance follows this controller's: by default every child whose view
     // is not hidden; containers narrow it (a navigation controller forwards to its top only).
     virtual QList<ViewController*> appearanceChildren() const;
+    // The widget named for this controller itself (a hosting controller: or for its root view).
+    virtual QWidget* ownPreferredFocusWidget() const;
+    static QWidget* namedFocusWidget(const QWidget* view);
 
 private:
+    void takeKeysOnAppearance();
     friend class PresentationHost;
     friend class Window;
     static void setPresentationLink(ViewController* presenting, ViewController* presented);

@@ -46,7 +46,7 @@ bool barHasItems(ViewController* presented)
 } // namespace
 
 PresentationHost::PresentationHost(Window* window, ViewController* presenting, ViewController* presented)
-    : QWidget(window), presenting_(presenting), presented_(presented)
+    : QWidget(window), presenting_(presenting), presented_(presented), focusBefore_(window->focusWidget())
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -248,11 +248,25 @@ void PresentationHost::finishDismissal(std::function<void()> completion)
         ViewController::setPresentationLink(presenting_, nullptr);
     }
     hide();
+    giveBackFocus();
     if (presenting_)
         presenting_->window()->activateWindow();
     deleteLater();
     if (completion)
         completion();
+}
+
+void PresentationHost::giveBackFocus()
+{
+    // A sheet is not a push: nothing below it appears again, so the keys would stay wherever
+    // hiding the sheet dropped them.
+    QWidget* target = focusBefore_;
+    if (!target || !target->isVisible() || !target->isEnabled() || target->window() != window())
+        target = presenting_ ? presenting_->preferredFocusWidget() : nullptr;
+    if ((!target || !target->isVisible()) && presenting_ && presenting_->isVisible())
+        target = presenting_;
+    if (target && target->isVisible())
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void PresentationHost::layoutPresented()

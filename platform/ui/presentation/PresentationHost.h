@@ -24,7 +24,8 @@ class Window;
 // owns that controller. While it is the top-most presentation, keys typed anywhere below it go to
 // the presented controller. A sheet gets a close control unless its bar or content has one; the
 // user leaves it by that control, Esc or a click on the backdrop, and is asked first when a field
-// of the sheet holds typed text.
+// of the sheet holds typed text. When it goes, the keys go back to the widget that held them when
+// it was presented, or else to the presenting screen's preferred focus.
 class PresentationHost : public QWidget {
     Q_OBJECT
 public:
@@ -74,12 +75,14 @@ private:
     bool isTopMost() const;
     ViewController* coveredRoot() const;
     void finishDismissal(std::function<void()> completion);
+    void giveBackFocus();
     // Runs a transition of the presented controller's delegate; false when it offers none.
     bool runCustomTransition(std::unique_ptr<AnimatedTransitioning> transition, ViewController* from, ViewController* to,
                              QWidget* toView, QRect fromInitial, QRect toFinal, std::function<void()> finish);
 
     QPointer<ViewController> presenting_;
     QPointer<ViewController> presented_;
+    QPointer<QWidget> focusBefore_;
     QToolButton* closeButton_ = nullptr; // a child of the host
     qreal dim_ = 1;
     bool forwarding_ = false;

@@ -23,7 +23,9 @@
 
 #include "tests/app/browser/BrowserScreenSupport.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QSignalSpy>
 
 using namespace browsertest;
@@ -120,6 +122,20 @@ TEST_P(BrowserScreenshotTest, HomeWhileLoadingAndWithItsCollection)
     EXPECT_EQ(view.collectionLayout().section(2).layout.itemsPerGroup, columns);
     EXPECT_EQ(navigation->navigationBar()->height(),
               ui::NavigationBar::inlineHeight + ui::NavigationBar::largeTitleHeight + ui::NavigationBar::searchRowHeight);
+
+    // The grid has the keys from the start, and the ring shows on the item the arrows reach: a
+    // guide card, then a channel tile.
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        ASSERT_TRUE(view.currentItem().has_value());
+        const QRect current = view.visualRect(*view.currentItem());
+        QCoreApplication::processEvents();
+        const QImage shown = view.viewport()->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(current.left() + 1, current.center().y()), ui::Theme::shared().accentColor())
+            << "ring on item " << view.currentItem()->section << "," << view.currentItem()->item;
+    }
+    EXPECT_EQ(view.currentItem()->section, 2);
+    save(window.get(), "collection-focus");
 
     // A tile's menu, with the tile lifted while it is open.
     const QRect target = view.visualRect({2, 1});

@@ -217,6 +217,29 @@ TEST_F(M3UPlaylistViewControllerTest, TheGridTakesTheKeysWhenItShowsAndWhenAScre
     EXPECT_TRUE(waitFor([&] { return gridHasTheKeys(); }));
 }
 
+// A sheet over the grid (information, settings, a form) is not a push: when Esc closes it the
+// grid has the keys again, and an arrow moves its current item without a click first.
+TEST_F(M3UPlaylistViewControllerTest, TheGridHasTheKeysAgainWhenASheetOverItCloses)
+{
+    open({channel("BBC News", "News"), channel("CNN", "News"), channel("Sky News", "News")});
+    ASSERT_TRUE(waitFor([&] { return gridHasTheKeys(); }));
+    ui::CollectionView& grid = collection->collectionView();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    const auto before = grid.currentItem();
+    ASSERT_TRUE(before.has_value());
+
+    auto* sheet = ui::HostingController::transparent(new QLabel("Info"));
+    home->present(sheet, false);
+    settleEvents();
+    ASSERT_FALSE(gridHasTheKeys());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return home->presentedViewController() == nullptr; }));
+    settleEvents();
+    EXPECT_TRUE(gridHasTheKeys());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_NE(grid.currentItem(), before) << "the arrow reached the grid";
+}
+
 TEST_F(M3UPlaylistViewControllerTest, SearchesAsTheUserTypesAndKeepsTheSearchAcrossAChannelChange)
 {
     open({channel("BBC News", "News"), channel("CNN", "News"), channel("Sky News", "News"), channel("Sport One", "Sport")});

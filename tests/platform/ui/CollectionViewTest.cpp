@@ -326,6 +326,14 @@ TEST(CollectionViewTest, PagesEndsMenusAndARingOverHostedTiles)
     EXPECT_TRUE(view.viewport()->rect().contains(view.visualRect({0, 39}))) << "scrolled into view";
     QTest::keyClick(&view, Qt::Key_Home);
     EXPECT_EQ(view.currentItem(), (IndexPath{0, 0}));
+    // A bar over the bottom edge never hides the ring: moving down stops above it.
+    const int barHeight = 60;
+    view.setContentInsets({0, 0, barHeight, 0});
+    for (int row = 1; row < 6; ++row) {
+        QTest::keyClick(&view, Qt::Key_Down);
+        EXPECT_LE(view.visualRect(*view.currentItem()).bottom(), view.viewport()->height() - barHeight) << row;
+    }
+    QTest::keyClick(&view, Qt::Key_Home);
 
     QList<IndexPath> menuFor;
     view.contextMenuProvider = [&](IndexPath p) -> std::optional<Menu> {

@@ -230,3 +230,37 @@ TEST_F(SheetDismissalTest, ASheetCoversTheScreenBelowWithItsMaterial)
         }
     }
 }
+
+// A sheet is not a push: when it goes, the keys go back to the widget that held them before it
+// came, or, when that one is gone or hidden, to the widget the screen below names; not to the
+// first field of the window, where hiding the sheet drops them.
+TEST_F(SheetDismissalTest, KeysGoBackToWhereTheyWereWhenASheetGoes)
+{
+    enum class Before { kept, hidden, deleted };
+    for (Before before : {Before::kept, Before::hidden, Before::deleted}) {
+        Below below;
+        auto* grid = new QLineEdit(below.root);
+        auto* list = new QLineEdit(below.root);
+        grid->setGeometry(10, 60, 200, 30);
+        list->setGeometry(10, 110, 200, 30);
+        grid->show();
+        list->show();
+        ViewController::setPreferredFocusWidget(below.root, list);
+        grid->setFocus();
+        auto* sheet = new ViewController;
+        below.root->present(sheet, false);
+        uitest::settle();
+        ASSERT_TRUE(sheet->isAncestorOf(QApplication::focusWidget())) << int(before);
+        if (before == Before::hidden)
+            grid->hide();
+        else if (before == Before::deleted)
+            delete grid;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        uitest::settle();
+        ASSERT_EQ(below.root->presentedViewController(), nullptr);
+        QLineEdit* expected = before == Before::kept ? grid : list;
+        EXPECT_EQ(QApplication::focusWidget(), expected) << int(before);
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        EXPECT_EQ(expected->text(), "x") << int(before);
+    }
+}
