@@ -68,10 +68,11 @@ void measureMemory(benchmark::State& state, const QByteArray& body)
     const QUrl url(QStringLiteral("http://lists.example/list"));
     malloc_trim(0);
     const long residentBefore = maxResidentKiB();
-    const size_t heapBefore = mallinfo2().uordblks;
+    // Large buffers are mapped apart from the heap: both count.
+    const size_t heapBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
     {
         const PlaylistDecodeResult result = Decoder(quietOptions()).parse(body, url);
-        const size_t heapAfter = mallinfo2().uordblks;
+        const size_t heapAfter = mallinfo2().uordblks + mallinfo2().hblkhd;
         state.counters["kept_MB"] = double(heapAfter - heapBefore) / (1024.0 * 1024.0);
         state.counters["channels"] = double(result.channels.size());
     }

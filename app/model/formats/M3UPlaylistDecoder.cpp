@@ -13,8 +13,12 @@
 #include "platform/concurrency/RunOffThread.h"
 #include "platform/net/RedactedText.h"
 
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -97,10 +101,11 @@ std::optional<EXTM3U> readHeader(std::string_view line)
 // `scratch_`, which only the next entry line rewrites, and that line replaces the entry anyway.
 class M3UReader {
 public:
-    M3UReader(const model::DecodeOptions& options, std::string_view text, QStringList secrets)
-        : options_(options), secrets_(std::move(secrets)), interner_(text)
+    // `part` is the stretch of the body this reader reads; values inside `body` are kept as views.
+    M3UReader(const model::DecodeOptions& options, std::string_view body, std::string_view part, QStringList secrets)
+        : options_(options), secrets_(std::move(secrets)), interner_(body)
     {
-        channels_.reserve(model::countOccurrences(text, Tag::entry));
+        channels_.reserve(model::countOccurrences(part, Tag::entry));
     }
 
     void readLine(std::string_view line, qsizetype lineNumber)
@@ -426,23 +431,77 @@ private:
 
 } // namespace
 
-PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUrl& url) const
-{
-    if (data.size() > options_.maxBytes)
-        throw M3UError::decodeDataTooLarge(options_.maxBytes);
-    const QByteArray body = model::playlistText(data, options_.notes);
-    const std::string_view text = withoutByteOrderMark(std::string_view(body.constData(), std::size_t(body.size())));
-    if (utf8::startsWith(text, Tag::html))
-        throw M3UError::decodeDataFoundHTML();
+namespace model::detail {
 
-    M3UReader reader(options_, text, options_.diagnostics ? platform::net::credentialsIn(url) : QStringList());
-    qsizetype lineNumber = 0;
+// What one stretch of a body held.
+struct M3UPartRead {
+    std::optional<EXTM3U> header;
+    QList<M3U::Channel> channels;
+    qsizetype lines = 0;
+};
+
+} // namespace model::detail
+
+namespace {
+
+constexpr std::size_t smallestPart = std::size_t(4) << 20;
+constexpr int mostParts = 4;
+
+// Whether the body's state between lines is the one at its start when a line begins at `at`: the
+// line is an entry and the line before it a stream link, which ends every entry and its options.
+// Only plain ASCII lines are judged; anything else is left to the one reader that sees it whole.
+bool startsAFreshEntry(std::string_view text, std::size_t at)
+{
+    if (at == 0 || text[at - 1] != '\n' || !utf8::startsWith(text.substr(at), Tag::entry))
+        return false;
+    std::size_t end = at;
+    while (end > 0 && text[end - 1] >= 0x0A && text[end - 1] <= 0x0D)
+        --end;
+    std::size_t begin = end;
+    while (begin > 0 && !(text[begin - 1] >= 0x0A && text[begin - 1] <= 0x0D)) {
+        const auto c = static_cast<unsigned char>(text[begin - 1]);
+        if (c >= 0x80 || (c < 0x20 && c != '\t'))
+            return false;
+        --begin;
+    }
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    return begin < end && text[begin] != '#';
+}
+
+// The body cut into stretches that separate readers can take side by side, each starting at a
+// fresh entry; the whole body when it is small or no such place is found.
+std::vector<std::string_view> partsOf(std::string_view text)
+{
+    const int wanted = int(std::min<std::size_t>({std::size_t(mostParts), text.size() / smallestPart,
+                                                   std::size_t(std::max(1, QThread::idealThreadCount()))}));
+    std::vector<std::string_view> parts;
+    std::size_t begin = 0;
+    for (int i = 1; i < wanted; ++i) {
+        std::size_t at = std::max(begin + 1, text.size() / std::size_t(wanted) * std::size_t(i));
+        const std::string_view mark = "\n#EXTINF"sv;
+        while ((at = text.find(mark, at)) != std::string_view::npos && !startsAFreshEntry(text, at + 1))
+            at += 1;
+        if (at == std::string_view::npos)
+            break;
+        parts.push_back(text.substr(begin, at + 1 - begin));
+        begin = at + 1;
+    }
+    parts.push_back(text.substr(begin));
+    return parts;
+}
+
+model::detail::M3UPartRead readPart(const model::DecodeOptions& options, std::string_view body, std::string_view part,
+                                    const QStringList& secrets)
+{
+    M3UReader reader(options, body, part, secrets);
+    model::detail::M3UPartRead read;
     std::size_t at = 0;
-    const std::size_t n = text.size();
+    const std::size_t n = part.size();
     while (at < n) {
-        const std::size_t lineEnd = utf8::findLineBreak(text, at);
-        std::string_view line = text.substr(at, lineEnd - at);
-        at = lineEnd < n ? lineEnd + utf8::lineBreakLength(text, lineEnd) : n;
+        const std::size_t lineEnd = utf8::findLineBreak(part, at);
+        std::string_view line = part.substr(at, lineEnd - at);
+        at = lineEnd < n ? lineEnd + utf8::lineBreakLength(part, lineEnd) : n;
         // Indented lists are common: a line is what follows its leading blanks. Lists joined
         // from several files carry a byte-order mark at each join, which begins no line either.
         while (!line.empty()) {
@@ -455,17 +514,79 @@ PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUr
         }
         if (line.empty() || utf8::startsWith(line, Tag::skippedLineMark))
             continue;
-        reader.readLine(line, ++lineNumber);
+        reader.readLine(line, ++read.lines);
     }
-    if (lineNumber == 0)
+    read.header = reader.header();
+    read.channels = reader.takeChannels();
+    return read;
+}
+
+} // namespace
+
+PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUrl& url) const
+{
+    if (data.size() > options_.maxBytes)
+        throw M3UError::decodeDataTooLarge(options_.maxBytes);
+    const QByteArray body = model::playlistText(data, options_.notes);
+    const std::string_view text = withoutByteOrderMark(std::string_view(body.constData(), std::size_t(body.size())));
+    if (utf8::startsWith(text, Tag::html))
+        throw M3UError::decodeDataFoundHTML();
+
+    const QStringList secrets = options_.diagnostics ? platform::net::credentialsIn(url) : QStringList();
+    // A large body is read in stretches side by side. Notes name their lines by number, which a
+    // later stretch cannot know, so a read that writes notes takes the body whole.
+    const std::vector<std::string_view> parts = options_.diagnostics ? std::vector<std::string_view>{text} : partsOf(text);
+    std::vector<model::detail::M3UPartRead> reads(parts.size());
+    std::vector<std::exception_ptr> failures(parts.size());
+    std::vector<QFuture<void>> helpers;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        helpers.push_back(QtConcurrent::run([&, i] {
+            try {
+                reads[i] = readPart(options_, text, parts[i], secrets);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        }));
+    }
+    try {
+        reads[0] = readPart(options_, text, parts[0], secrets);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (QFuture<void>& helper : helpers)
+        helper.waitForFinished();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+
+    qsizetype lines = 0;
+    qsizetype count = 0;
+    for (const model::detail::M3UPartRead& read : reads) {
+        lines += read.lines;
+        count += read.channels.size();
+    }
+    if (lines == 0)
         throw M3UError::decodeData();
-    if (!reader.hasChannels())
+    if (count == 0)
         throw M3UError::decodeWithEmptyChannels(url);
 
     PlaylistDecodeResult result;
     result.size = data.size();
-    result.extm3u = reader.header();
-    result.channels = reader.takeChannels();
+    result.channels = std::move(reads[0].channels);
+    result.channels.reserve(count);
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        if (!result.extm3u)
+            result.extm3u = reads[i].header;
+        if (i == 0)
+            continue;
+        const int first = int(result.channels.size());
+        for (M3U::Channel& channel : reads[i].channels) {
+            channel.index += first;
+            result.channels.emplaceBack(std::move(channel));
+        }
+        // Freeing a stretch's emptied list is cheap; its texts moved on with the channels.
+        reads[i].channels = {};
+    }
     return result;
 }
 

@@ -270,3 +270,38 @@ TEST(M3UPlaylistDecoderTest, DecodeRunsOffTheCallingThread)
     EXPECT_EQ(result.channels.size(), 1);
     EXPECT_THROW(testsupport::runTask(decoder.decode("<html>", listUrl)), M3UError);
 }
+
+// A large body is read in stretches side by side; whichever kind of line a cut falls near, the
+// channels are those of one reader going through it whole (a read that writes notes does).
+TEST(M3UPlaylistDecoderTest, ALargeBodyReadInStretchesGivesTheChannelsOfOneWholeRead)
+{
+    const std::vector<QByteArray> shapes = {
+        "#EXTINF:-1 tvg-id=\"a%1\" group-title=\"News\",Channel %1\nhttp://s.example/%1.ts\n",
+        "#EXTINF:-1,Plain %1\r\n#EXTVLCOPT:http-user-agent=Agent %1\r\nhttp://s.example/p%1.ts\r\n",
+        "#EXTINF:-1 tvg-logo=\"http://l.example/%1.png\",Caf\xC3\xA9 %1\n#EXTGRP:Films\n  http://s.example/c%1.ts\n",
+        "#EXTVLCOPT:http-referrer=http://r.example/%1\n#EXTINF:-1,Referred %1\nhttp://s.example/r%1.ts\n",
+        "#EXTINF:-1,No link %1\n#EXTINF:-1,Second %1\nhttp://s.example/d%1.ts\n",
+        "http://s.example/stray%1.ts\n\n\n",
+        "#EXTM3U x-tvg-url=\"http://g.example/%1.xml\"\n",
+    };
+    // Mostly entries whose option comes before them, so that a line "#EXTINF" rarely follows a
+    // link: a cut before any such line would part an entry from its option.
+    QByteArray body = "#EXTM3U\n";
+    for (int i = 0; body.size() < 10 * 1024 * 1024; ++i)
+        body += QString::fromUtf8(shapes[i % 50 < int(shapes.size()) ? std::size_t(i % 50) : 3]).arg(i).toUtf8();
+    const QUrl url(QStringLiteral("http://lists.example/large.m3u"));
+
+    model::DecodeOptions quiet;
+    quiet.diagnostics = nullptr;
+    model::DecodeOptions noted;
+    noted.diagnostics = [](const QString&) {};
+    const PlaylistDecodeResult inStretches = M3UPlaylistDecoder(quiet).parse(body, url);
+    const PlaylistDecodeResult whole = M3UPlaylistDecoder(noted).parse(body, url);
+    ASSERT_GT(whole.channels.size(), 50000);
+    ASSERT_EQ(inStretches.channels.size(), whole.channels.size());
+    for (qsizetype i = 0; i < whole.channels.size(); ++i)
+        ASSERT_EQ(inStretches.channels[i], whole.channels[i]) << i;
+    EXPECT_EQ(inStretches, whole);
+    ASSERT_TRUE(whole.extm3u);
+    EXPECT_EQ(whole.extm3u->tvgURL, u"http://g.example/6.xml");
+}
