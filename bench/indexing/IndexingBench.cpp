@@ -68,10 +68,10 @@ QString makeMedia(const QString& name, const QStringList& args)
     return path;
 }
 
-double threadCpuMs()
+double cpuMs(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
@@ -263,12 +263,15 @@ void BM_Start10kLinksAgainst10kRows(benchmark::State& state)
     for (auto _ : state) {
         M3UIndexingStore store(info);
         QElapsedTimer clock;
-        const double cpuBefore = threadCpuMs();
+        const double cpuBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double processCpuBefore = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         clock.start();
         finish(store.startIndexing());
         const double wall = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(wall);
-        state.counters["gui_thread_ms"] = threadCpuMs() - cpuBefore;
+        state.counters["gui_thread_ms"] = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
+        // Every thread's: the reads and parsing the GUI thread hands off.
+        state.counters["process_cpu_ms"] = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuBefore;
         state.counters["rows"] = double(store.indexingMap().size());
         state.counters["progress"] = store.progress();
     }

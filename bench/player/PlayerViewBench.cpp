@@ -36,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <vector>
 
 using namespace orvane;
 using bench::waitUntil;
@@ -161,6 +162,7 @@ void listOpenClose(benchmark::State& state, bool playing)
     const QWidget* const frameParent = frameWidget->parentWidget();
     Watcher frame(frameWidget);
     qint64 longestStepNs = 0, stepNs = 0, longestStepCpuNs = 0, stepCpuNs = 0;
+    std::vector<qint64> stepCpus;
     int steps = 0;
     double movingSeconds = 0;
     for (auto _ : state) {
@@ -181,6 +183,7 @@ void listOpenClose(benchmark::State& state, bool playing)
                 longestStepNs = std::max(longestStepNs, ns);
                 stepNs += ns;
                 longestStepCpuNs = std::max(longestStepCpuNs, cpuNs);
+                stepCpus.push_back(cpuNs);
                 stepCpuNs += cpuNs;
                 ++steps;
             }
@@ -196,6 +199,13 @@ void listOpenClose(benchmark::State& state, bool playing)
     state.counters["meanStepMs"] = steps ? stepNs / 1e6 / steps : 0;
     state.counters["longestStepCpuMs"] = longestStepCpuNs / 1e6;
     state.counters["meanStepCpuMs"] = steps ? stepCpuNs / 1e6 / steps : 0;
+    // On a shared virtual machine a thread's CPU clock also runs while the host holds its core, so
+    // the longest step can carry a stretch of that; the 99th percentile shows the steps' own cost.
+    if (!stepCpus.empty()) {
+        const auto p99 = stepCpus.begin() + std::ptrdiff_t(stepCpus.size() * 99 / 100);
+        std::nth_element(stepCpus.begin(), p99, stepCpus.end());
+        state.counters["p99StepCpuMs"] = *p99 / 1e6;
+    }
     if (playing)
         state.SetLabel(player.video->contentViewController()->outputKind() == VideoOutputKind::raster ? "raster" : "gl");
     state.counters["stepsPerSecond"] = movingSeconds > 0 ? steps / movingSeconds : 0;

@@ -5,6 +5,7 @@
 // refreshed; and the reads behind the play history and the recently deleted channels.
 #include "bench/support/BenchmarkMain.h"
 #include "bench/support/BusyWatch.h"
+#include "bench/support/ThreadCpuClock.h"
 #include "bench/support/WaitUntil.h"
 
 #include "app/browser/OrderedRecents.h"
@@ -168,6 +169,7 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
     }
     ui::AnimationsDisabled still;
     double longestToPaint = 0;
+    double cpuToPaint = 0;
     double longestWhileRefreshing = 0;
     double longestCpuWhileRefreshing = 0;
     for (auto _ : state) {
@@ -179,6 +181,7 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
         const std::size_t requestsBefore = d.server.requests().size();
         bench::BusyWatch watch;
         state.ResumeTiming();
+        const qint64 cpuStart = bench::threadCpuNanoseconds();
 
         shell::AppServices app(shell::AppServices::Instances::owned);
         shell::startUp(app);
@@ -190,6 +193,7 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
             break;
         }
 
+        cpuToPaint += double(bench::threadCpuNanoseconds() - cpuStart) / 1e6;
         state.PauseTiming();
         longestToPaint = std::max(longestToPaint, watch.longestMs());
         // The due playlists download, parse and store while the window is up, and the home screen
@@ -211,6 +215,9 @@ void BM_ServicesToFirstPaintedList(benchmark::State& state)
         settle(app);
         state.ResumeTiming();
     }
+    // The GUI thread's own processor time from the services to the painted list, the mean of the
+    // iterations: the iteration's wall time less what a loaded machine made it wait.
+    state.counters["cpuToPaintMs"] = state.iterations() ? cpuToPaint / double(state.iterations()) : 0;
     // Building the services and the window is one stretch before the window is up.
     state.counters["longestBusyToPaintMs"] = longestToPaint;
     state.counters["longestBusyWhileRefreshingMs"] = longestWhileRefreshing;

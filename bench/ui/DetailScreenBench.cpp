@@ -1,5 +1,6 @@
 // The detail screen with a 1920×1080 header picture, and the audio bars of a channel list.
 #include "bench/support/BenchmarkMain.h"
+#include "bench/support/ThreadCpuClock.h"
 #include "app/ui/MusicIndicator.h"
 #include "app/ui/StrecheyView.h"
 #include "app/ui/StrecheyViewController.h"
@@ -136,6 +137,7 @@ void BM_TwentyRunningIndicators(benchmark::State& state)
         window.show();
         QApplication::processEvents();
         const std::clock_t cpuStart = std::clock();
+        const qint64 guiCpuStart = bench::threadCpuNanoseconds();
         QElapsedTimer wall;
         wall.start();
         QEventLoop loop;
@@ -143,6 +145,8 @@ void BM_TwentyRunningIndicators(benchmark::State& state)
         loop.exec();
         const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         state.counters["coreShare%"] = 100.0 * cpu / (wall.elapsed() / 1000.0);
+        // The GUI thread's part of that share.
+        state.counters["guiCoreShare%"] = 100.0 * double(bench::threadCpuNanoseconds() - guiCpuStart) / 1e9 / (wall.elapsed() / 1000.0);
     }
 }
 BENCHMARK(BM_TwentyRunningIndicators)->Iterations(1)->Unit(benchmark::kMillisecond);

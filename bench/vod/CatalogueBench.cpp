@@ -1,5 +1,6 @@
 // The Xtream catalogue at real sizes, over a portal on the loopback interface.
 #include "bench/support/BenchmarkMain.h"
+#include "bench/support/ThreadCpuClock.h"
 #include "app/vod/CatalogueGridView.h"
 #include "app/vod/CataloguePosterCell.h"
 #include "app/vod/XTCMovieDataSource.h"
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <clocale>
+#include <ctime>
 
 namespace {
 
@@ -80,22 +82,32 @@ bool postersShown(const CatalogueGridView* grid)
 void BM_FilmCategoryReplyToPaintedGrid(benchmark::State& state)
 {
     Portal portal(int(state.range(0)));
+    double cpuMs = 0;
+    double processCpuMs = 0;
     for (auto _ : state) {
         auto* view = new XTCMoviesView(portal.client());
         ui::Window window(new ui::HostingController(view));
         window.resize(1024, 768);
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpuStart = bench::threadCpuNanoseconds();
+        const std::clock_t processCpuStart = std::clock();
         window.show();
         const bool ready = QTest::qWaitFor([&] { return view->grid()->itemCount() == state.range(0); }, 60000);
         QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
         window.render(&frame);
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        cpuMs += double(bench::threadCpuNanoseconds() - cpuStart) / 1e6;
+        processCpuMs += double(std::clock() - processCpuStart) * 1000.0 / CLOCKS_PER_SEC;
         if (!ready)
             state.SkipWithError("the grid never filled");
         state.counters["liveCells"] = view->grid()->collectionView()->liveCellCount();
     }
     state.counters["films"] = double(state.range(0));
+    // The GUI thread's own processor time for one iteration (the mean), beside its wall time.
+    state.counters["guiCpuMs"] = state.iterations() ? cpuMs / double(state.iterations()) : 0;
+    // Every thread's: the transfer, the decoding and the loopback portal serving the reply.
+    state.counters["processCpuMs"] = state.iterations() ? processCpuMs / double(state.iterations()) : 0;
 }
 BENCHMARK(BM_FilmCategoryReplyToPaintedGrid)->Arg(20000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -120,7 +132,10 @@ void BM_GridScrollFrameWithPosters(benchmark::State& state)
     ui::Window window(new ui::HostingController(view));
     window.resize(1024, 768);
     window.show();
-    QTest::qWaitFor([&] { return view->grid()->itemCount() == 20000 && postersShown(view->grid()); }, 60000);
+    if (!QTest::qWaitFor([&] { return view->grid()->itemCount() == 20000 && postersShown(view->grid()); }, 60000)) {
+        state.SkipWithError("the grid or its posters never came");
+        return;
+    }
     ui::CollectionView* collection = view->grid()->collectionView();
     QImage frame(collection->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     qreal offset = 0;
@@ -191,7 +206,10 @@ void BM_DetailScreenFirstFrame(benchmark::State& state)
         QApplication::processEvents();
         window.render(&frame);
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        QTest::qWaitFor([&] { return detail->dataSource()->isLoaded(); }, 10000);
+        if (!QTest::qWaitFor([&] { return detail->dataSource()->isLoaded(); }, 10000)) {
+            state.SkipWithError("the film's information never came");
+            return;
+        }
         navigation->popViewController(false);
         QApplication::processEvents();
     }

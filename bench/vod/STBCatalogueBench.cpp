@@ -157,7 +157,10 @@ void BM_STBGridScrollFrame(benchmark::State& state)
     Portal portal;
     Grid grid(portal.client());
     grid.window.show();
-    QTest::qWaitFor([&] { return grid.count() == perPage; }, 10000);
+    if (!QTest::qWaitFor([&] { return grid.count() == perPage; }, 10000)) {
+        state.SkipWithError("the first page never came");
+        return;
+    }
     while (grid.count() < pages * perPage) {
         const int before = grid.count();
         grid.scrollToEnd();
@@ -166,7 +169,10 @@ void BM_STBGridScrollFrame(benchmark::State& state)
     }
     ui::CollectionView* collection = grid.grid->collectionView();
     collection->setContentOffset(0);
-    QTest::qWaitFor([&] { return grid.postersShown(); }, 10000);
+    if (!QTest::qWaitFor([&] { return grid.postersShown(); }, 10000)) {
+        state.SkipWithError("the posters never came");
+        return;
+    }
     QImage frame(collection->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     qreal offset = 0;
     int steps = 0;
