@@ -67,9 +67,9 @@ void FakeNavigationBar::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRect(QRectF(rect()));
     ui::MaterialPainter::paint(p, shape, ui::Material::UltraThin);
-    // The hairline of shadow: black at a third, along one edge only.
-    QColor hairline(0, 0, 0, 84);
-    p.setPen(QPen(hairline, 0.6));
-    const qreal y = shadowEdge_ == Qt::TopEdge ? 0.3 : height() - 0.3;
-    p.drawLine(QPointF(0, y), QPointF(width(), y));
+    // The hairline of shadow: black at a third, along one edge only, six tenths of a pixel thick,
+    // so its one row of pixels takes six tenths of that. Filled, not stroked: the bar repaints
+    // on every step of a list sliding under it.
+    const QColor hairline(0, 0, 0, 84 * 6 / 10);
+    p.fillRect(0, shadowEdge_ == Qt::TopEdge ? 0 : height() - 1, width(), 1, hairline);
 }

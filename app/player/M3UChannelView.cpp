@@ -10,21 +10,45 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QStaticText>
 
 M3UChannelView::M3UChannelView(ChannelLogoCache* logos, QObject* parent) : QStyledItemDelegate(parent), logos_(logos) {}
 
 QFont M3UChannelView::rowFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(numberFontSize);
+    // Asked for on every row of every frame: the platform's fixed font is looked up once.
+    static const QFont font = [] {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPixelSize(numberFontSize);
+        return fixed;
+    }();
     return font;
 }
 
 QRect M3UChannelView::numberRect(const QRect& row)
 {
-    const QFontMetrics metrics(rowFont());
-    const int width = metrics.horizontalAdvance(QStringLiteral("000"));
+    static const int width = QFontMetrics(rowFont()).horizontalAdvance(QStringLiteral("000"));
     return QRect(row.left() + sideMargin, row.top() + rowInset, width, rowHeight);
+}
+
+void M3UChannelView::drawRowText(QPainter& painter, const QRect& area, const QString& text, bool elide) const
+{
+    // A list that slides or scrolls paints the same rows frame after frame: each row's text is
+    // laid out (and elided) once, and later frames only draw its glyphs.
+    const QString key = QString::number(elide ? area.width() : -1) + QChar(0) + text;
+    QStaticText* laidOut = rowTexts_.object(key);
+    if (!laidOut) {
+        const QFontMetrics metrics(painter.font());
+        laidOut = new QStaticText(elide ? metrics.elidedText(text, Qt::ElideRight, area.width()) : text);
+        laidOut->setTextFormat(Qt::PlainText);
+        laidOut->prepare(painter.transform(), painter.font());
+        rowTexts_.insert(key, laidOut);
+    }
+    static const qreal lineHeight = [] {
+        const QFontMetricsF metrics(rowFont());
+        return metrics.ascent() + metrics.descent();
+    }();
+    painter.drawStaticText(QPointF(area.left(), area.top() + (area.height() - lineHeight) / 2), *laidOut);
 }
 
 QSize M3UChannelView::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
@@ -105,16 +129,15 @@ void M3UChannelView::paintChannel(QPainter& painter, const QRect& rect, const QM
     if (opacity > 0) {
         painter.save();
         painter.setOpacity(painter.opacity() * opacity);
-        painter.drawText(number, Qt::AlignLeft | Qt::AlignVCenter, index.data(PlaylistViewModel::NumberTextRole).toString());
+        drawRowText(painter, number, index.data(PlaylistViewModel::NumberTextRole).toString(), false);
         painter.restore();
     }
     const int titleLeft = number.right() + 1 + 8;
     const int titleWidth = std::max(0, trailing - 15 - titleLeft);
-    const QString title = QFontMetrics(painter.font()).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleWidth);
-    painter.drawText(QRect(titleLeft, line.top(), titleWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
+    drawRowText(painter, QRect(titleLeft, line.top(), titleWidth, rowHeight), index.data(Qt::DisplayRole).toString(), true);
 
+    // The hairline covers the row's last line of pixels, filled rather than stroked.
     QColor separator = theme.palette().systemGray;
     separator.setAlphaF(0.15);
-    painter.setPen(QPen(separator, 1));
-    painter.drawLine(QPointF(line.left(), rect.bottom() + 0.5), QPointF(rect.right() + 1, rect.bottom() + 0.5));
+    painter.fillRect(QRect(line.left(), rect.bottom(), rect.right() + 1 - line.left(), 1), separator);
 }

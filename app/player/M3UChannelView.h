@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QCache>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 class ChannelLogoCache;
@@ -34,5 +36,9 @@ public:
 private:
     void paintHeader(QPainter& painter, const QRect& rect, const QString& text) const;
     void paintChannel(QPainter& painter, const QRect& rect, const QModelIndex& index) const;
+    // A single line of the row font, vertically centred in `area`, elided to its width if asked.
+    void drawRowText(QPainter& painter, const QRect& area, const QString& text, bool elide) const;
     ChannelLogoCache* logos_;
+    // Row texts as laid out, by width and text: a few screens of rows.
+    mutable QCache<QString, QStaticText> rowTexts_{512};
 };

@@ -39,7 +39,6 @@ PlaylistView::PlaylistView(M3U::PlaylistInfo& playlistInfo, ui::ImageLoader* loa
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     indicator_->setFixedSize(22, 12);
     indicator_->setAttribute(Qt::WA_TransparentForMouseEvents);
     indicator_->hide();

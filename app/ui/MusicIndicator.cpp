@@ -9,7 +9,9 @@
 #include <cmath>
 
 namespace {
-constexpr int frameMs = 33;  // 30 frames a second are plenty for bars this size
+// 25 frames a second: a bar moves about a pixel a frame, and a list of rows with bars repaints
+// each of them every frame.
+constexpr int frameMs = 40;
 constexpr int settleMs = 300;
 constexpr int throttleMs = 500;
 
@@ -167,6 +169,11 @@ void MusicIndicator::paintEvent(QPaintEvent*)
     for (int i = 0; i < values_.size(); ++i) {
         const QRectF slot(i * (w + spacing), 0, w, height());
         const QRectF bar = barRect(slot, heightOf(i, now));
-        p.fillPath(ui::Shapes::continuousRoundedRect(bar, style_ == Style::modern ? w / 2 : 0), ink);
+        // Square bars are plain rectangles, filled without building a path: a row of them
+        // repaints every frame.
+        if (style_ == Style::modern)
+            p.fillPath(ui::Shapes::continuousRoundedRect(bar, w / 2), ink);
+        else
+            p.fillRect(bar, ink);
     }
 }
