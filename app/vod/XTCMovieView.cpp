@@ -8,6 +8,7 @@
 #include "app/ui/XTCSection.h"
 #include "app/vod/DetailWidgets.h"
 #include "app/vod/LoadFailureView.h"
+#include "app/vod/SpringingColumn.h"
 #include "app/vod/XTCMovieDataSource.h"
 #include "app/vod/XTCVodFacts.h"
 #include "platform/ui/theme/Font.h"
@@ -21,10 +22,10 @@
 using DetailWidgets::plainLabel;
 
 XTCMovieHeader::XTCMovieHeader(XTCMovieDataSource* dataSource, QWidget* parent)
-    : QWidget(parent), dataSource_(dataSource), column_(new QVBoxLayout(this))
+    : QWidget(parent), dataSource_(dataSource), column_(new SpringingColumn(this))
 {
     column_->setSpacing(5);
-    connect(dataSource, &XTCMovieDataSource::vodChanged, this, &XTCMovieHeader::rebuild);
+    connect(dataSource, &XTCMovieDataSource::vodChanged, this, [this] { column_->springThrough([this] { rebuild(); }); });
     connect(dataSource, &XTCMovieDataSource::isLoadedChanged, this, &XTCMovieHeader::rebuild);
     rebuild();
 }

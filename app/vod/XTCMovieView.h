@@ -4,12 +4,14 @@
 #include <QWidget>
 
 class QVBoxLayout;
+class SpringingColumn;
 class XTCMovieDataSource;
 
 // The three parts of a film's detail screen, each drawn again from the data source when the
 // film's information arrives.
 
-// Over the picture: play, title, date and running time, age and genres, stars.
+// Over the picture: play, title, date and running time, age and genres, stars, springing into
+// place as the film's information arrives.
 class XTCMovieHeader : public QWidget {
     Q_OBJECT
 public:
@@ -18,7 +20,7 @@ public:
 private:
     void rebuild();
     QPointer<XTCMovieDataSource> dataSource_;
-    QVBoxLayout* column_;
+    SpringingColumn* column_;
 };
 
 // Overview, cast and crew, media information; a failed load says so and offers "Retry".

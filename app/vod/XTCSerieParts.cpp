@@ -20,12 +20,7 @@ XTCSerieHeader::XTCSerieHeader(XTCSerieDataSource* dataSource, QWidget* parent)
     : QWidget(parent), dataSource_(dataSource), column_(new SpringingColumn(this))
 {
     column_->setSpacing(5);
-    // The lines there were start where they stood and the new ones come up below them.
-    connect(dataSource, &XTCSerieDataSource::serieChanged, this, [this] {
-        const int before = column_->restingHeight();
-        rebuild();
-        column_->springFrom(column_->restingHeight() - before);
-    });
+    connect(dataSource, &XTCSerieDataSource::serieChanged, this, [this] { column_->springThrough([this] { rebuild(); }); });
     rebuild();
 }
 

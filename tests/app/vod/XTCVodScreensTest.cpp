@@ -121,6 +121,36 @@ protected:
     static QString folder() { return QStringLiteral(MIRELO_TEST_BUILD_DIR) + "/screenshots/vod"; }
 };
 
+// The header's column, once the screen shows it laid out.
+SpringingColumn* laidOutHeader(const QWidget* screen)
+{
+    auto* column = screen->findChild<SpringingColumn*>();
+    if (column) {
+        EXPECT_TRUE(waitFor([&] { return column->parentWidget()->isVisible() && column->geometry().isValid(); }));
+    }
+    return column;
+}
+
+// What arrived springs the header's lines in on the player's spring, from where the lines that
+// were there stood: `before` is the header's height then, 0 for none (all come up from under its
+// bottom edge). The test lets them come to rest.
+void expectSpringsInFrom(SpringingColumn* column, int before)
+{
+    ASSERT_NE(column, nullptr);
+    QPropertyAnimation* spring = runningAnimation(column, "springOffset");
+    ASSERT_NE(spring, nullptr);
+    EXPECT_EQ(spring->easingCurve(), ui::Animation::easing(ui::Animation::Curve::CriticalSpring));
+    EXPECT_EQ(spring->duration(), ui::Animation::springSettleMs);
+    spring->pause();
+    spring->setCurrentTime(0);
+    const qreal start = column->springOffset();
+    spring->resume();
+    ASSERT_TRUE(waitFor([&] { return column->springOffset() == 0; }));
+    QApplication::processEvents();
+    EXPECT_GT(start, 0);
+    EXPECT_EQ(start, column->parentWidget()->height() - before) << "the lines that stood start where they stood";
+}
+
 XTC::VodStream film(qint64 id, const QString& name)
 {
     XTC::VodStream stream;
@@ -224,10 +254,16 @@ TEST_F(XTCVodScreensTest, AFailedCatalogueShowsRetryInsteadOfASpinner)
 
 TEST_F(XTCVodScreensTest, TheFilmScreenShowsItsInformationAndPlaysTheFilm)
 {
+    portal.hold("get_vod_info", "7");
     auto* detail = new XTCMovieViewController(portal.client(), film(7, "The Long Voyage"));
     Screen screen = hostController(detail, QSize(1024, 900));
     EXPECT_TRUE(detail->isLoaded()); // at once: the information fills in when it comes
+    auto* column = laidOutHeader(detail);
+    ASSERT_NE(column, nullptr);
+    const int before = column->parentWidget()->height();
+    portal.release("get_vod_info", "7");
     ASSERT_TRUE(waitFor([&] { return detail->dataSource()->vod().has_value(); }));
+    expectSpringsInFrom(column, before);
     QApplication::processEvents();
 
     const QStringList shown = texts(detail);
@@ -303,23 +339,9 @@ TEST_F(XTCVodScreensTest, TheSeriesScreenOffersSeasonsPlaysEpisodesAndOpensTheir
     entry.youtubeTrailer = "xyz";
     auto* detail = new XTCSerieViewController(portal.client(), entry);
     Screen screen = hostController(detail, QSize(1024, 900));
-    auto* column = detail->findChild<SpringingColumn*>();
-    ASSERT_NE(column, nullptr);
-    ASSERT_FALSE(detail->dataSource()->serie().has_value());
-    const int nameOnly = column->restingHeight();
     ASSERT_TRUE(waitFor([&] { return detail->isLoaded(); }));
-    {
-        // The information springs in: the name starts where it stood alone, the new lines below it.
-        QPropertyAnimation* spring = runningAnimation(column, "springOffset");
-        ASSERT_NE(spring, nullptr);
-        EXPECT_EQ(spring->easingCurve(), ui::Animation::easing(ui::Animation::Curve::CriticalSpring));
-        spring->pause();
-        spring->setCurrentTime(0);
-        EXPECT_EQ(column->springOffset(), column->restingHeight() - nameOnly);
-        EXPECT_GT(column->springOffset(), 0);
-        spring->resume();
-        ASSERT_TRUE(waitFor([&] { return column->springOffset() == 0; }));
-    }
+    // The page shows as the information arrives: the whole header comes up from under its edge.
+    expectSpringsInFrom(detail->findChild<SpringingColumn*>(), 0);
     QApplication::processEvents();
     XTCSeasonsView* seasons = detail->findChild<XTCSeasonsView*>();
     ASSERT_NE(seasons, nullptr);
@@ -451,7 +473,9 @@ TEST_F(XTCVodScreensTest, Screenshots)
                 stream.streamIcon = portal.server().baseUrl() + "/cover.png";
                 auto* detail = new XTCMovieViewController(portal.client(), stream);
                 Screen screen = hostController(detail, size);
-                ASSERT_TRUE(waitFor([&] { return detail->dataSource()->vod().has_value() && !detail->headerImage().isNull(); }));
+                ASSERT_TRUE(waitFor([&] {
+                    return detail->dataSource()->vod().has_value() && !detail->headerImage().isNull() && detailSettled(detail);
+                }));
                 ASSERT_TRUE(ui::Screenshot::save(ui::Screenshot::grab(screen.window.get()), folder() + "/film-detail-" + tag + ".png"));
                 detail->scrollHeaderTo(-(detail->strechyHeaderHeight() - size.height() / 3.0));
                 ASSERT_TRUE(
