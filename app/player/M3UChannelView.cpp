@@ -1,6 +1,7 @@
 #include "app/player/M3UChannelView.h"
 
 #include "app/player/ChannelLogoCache.h"
+#include "app/player/PanelText.h"
 #include "app/player/PlaylistViewModel.h"
 
 #include "platform/ui/controls/SpinnerView.h"
@@ -73,7 +74,7 @@ void M3UChannelView::paintHeader(QPainter& painter, const QRect& rect, const QSt
     QFont font = ui::Font::preferred(ui::TextStyle::Subheadline);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    painter.setPen(ui::Theme::shared().palette().secondaryLabel);
+    painter.setPen(PanelText::secondary());
     const QRect area = rect.adjusted(sideMargin, 0, -sideMargin, -2);
     painter.drawText(area, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                      QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));

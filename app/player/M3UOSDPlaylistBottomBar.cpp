@@ -1,6 +1,7 @@
 #include "app/player/M3UOSDPlaylistBottomBar.h"
 
 #include "app/player/M3UOSDPlaylistMenus.h"
+#include "app/player/PanelText.h"
 
 #include "app/storage/loaded/M3UPlaylistInfo.h"
 
@@ -70,6 +71,6 @@ void M3UOSDPlaylistBottomBar::recount()
     //: The playlist's stored channel count, whatever the filters leave.
     count_->setText(tr("%1 channels").arg(playlistInfo_.playlist().configuration.numOfChannels));
     QPalette palette = count_->palette();
-    palette.setColor(QPalette::WindowText, ui::Theme::shared().palette().tertiaryLabel);
+    palette.setColor(QPalette::WindowText, PanelText::secondary());
     count_->setPalette(palette);
 }

@@ -1,5 +1,6 @@
 #include "app/player/PlaybackInfoView.h"
 
+#include "app/player/PanelText.h"
 #include "app/player/PanelTopBar.h"
 
 #include "app/model/AttributeKeys.h"
@@ -29,12 +30,6 @@
 using orvane::MPVTrack;
 
 namespace {
-
-QColor faded(QColor color, qreal opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
 
 QLabel* label(const QString& text, QWidget* parent = nullptr)
 {
@@ -81,9 +76,7 @@ public:
         value_ = label(subtitle);
         value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value_->setWordWrap(true);
-        // Secondary, yet at 4.5 : 1 over the pane whatever the picture behind it: the secondary
-        // label's own colour at 60 % would be light grey on white.
-        colour(value_, faded(ui::Theme::shared().palette().label, 0.7));
+        colour(value_, PanelText::secondary());
         row->addWidget(value_, 1);
     }
     QLabel* value() const { return value_; }
@@ -354,7 +347,7 @@ QWidget* PlaybackInfoView::channelCard()
     row->addWidget(title, 1);
     auto* number = label(QStringLiteral("%1").arg(channel.index + 1, 3, 10, QLatin1Char('0')));
     number->setObjectName(QStringLiteral("channelNumber"));
-    colour(number, faded(ui::Theme::shared().palette().secondaryLabel, 0.5));
+    colour(number, PanelText::secondary());
     row->addWidget(number);
     content << heading << new Divider;
     const QList<M3U::Channel::Link> links = M3U::Channel::Link::links(channel.urlString);
@@ -368,7 +361,7 @@ QWidget* PlaybackInfoView::channelCard()
         auto* text = label(M3U::maskedLinkText(links[i].url, M3U::LinkTextForm::encoded, secrets));
         text->setObjectName(QStringLiteral("linkText"));
         text->setWordWrap(true);
-        colour(text, ui::Theme::shared().palette().secondaryLabel);
+        colour(text, PanelText::secondary());
         line->addWidget(text, 1);
         line->addWidget(new URLCopyButton(links[i].url), 0, Qt::AlignVCenter);
         content << linkRow;

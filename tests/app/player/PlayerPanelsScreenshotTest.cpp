@@ -153,8 +153,8 @@ TEST_P(PlayerPanelsScreenshotTest, ListInformationAndGuide)
     ASSERT_TRUE(ui::Screenshot::save(ui::Screenshot::grab(&host), path("guide")));
 }
 
-// The panels over the brightest and the darkest picture: channel names and the information
-// pane's values keep 4.5 : 1 against what is rendered behind them.
+// The panels over the brightest and the darkest picture: channel names, group headers, the count
+// and the information pane's texts keep 4.5 : 1 against what is rendered behind them.
 TEST_P(PlayerPanelsScreenshotTest, ReadableOverWhiteAndBlackPictures)
 {
     QList<M3U::Channel> channels;
@@ -188,32 +188,37 @@ TEST_P(PlayerPanelsScreenshotTest, ReadableOverWhiteAndBlackPictures)
         control.setShowPlayback(false);
         QImage shot = ui::Screenshot::grab(&host);
         ASSERT_TRUE(ui::Screenshot::save(shot, path(qPrintable("list-over-" + tag))));
-        int rows = 0;
+        int rows = 0, headers = 0;
         for (int row = 0; row < list->listModel().rowCount() && rows < 8; ++row) {
             const QRect rect = list->visualRect(list->listModel().index(row));
-            if (list->listModel().isHeader(row) || !list->viewport()->rect().contains(rect))
+            if (!list->viewport()->rect().contains(rect))
                 continue;
             const auto seen = testsupport::inkContrast(shot, QRect(list->viewport()->mapTo(&host, rect.topLeft()), rect.size()));
             EXPECT_GE(seen.ratio, 4.5) << "row " << row << " over " << tag.toStdString() << ": " << seen.ink.name().toStdString()
                                        << " on " << seen.backdrop.name().toStdString();
-            ++rows;
+            ++(list->listModel().isHeader(row) ? headers : rows);
         }
         EXPECT_GE(rows, 4);
+        EXPECT_GE(headers, 1);
+        const QLabel* count = panel->bottomBar()->countLabel();
+        const auto counted = testsupport::inkContrast(shot, QRect(count->mapTo(&host, QPoint(0, 0)), count->size()));
+        EXPECT_GE(counted.ratio, 4.5) << "the count over " << tag.toStdString();
 
         control.setShowPlayback(true);
         ASSERT_TRUE(waitFor([&] { return !panel->infoPane()->findChildren<QWidget*>(QStringLiteral("trackLabel")).isEmpty(); }));
         shot = ui::Screenshot::grab(&host);
         ASSERT_TRUE(ui::Screenshot::save(shot, path(qPrintable("info-over-" + tag))));
         int values = 0;
-        for (QWidget* row : panel->infoPane()->findChildren<QWidget*>(QStringLiteral("trackLabel"))) {
-            if (!row->isVisibleTo(&host))
-                continue;
-            for (QLabel* label : row->findChildren<QLabel*>()) {
-                const auto seen = testsupport::inkContrast(shot, QRect(label->mapTo(&host, QPoint(0, 0)), label->size()));
-                EXPECT_GE(seen.ratio, 4.5) << "\"" << label->text().toStdString() << "\" over " << tag.toStdString() << ": "
-                                           << seen.ink.name().toStdString() << " on " << seen.backdrop.name().toStdString();
-                ++values;
-            }
+        QList<QLabel*> texts;
+        for (const char* name : {"trackLabel", "channelCard"})
+            for (QWidget* part : panel->infoPane()->findChildren<QWidget*>(QLatin1String(name)))
+                if (part->isVisibleTo(&host))
+                    texts << part->findChildren<QLabel*>();
+        for (QLabel* label : texts) {
+            const auto seen = testsupport::inkContrast(shot, QRect(label->mapTo(&host, QPoint(0, 0)), label->size()));
+            EXPECT_GE(seen.ratio, 4.5) << "\"" << label->text().toStdString() << "\" over " << tag.toStdString() << ": "
+                                       << seen.ink.name().toStdString() << " on " << seen.backdrop.name().toStdString();
+            ++values;
         }
         EXPECT_GE(values, 4);
     }
