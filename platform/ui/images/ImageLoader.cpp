@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
@@ -94,6 +95,9 @@ QCoro::Task<QImage> ImageLoader::loadLocalFile(QString path, QSize maxPixelSize)
     const QString memoryKey = key(url, maxPixelSize);
     if (const QImage* image = memory_.object(memoryKey))
         co_return *image;
+    // A screen may let its loader go while a picture is on its way: the picture is still handed
+    // over, only the memory cache is gone.
+    const QPointer<ImageLoader> self(this);
     const qint64 cap = options_.maxBytes;
     auto reading = platform::concurrency::runOffThread([path, maxPixelSize, cap] {
         QFile file(path);
@@ -104,7 +108,8 @@ QCoro::Task<QImage> ImageLoader::loadLocalFile(QString path, QSize maxPixelSize)
     QImage image = co_await reading;
     if (image.isNull())
         throw ImageLoadError("The image file could not be read");
-    memory_.insert(memoryKey, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    if (self)
+        memory_.insert(memoryKey, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     co_return image;
 }
 
@@ -117,6 +122,8 @@ QCoro::Task<QImage> ImageLoader::load(QUrl url, QSize maxPixelSize)
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         throw ImageLoadError("Only http and https images are loaded");
 
+    const QPointer<ImageLoader> self(this);
+    const Options options = options_;
     const QString path = diskPath(url);
     auto reading = platform::concurrency::runOffThread([path] {
         QFile file(path);
@@ -127,8 +134,8 @@ QCoro::Task<QImage> ImageLoader::load(QUrl url, QSize maxPixelSize)
     if (!fromDisk) {
         platform::net::HttpRequest request;
         request.url = url;
-        request.timeout = options_.timeout;
-        request.maxBodyBytes = options_.maxBytes;
+        request.timeout = options.timeout;
+        request.maxBodyBytes = options.maxBytes;
         const platform::net::HttpClient client;
         QCoro::Task<platform::net::HttpResponse> sending = client.send(request);
         platform::net::HttpResponse response = co_await sending;
@@ -157,7 +164,8 @@ QCoro::Task<QImage> ImageLoader::load(QUrl url, QSize maxPixelSize)
         });
         Q_UNUSED(written);
     }
-    memory_.insert(memoryKey, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    if (self)
+        memory_.insert(memoryKey, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     co_return image;
 }
 

@@ -57,6 +57,26 @@ TEST_F(ImageLoaderTest, LoadsScalesAndCachesInMemoryThenOnDisk)
     EXPECT_EQ(QFile::permissions(loader.diskPath(url)) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions{});
 }
 
+TEST_F(ImageLoaderTest, PicturesOnTheirWayArriveAfterTheLoaderIsGone)
+{
+    server.serve("/late.png", testsupport::LoopbackServer::Reply{.body = png(QSize(40, 40), Qt::green), .delayMs = 200});
+    const QString file = home.cacheHome() + "/local.png";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(png(QSize(30, 30), Qt::blue)));
+    }
+    auto loader = std::make_unique<ImageLoader>(options());
+    std::vector<QCoro::Task<QImage>> loads;
+    for (int i = 0; i < 4; ++i) {
+        loads.push_back(loader->load(server.url(QStringLiteral("/late.png?n=%1").arg(i))));
+        loads.push_back(loader->loadLocalFile(file, QSize(10, 10)));
+    }
+    loader.reset();
+    for (auto& load : loads)
+        EXPECT_FALSE(testsupport::runTask(std::move(load)).isNull());
+}
+
 TEST_F(ImageLoaderTest, FailuresThrowWithoutCredentials)
 {
     server.serve("/missing.png", testsupport::LoopbackServer::Reply{.status = 404, .body = "no"});
