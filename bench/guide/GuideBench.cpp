@@ -191,19 +191,19 @@ void BM_RefreshPipeline(benchmark::State& state)
                 }
             }, {});
         }
-        // Joined as the refresh's writer joins them when it falls behind, which it does here.
-        std::vector<EPG::GuideBatch> transactions;
+        // Grouped as the refresh's writer takes them when it falls behind, which it does here.
+        std::vector<std::vector<EPG::GuideBatch>> transactions;
         for (size_t i = 0; i < batches.size(); ++i) {
             if (i % EPG::GuideBatch::batchesPerTransaction == 0)
                 transactions.emplace_back();
-            transactions.back().append(std::move(batches[i]));
+            transactions.back().push_back(std::move(batches[i]));
         }
         batches.clear();
         auto storePool = freshGuidePool(home.path() + "/store.store");
         stage.restart();
         EPG::Guide guide;
-        for (EPG::GuideBatch& batch : transactions)
-            storePool->write([&](Database& db) { EPG::GuideWriter::write(db, guide, batch); });
+        for (std::vector<EPG::GuideBatch>& transaction : transactions)
+            storePool->write([&](Database& db) { EPG::GuideWriter::write(db, guide, transaction); });
         const double storeSeconds = stage.nsecsElapsed() / 1e9;
         transactions.clear();
         EPGManager stageManager(EPGDatabase(freshGuidePool(home.path() + "/stage.store")), options);

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -31,15 +32,16 @@ using platform::sql::DatabasePool;
 namespace {
 
 // Hands batches from the parsing thread to the writing thread. Bounded, so memory stays flat
-// when the parser runs ahead of the database.
+// when the parser runs ahead of the database; room for two transactions' worth, so that the next
+// is ready when the writer comes back for it.
 class BatchQueue {
 public:
-    static constexpr size_t capacity = 4;
+    static constexpr size_t capacity = 2 * EPG::GuideBatch::batchesPerTransaction;
 
     // False when the consumer has given up (a failed store). Frees the batches given back.
     bool push(EPG::GuideBatch batch)
     {
-        std::deque<EPG::GuideBatch> written; // freed here, once the lock is released
+        std::vector<EPG::GuideBatch> written; // freed here, once the lock is released
         std::unique_lock lock(mutex_);
         written.swap(written_);
         spaceFree_.wait(lock, [&] { return queue_.size() < capacity || failed_; });
@@ -49,12 +51,12 @@ public:
         available_.notify_one();
         return true;
     }
-    // A written batch goes back to be freed by the thread that made it: the writer is the busy
+    // Written batches go back to be freed by the thread that made them: the writer is the busy
     // one, and freeing what another thread allocated costs it the allocator's locks.
-    void giveBack(EPG::GuideBatch batch)
+    void giveBack(std::vector<EPG::GuideBatch> batches)
     {
         std::lock_guard lock(mutex_);
-        written_.push_back(std::move(batch));
+        std::move(batches.begin(), batches.end(), std::back_inserter(written_));
     }
     void close()
     {
@@ -62,24 +64,19 @@ public:
         closed_ = true;
         available_.notify_all();
     }
-    // The next batch, joined by those waiting behind it (see GuideBatch::batchesPerTransaction).
-    std::optional<EPG::GuideBatch> pop()
+    // The next batch and those waiting behind it, up to a transaction's worth (see
+    // GuideBatch::batchesPerTransaction); none once the queue is closed and empty.
+    std::vector<EPG::GuideBatch> pop()
     {
         std::vector<EPG::GuideBatch> taken;
-        {
-            std::unique_lock lock(mutex_);
-            available_.wait(lock, [&] { return !queue_.empty() || closed_; });
-            while (!queue_.empty() && taken.size() < EPG::GuideBatch::batchesPerTransaction) {
-                taken.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
-            spaceFree_.notify_one();
+        std::unique_lock lock(mutex_);
+        available_.wait(lock, [&] { return !queue_.empty() || closed_; });
+        while (!queue_.empty() && taken.size() < EPG::GuideBatch::batchesPerTransaction) {
+            taken.push_back(std::move(queue_.front()));
+            queue_.pop_front();
         }
-        if (taken.empty())
-            return std::nullopt;
-        for (size_t i = 1; i < taken.size(); ++i)
-            taken.front().append(std::move(taken[i]));
-        return std::move(taken.front());
+        spaceFree_.notify_one();
+        return taken;
     }
     void fail()
     {
@@ -93,7 +90,7 @@ private:
     std::condition_variable available_;
     std::condition_variable spaceFree_;
     std::deque<EPG::GuideBatch> queue_;
-    std::deque<EPG::GuideBatch> written_;
+    std::vector<EPG::GuideBatch> written_;
     bool closed_ = false;
     bool failed_ = false;
 };
@@ -124,12 +121,12 @@ EPGManager::ParseResult parseIntoGuide(const std::shared_ptr<DatabasePool>& pool
     std::thread writer;
     const auto startWriter = [&] {
         writer = std::thread([&] {
-            while (auto batch = queue.pop()) {
+            for (auto batches = queue.pop(); !batches.empty(); batches = queue.pop()) {
                 if (storeError)
                     continue;
                 try {
-                    pool->write([&](Database& db) { EPG::GuideWriter::write(db, result.guide, *batch); });
-                    queue.giveBack(std::move(*batch));
+                    pool->write([&](Database& db) { EPG::GuideWriter::write(db, result.guide, batches); });
+                    queue.giveBack(std::move(batches));
                 } catch (...) {
                     storeError = std::current_exception();
                     queue.fail();

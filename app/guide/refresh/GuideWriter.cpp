@@ -8,11 +8,11 @@
 #include "platform/sql/RecordCoding.h"
 #include "platform/sql/Statement.h"
 
-#include <QHash>
+#include <QHashFunctions>
 
 #include <algorithm>
-#include <iterator>
 #include <memory>
+#include <unordered_map>
 
 namespace EPG {
 
@@ -73,39 +73,57 @@ std::vector<qint64> insertRows(Database& db, const char* head, int columns, size
     return ids;
 }
 
-// A later programme with the same key replaces an earlier one of the same batch: the earlier ones
-// are dropped before anything is written, so that every row the batch writes is a new one. The key
-// is the stored one, with the times as text.
-void dropReplacedWithinBatch(GuideBatch& batch)
+// A programme to write: its records in their batch and its stored columns.
+struct ProgrammeRow {
+    std::pair<ProgramInfo, std::optional<ProgramDetail>>* program;
+    const StoredProgramColumns* columns;
+};
+
+// The stored unique key of a programme within its guide, as views of its encoded columns.
+struct ProgrammeKey {
+    QByteArrayView channelId;
+    QByteArrayView start;
+    QByteArrayView stop;
+    bool operator==(const ProgrammeKey&) const = default;
+};
+
+struct ProgrammeKeyHash {
+    size_t operator()(const ProgrammeKey& key) const
+    {
+        return qHashMulti(0, key.channelId, key.start, key.stop);
+    }
+};
+
+// The programmes of the batches in their order. A later programme with the same key replaces an
+// earlier one of the same call: the earlier ones are left out before anything is written, so that
+// every row written is a new one. The key is the stored one, with the times as text.
+std::vector<ProgrammeRow> programmesToWrite(std::span<GuideBatch> batches)
 {
-    auto& programs = batch.programs;
-    auto& columns = batch.encodedPrograms;
-    QHash<QByteArray, size_t> last; // channel, start and stop joined
-    last.reserve(qsizetype(programs.size()));
-    std::vector<QByteArray> keys;
-    keys.reserve(programs.size());
-    for (size_t i = 0; i < programs.size(); ++i) {
-        const StoredProgramColumns& row = columns[i];
-        QByteArray key;
-        key.reserve(row.channelId.size() + row.start.size() + row.stop.size() + 1);
-        key.append(row.channelId).append('\0').append(row.start).append(row.stop);
-        last.insert(key, i);
-        keys.push_back(std::move(key));
+    std::vector<ProgrammeRow> rows;
+    size_t count = 0;
+    for (const GuideBatch& batch : batches)
+        count += batch.programs.size();
+    rows.reserve(count);
+    for (GuideBatch& batch : batches) {
+        for (size_t i = 0; i < batch.programs.size(); ++i)
+            rows.push_back({&batch.programs[i], &batch.encodedPrograms[i]});
     }
-    if (size_t(last.size()) == programs.size())
-        return;
-    size_t kept = 0;
-    for (size_t i = 0; i < programs.size(); ++i) {
-        if (last.value(keys[i]) != i)
-            continue;
-        if (kept != i) {
-            programs[kept] = std::move(programs[i]);
-            columns[kept] = std::move(columns[i]);
-        }
-        ++kept;
+    std::unordered_map<ProgrammeKey, size_t, ProgrammeKeyHash> last;
+    last.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const StoredProgramColumns& row = *rows[i].columns;
+        last.insert_or_assign(ProgrammeKey{row.channelId, row.start, row.stop}, i);
     }
-    programs.resize(kept);
-    columns.resize(kept);
+    if (last.size() == rows.size())
+        return rows;
+    std::vector<ProgrammeRow> kept;
+    kept.reserve(last.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const StoredProgramColumns& row = *rows[i].columns;
+        if (last.at(ProgrammeKey{row.channelId, row.start, row.stop}) == i)
+            kept.push_back(rows[i]);
+    }
+    return kept;
 }
 
 } // namespace
@@ -114,89 +132,91 @@ void GuideBatch::encode()
 {
     encodedPrograms.reserve(programs.size());
     for (size_t i = encodedPrograms.size(); i < programs.size(); ++i) {
-        const ProgramInfo& info = programs[i].first;
-        encodedPrograms.push_back({platform::sql::StoredDate::format(info.start), platform::sql::StoredDate::format(info.stop), info.title.toUtf8(),
-                                   info.desc.toUtf8(), info.channelId.toUtf8()});
+        const auto& [info, detail] = programs[i];
+        StoredProgramColumns& stored = encodedPrograms.emplace_back(StoredProgramColumns{
+            platform::sql::StoredDate::format(info.start), platform::sql::StoredDate::format(info.stop), info.title.toUtf8(),
+            info.desc.toUtf8(), info.channelId.toUtf8(), std::nullopt});
+        if (detail) {
+            stored.detail = StoredProgramColumns::Detail{
+                detail->icon ? std::optional(detail->icon->toUtf8()) : std::nullopt, ProgramDetail::categoriesToJson(detail->categories),
+                ProgramDetail::creditsToJson(detail->credits), ProgramDetail::mapToJson(detail->video.value_or(QMap<QString, QString>())),
+                ProgramDetail::mapToJson(detail->audio.value_or(QMap<QString, QString>()))};
+        }
     }
 }
 
-void GuideBatch::append(GuideBatch&& later)
+void GuideWriter::write(platform::sql::Database& db, Guide& guide, std::span<GuideBatch> batches)
 {
-    encode();
-    later.encode();
-    std::move(later.channels.begin(), later.channels.end(), std::back_inserter(channels));
-    std::move(later.programs.begin(), later.programs.end(), std::back_inserter(programs));
-    std::move(later.encodedPrograms.begin(), later.encodedPrograms.end(), std::back_inserter(encodedPrograms));
-    later = GuideBatch();
-}
-
-void GuideWriter::write(platform::sql::Database& db, Guide& guide, GuideBatch& batch)
-{
-    if (batch.isEmpty())
+    if (std::all_of(batches.begin(), batches.end(), [](const GuideBatch& batch) { return batch.isEmpty(); }))
         return;
     if (!guide.id)
         guide.save(db);
     const qint64 guideId = *guide.id;
 
-    if (!batch.channels.empty()) {
-        const auto insert = db.makeStatement(QStringLiteral(R"(INSERT INTO "channel" ("guideId", "channelId", "displayName", "icon") VALUES (?, ?, ?, ?))"));
+    std::unique_ptr<Statement> insertChannel;
+    for (GuideBatch& batch : batches) {
         for (Channel& channel : batch.channels) {
+            if (!insertChannel)
+                insertChannel = db.makeStatement(
+                    QStringLiteral(R"(INSERT INTO "channel" ("guideId", "channelId", "displayName", "icon") VALUES (?, ?, ?, ?))"));
             channel.guideId = guideId;
-            insert->bindInt64(1, guideId);
-            bindText(*insert, 2, channel.channelId);
-            bindText(*insert, 3, channel.displayName);
-            bindText(*insert, 4, channel.icon);
-            insert->run();
+            insertChannel->bindInt64(1, guideId);
+            bindText(*insertChannel, 2, channel.channelId);
+            bindText(*insertChannel, 3, channel.displayName);
+            bindText(*insertChannel, 4, channel.icon);
+            insertChannel->run();
             channel.id = db.lastInsertRowId();
         }
     }
-    if (!batch.programs.empty()) {
+    for (GuideBatch& batch : batches)
         batch.encode();
-        dropReplacedWithinBatch(batch);
-        auto& programs = batch.programs;
-        const auto& columns = batch.encodedPrograms;
-        platform::sql::BulkRowChange change;
-        change.insertedRows = qint64(programs.size());
-        change.insertRows = [&] {
-            const std::vector<qint64> infoIds = insertRows(
-                db, R"(INSERT INTO "programInfo" ("guideId", "start", "stop", "title", "desc", "channelId"))", 6,
-                programs.size(), [&](Statement& insert, size_t row, int first) {
-                    const StoredProgramColumns& stored = columns[row];
-                    insert.bindInt64(first, guideId);
-                    insert.bindText(first + 1, stored.start);
-                    insert.bindText(first + 2, stored.stop);
-                    insert.bindText(first + 3, stored.title);
-                    insert.bindText(first + 4, stored.desc);
-                    insert.bindText(first + 5, stored.channelId);
-                });
-            std::vector<ProgramDetail*> details;
-            for (size_t row = 0; row < programs.size(); ++row) {
-                auto& [info, detail] = programs[row];
-                info.guideId = guideId;
-                info.id = infoIds[row];
-                if (detail) {
-                    detail->programInfoId = info.id;
-                    details.push_back(&*detail);
-                }
+    const std::vector<ProgrammeRow> programs = programmesToWrite(batches);
+    if (programs.empty())
+        return;
+    platform::sql::BulkRowChange change;
+    change.insertedRows = qint64(programs.size());
+    change.insertRows = [&] {
+        const std::vector<qint64> infoIds = insertRows(
+            db, R"(INSERT INTO "programInfo" ("guideId", "start", "stop", "title", "desc", "channelId"))", 6,
+            programs.size(), [&](Statement& insert, size_t row, int first) {
+                const StoredProgramColumns& stored = *programs[row].columns;
+                insert.bindInt64(first, guideId);
+                insert.bindText(first + 1, stored.start);
+                insert.bindText(first + 2, stored.stop);
+                insert.bindText(first + 3, stored.title);
+                insert.bindText(first + 4, stored.desc);
+                insert.bindText(first + 5, stored.channelId);
+            });
+        std::vector<const ProgrammeRow*> details;
+        for (size_t row = 0; row < programs.size(); ++row) {
+            auto& [info, detail] = *programs[row].program;
+            info.guideId = guideId;
+            info.id = infoIds[row];
+            if (detail) {
+                detail->programInfoId = info.id;
+                details.push_back(&programs[row]);
             }
-            const std::vector<qint64> detailIds = insertRows(
-                db, R"(INSERT INTO "programDetail" ("programInfoId", "icon", "categories", "credits", "video", "audio"))", 6,
-                details.size(), [&](Statement& insert, size_t row, int first) {
-                    const ProgramDetail& detail = *details[row];
-                    insert.bindInt64(first, *detail.programInfoId);
-                    bindText(insert, first + 1, detail.icon);
-                    insert.bindText(first + 2, ProgramDetail::categoriesToJson(detail.categories));
-                    insert.bindText(first + 3, ProgramDetail::creditsToJson(detail.credits));
-                    insert.bindText(first + 4, ProgramDetail::mapToJson(detail.video.value_or(QMap<QString, QString>())));
-                    insert.bindText(first + 5, ProgramDetail::mapToJson(detail.audio.value_or(QMap<QString, QString>())));
-                });
-            for (size_t row = 0; row < details.size(); ++row)
-                details[row]->id = detailIds[row];
-        };
-        // The batch's programmes are indexed in one statement, not by a trigger run per row; rows
-        // replaced from earlier batches still leave the index through the delete trigger.
-        platform::sql::writeWithBulkIndex(db, programInfoFullText, change);
-    }
+        }
+        const std::vector<qint64> detailIds = insertRows(
+            db, R"(INSERT INTO "programDetail" ("programInfoId", "icon", "categories", "credits", "video", "audio"))", 6,
+            details.size(), [&](Statement& insert, size_t row, int first) {
+                const StoredProgramColumns::Detail& stored = *details[row]->columns->detail;
+                insert.bindInt64(first, *details[row]->program->second->programInfoId);
+                if (stored.icon)
+                    insert.bindText(first + 1, *stored.icon);
+                else
+                    insert.bindNull(first + 1);
+                insert.bindText(first + 2, stored.categories);
+                insert.bindText(first + 3, stored.credits);
+                insert.bindText(first + 4, stored.video);
+                insert.bindText(first + 5, stored.audio);
+            });
+        for (size_t row = 0; row < details.size(); ++row)
+            details[row]->program->second->id = detailIds[row];
+    };
+    // The programmes are indexed in one statement, not by a trigger run per row; rows replaced
+    // from earlier transactions still leave the index through the delete trigger.
+    platform::sql::writeWithBulkIndex(db, programInfoFullText, change);
 }
 
 } // namespace EPG

@@ -8,26 +8,38 @@
 #include <QByteArray>
 
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace EPG {
 
-// A programme's columns as the database stores them (UTF-8, dates as stored text).
+// A programme's columns as the database stores them (UTF-8, dates as stored text), with its
+// detail's when it has one.
 struct StoredProgramColumns {
     QByteArray start;
     QByteArray stop;
     QByteArray title;
     QByteArray desc;
     QByteArray channelId;
+    struct Detail {
+        std::optional<QByteArray> icon;
+        QByteArray categories;
+        QByteArray credits;
+        QByteArray video;
+        QByteArray audio;
+    };
+    std::optional<Detail> detail;
 };
 
-// Records read from a guide file, written together in one transaction.
+// Records read from a guide file. A writer writes one batch, or the several that waited for it,
+// in one transaction.
 struct GuideBatch {
     static constexpr size_t programmesPerBatch = 1000;
     // A writer that falls behind the parser writes the batches waiting for it together, up to
     // this many: each transaction writes its full-text segment and the pages it touched once, so
     // fewer and larger ones cost the writer less (transactions of 4,000 programmes: about 10%).
+    // Larger ones outgrow the writer's page cache and cost more again.
     static constexpr size_t batchesPerTransaction = 4;
 
     std::vector<Channel> channels;
@@ -40,9 +52,6 @@ struct GuideBatch {
     bool isFull() const { return programs.size() >= programmesPerBatch || channels.size() >= programmesPerBatch; }
     // Encodes the programmes not encoded yet.
     void encode();
-    // Moves a later batch's records behind these, encoded; a programme of `later` replaces one of
-    // these with the same key, as if written after them.
-    void append(GuideBatch&& later);
 };
 
 // Writes batches of one parse into their guide. A replaced row (same unique key) leaves the
@@ -50,9 +59,12 @@ struct GuideBatch {
 // for replaced rows too.
 class GuideWriter {
 public:
-    // Inserts the guide first when it has no id yet, then every channel, programme and detail,
-    // each taking the guide's id. Call inside a write transaction. Throws DatabaseError.
-    static void write(platform::sql::Database& db, Guide& guide, GuideBatch& batch);
+    // Inserts the guide first when it has no id yet, then every channel, programme and detail of
+    // the batches in their order, each taking the guide's id. A programme that a later one of the
+    // same call replaces (same channel, start and stop) is not written and gets no id. Call inside
+    // a write transaction. Throws DatabaseError.
+    static void write(platform::sql::Database& db, Guide& guide, std::span<GuideBatch> batches);
+    static void write(platform::sql::Database& db, Guide& guide, GuideBatch& batch) { write(db, guide, std::span(&batch, 1)); }
 };
 
 } // namespace EPG

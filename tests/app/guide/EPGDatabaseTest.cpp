@@ -116,8 +116,8 @@ TEST_F(EPGDatabaseTest, ReplacedRowsKeepTheFullTextTablesInStepAndCascadeDetails
 
 TEST_F(EPGDatabaseTest, ADuplicateWithinOneBatchKeepsTheLastAndTheIndexInStep)
 {
-    // The same programmes as one batch, and as two batches encoded on their own and joined, as a
-    // writer behind its parser joins them: the later duplicate wins either way.
+    // The same programmes as one batch, and as two batches encoded on their own and written
+    // together, as a writer behind its parser takes them: the later duplicate wins either way.
     for (const bool joined : {false, true}) {
         SCOPED_TRACE(joined ? "joined batches" : "one batch");
         pool->write([](Database& db) { db.execute(R"(DELETE FROM "programInfo")"); });
@@ -126,15 +126,18 @@ TEST_F(EPGDatabaseTest, ADuplicateWithinOneBatchKeepsTheLastAndTheIndexInStep)
         batch.programs.emplace_back(programme("c1", utc(2026, 12, 15, 21), utc(2026, 12, 15, 22), "Other"), std::nullopt);
         EPG::GuideBatch later;
         later.programs.emplace_back(programme("c1", utc(2026, 12, 15, 20), utc(2026, 12, 15, 21), "Second"), std::nullopt);
+        std::vector<EPG::GuideBatch> batches;
         if (joined) {
             batch.encode();
             later.encode();
-            batch.append(std::move(later));
+            batches.push_back(std::move(batch));
+            batches.push_back(std::move(later));
         } else {
             batch.programs.push_back(std::move(later.programs.front()));
+            batches.push_back(std::move(batch));
         }
         EPG::Guide guide;
-        pool->write([&](Database& db) { EPG::GuideWriter::write(db, guide, batch); });
+        pool->write([&](Database& db) { EPG::GuideWriter::write(db, guide, batches); });
         writeGuide({}, {programme("c1", utc(2026, 12, 15, 21), utc(2026, 12, 15, 22), "Third")}, guide);
 
         EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), 2);
