@@ -46,26 +46,38 @@ void FullscreenToggle::toggle()
 
 void FullscreenToggle::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(effectiveOpacity());
-    const QRectF pill(0.5, 0.5, width() - 1, height() - 1);
-    // A dark face under the white label and symbol, whatever the picture behind.
-    painter.fillPath(ui::Shapes::capsule(pill), ui::MaterialPainter::color(ui::Material::UltraThin, true));
-    QColor ring = ui::Theme::darkPalette().systemGray;
-    ring.setAlphaF(0.2);
-    painter.setPen(QPen(ring, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(ui::Shapes::capsule(pill));
+    // The pill lies over the video, so it is drawn again with every frame and every step of a
+    // resize: it is drawn once into a picture, and the frames draw that picture.
+    const qreal ratio = devicePixelRatioF();
+    const QFont font = pillFont();
+    const QString key = text() + QChar(0) + font.key() + QChar(0) + QString::number(ratio);
+    if (picture_.isNull() || picture_.deviceIndependentSize() != QSizeF(size()) || pictureKey_ != key) {
+        picture_ = QPixmap((QSizeF(size()) * ratio).toSize());
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(Qt::transparent);
+        QPainter painter(&picture_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF pill(0.5, 0.5, width() - 1, height() - 1);
+        // A dark face under the white label and symbol, whatever the picture behind.
+        painter.fillPath(ui::Shapes::capsule(pill), ui::MaterialPainter::color(ui::Material::UltraThin, true));
+        QColor ring = ui::Theme::darkPalette().systemGray;
+        ring.setAlphaF(0.2);
+        painter.setPen(QPen(ring, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(ui::Shapes::capsule(pill));
 
-    qreal x = horizontalPadding;
-    if (auto symbol = ui::SymbolImage::named(QStringLiteral("iphone.landscape.above.portrait")))
-        painter.drawPixmap(QPointF(x, (height() - iconSide) / 2.0),
-                           symbol->withTint(QColor(Qt::white)).pixmap(iconSide, devicePixelRatioF()));
-    x += iconSide + spacing;
-    painter.setPen(Qt::white);
-    painter.setFont(pillFont());
-    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        qreal x = horizontalPadding;
+        if (auto symbol = ui::SymbolImage::named(QStringLiteral("iphone.landscape.above.portrait")))
+            painter.drawPixmap(QPointF(x, (height() - iconSide) / 2.0), symbol->withTint(QColor(Qt::white)).pixmap(iconSide, ratio));
+        x += iconSide + spacing;
+        painter.setPen(Qt::white);
+        painter.setFont(font);
+        painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        pictureKey_ = key;
+    }
+    QPainter painter(this);
+    painter.setOpacity(effectiveOpacity());
+    painter.drawPixmap(0, 0, picture_);
 }
 
 void FullscreenToggle::mousePressEvent(QMouseEvent* event) { event->accept(); }

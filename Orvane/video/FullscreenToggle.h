@@ -4,6 +4,8 @@
 
 #include "platform/ui/core/Binding.h"
 
+#include <QPixmap>
+
 namespace orvane {
 
 // The "Fullscreen" pill under a windowed picture. Whatever the toggle turns to, it asks for full
@@ -25,6 +27,9 @@ protected:
 private:
     ui::Binding<bool> isFullscreen_;
     int height_;
+    // The pill as last drawn, and what it was drawn from (text, font, pixel ratio).
+    QPixmap picture_;
+    QString pictureKey_;
 };
 
 } // namespace orvane

@@ -18,6 +18,8 @@
 #include "platform/ui/theme/Theme.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -25,6 +27,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <functional>
 
 namespace keys = platform::settings::keys;
 namespace defaults = platform::settings::defaults;
@@ -76,13 +79,41 @@ protected:
     }
 };
 
-void place(QWidget* widget, QPoint position, bool animated)
+QAbstractAnimation* place(QWidget* widget, QPoint position, bool animated, std::function<void()> done = {})
 {
-    ui::Animation::animate(widget, "pos", position, animated ? ui::Animation::springSettleMs : 0,
-                           ui::Animation::Curve::CriticalSpring);
+    return ui::Animation::animate(widget, "pos", position, animated ? ui::Animation::springSettleMs : 0,
+                                  ui::Animation::Curve::CriticalSpring, std::move(done));
 }
 
 } // namespace
+
+// A picture of the card that moves in its place while the whole panel slides in or out: one
+// picture is drawn at each step of the spring instead of every row, bar and button of the card.
+class M3UOSDPlaylistView::SlidingPicture : public QWidget {
+public:
+    explicit SlidingPicture(QWidget* parent) : QWidget(parent) { hide(); }
+    void take(QWidget* card)
+    {
+        picture_ = card->grab();
+        setGeometry(QRect(card->mapTo(parentWidget(), QPoint()), card->size()));
+        raise();
+        show();
+    }
+    void drop()
+    {
+        hide();
+        picture_ = QPixmap();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, picture_); }
+    // A click on the moving card does not reach the video beneath.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+
+private:
+    QPixmap picture_;
+};
 
 bool M3UOSDPlaylistView::isWide(QSizeF area)
 {
@@ -120,6 +151,7 @@ M3UOSDPlaylistView::M3UOSDPlaylistView(M3U::PlaylistInfo& playlistInfo, orvane::
     guideFrame_->setObjectName(QStringLiteral("guidePane"));
     card_->installEventFilter(this);
     stack_ = new AdaptiveStackView(true, card_, [this] { dismiss(); }, this);
+    slidingPicture_ = new SlidingPicture(this);
 
     list_->setSearchText(searchText_);
     list_->setFilters(filters());
@@ -209,9 +241,31 @@ void M3UOSDPlaylistView::followArea(bool animated)
     resize(area);
     stack_->resize(area);
     stack_->setHorizontalStack(wide);
-    place(this, offset(area, wide, playctrlInfo_.showPlaylist()), animated);
+    slide(offset(area, wide, playctrlInfo_.showPlaylist()), animated);
     if (swapped)
         scrollToCurrent(); // the card is laid out anew, as if it appeared
+}
+
+void M3UOSDPlaylistView::slide(QPoint to, bool animated)
+{
+    const bool moves = animated && ui::Animation::enabled() && pos() != to;
+    if (moves && !slidingPicture_->isVisible()) {
+        // The live card waits out of sight (not hidden, so nothing in it stops or resets) and
+        // comes back to its place when the spring settles; the clear area beside it stays.
+        slidingPicture_->take(card_);
+        card_->move(0, -2 * std::max(height(), card_->height()));
+    }
+    // A slide that a newer one replaces never finishes: the picture stays for the newer one.
+    if (!place(this, to, moves, [this] { showLiveCard(); }))
+        showLiveCard();
+}
+
+void M3UOSDPlaylistView::showLiveCard()
+{
+    if (!slidingPicture_->isVisible())
+        return;
+    card_->move(AdaptiveStackView::cardRect(stack_->size(), stack_->isHorizontalStack()).topLeft());
+    slidingPicture_->drop();
 }
 
 void M3UOSDPlaylistView::layoutCard(bool animated)

@@ -75,7 +75,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    class SlidingPicture;
     void followArea(bool animated);
+    // Moves the whole panel to `to`, on a spring when animated.
+    void slide(QPoint to, bool animated);
+    void showLiveCard();
     void layoutCard(bool animated);
     void refilter();
     void scrollToCurrent();
@@ -95,6 +99,7 @@ private:
     PlaybackInfoView* infoPane_;
     PlaybackEPGView* guidePane_;
     AdaptiveStackView* stack_;
+    SlidingPicture* slidingPicture_ = nullptr;
     QPointer<QWidget> area_;
     bool wide_ = true;
     bool writingFilters_ = false;

@@ -84,6 +84,42 @@ TEST_F(M3UOSDPlaylistViewTest, OpensByMovingAndTheClearAreaClosesIt)
     EXPECT_FALSE(control.showPlaylist());
 }
 
+// Counts the paints one widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(M3UOSDPlaylistViewTest, SlidesAsOnePictureOfTheCardThatTurnsLiveInPlace)
+{
+    open(many(40));
+    ui::Animation::setEnabled(true); // the fixture's scope turns them off again
+    const auto settlesAt = [&](QPoint end) {
+        return waitFor([&] { return panel->pos() == end && panel->card()->geometry() == QRect(10, 10, 400, 700); });
+    };
+
+    control.setShowPlaylist(true);
+    EXPECT_NE(panel->pos(), QPoint(0, 0)) << "on its way";
+    PaintCounter opening(panel->list()->viewport());
+    ASSERT_TRUE(settlesAt(QPoint(0, 0)));
+    EXPECT_EQ(opening.paints, 0) << "the rows stood still in the picture while it moved";
+    EXPECT_TRUE(waitFor([&] { return opening.paints > 0; })) << "the live card paints again once in place";
+
+    QTest::mouseClick(panel->stack()->tapArea(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_FALSE(control.showPlaylist()) << "the clear area closes the panel as before";
+    PaintCounter closing(panel->list()->viewport());
+    ASSERT_TRUE(settlesAt(QPoint(-1280, 0)));
+    EXPECT_EQ(closing.paints, 0);
+}
+
 TEST_F(M3UOSDPlaylistViewTest, SidePanesSlideOverTheShiftedRows)
 {
     open(many(8));
