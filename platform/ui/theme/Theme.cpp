@@ -9,9 +9,12 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPalette>
+#include <QSaveFile>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 namespace ui {
 
@@ -21,6 +24,27 @@ constexpr auto portalPath = "/org/freedesktop/portal/desktop";
 constexpr auto portalSettings = "org.freedesktop.portal.Settings";
 constexpr auto appearanceGroup = "org.freedesktop.appearance";
 constexpr auto colorSchemeKey = "color-scheme";
+
+// The picker's down arrow in one colour, as a picture a style sheet can name: style sheets draw
+// no triangles of borders (a zero-sized box with coloured borders comes out as a small bar).
+// Written once per colour into a folder that goes with the process.
+QString comboArrowFile(const QColor& colour)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("down-arrow-%1.svg").arg(colour.name(QColor::HexRgb).mid(1)));
+    if (!QFileInfo::exists(path)) {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 0 10 10\">"
+                                      "<path d=\"M1.5 3.2 L5 6.8 L8.5 3.2\" fill=\"none\" stroke=\"%1\" stroke-width=\"1.8\""
+                                      " stroke-linecap=\"round\" stroke-linejoin=\"round\"/></svg>")
+                           .arg(colour.name(QColor::HexRgb))
+                           .toUtf8());
+            file.commit();
+        }
+    }
+    return path;
+}
 
 // The portal's color-scheme: 1 prefers dark, 2 prefers light, 0 no preference.
 std::optional<bool> prefersDark(const QVariant& value)
@@ -253,8 +277,7 @@ QString Theme::styleSheet(const QWidget* widget) const
             "QComboBox { border: none; border-radius: 8px; padding: 5px 28px 5px 10px; background: %1; color: %2; min-height: 22px; }"
             "QComboBox:disabled { color: %6; }"
             "QComboBox::drop-down { border: none; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }"
-            "QComboBox::down-arrow { image: none; width: 0; height: 0; border-left: 4px solid transparent;"
-            " border-right: 4px solid transparent; border-top: 5px solid %3; }"
+            "QComboBox::down-arrow { image: url(%9); width: 10px; height: 10px; }"
             "QComboBox QAbstractItemView { background: %4; color: %2; border: 1px solid %5; border-radius: 8px;"
             " selection-background-color: %3; selection-color: white; outline: none; padding: 4px; }");
     } else if (qobject_cast<const QLineEdit*>(widget)) {
@@ -277,7 +300,7 @@ QString Theme::styleSheet(const QWidget* widget) const
     // Each sheet uses some of the colours: numbered places are filled by hand, as QString::arg
     // would renumber the ones a sheet leaves out.
     const QStringList colours{hex(p.secondaryFill), hex(p.label), hex(accent_), hex(p.secondaryBackground), hex(p.separator),
-                              hex(disabledLabel()), hex(p.tertiaryLabel), hex(p.secondaryLabel)};
+                              hex(disabledLabel()), hex(p.tertiaryLabel), hex(p.secondaryLabel), comboArrowFile(accent_)};
     for (int i = 0; i < colours.size(); ++i)
         sheet.replace(QLatin1Char('%') + QString::number(i + 1), colours.at(i));
     return sheet;

@@ -104,6 +104,22 @@ TEST_P(ScreenshotTest, ControlsTakeTheKitsLook)
 
     EXPECT_EQ(progress->height(), LinearProgressView::barThickness);
     EXPECT_FALSE(picker->styleSheet().isEmpty());
+    // The picker's arrow points down: the ink of its rows spans less and less from top to bottom.
+    const QRect arrowBox(picker->mapTo(&window, QPoint(picker->width() - 28, 0)), QSize(28, picker->height()));
+    const QColor fill = image.pixelColor(arrowBox.topLeft() + QPoint(2, picker->height() / 2));
+    QList<int> spans;
+    for (int y = arrowBox.top(); y <= arrowBox.bottom(); ++y) {
+        int first = -1, last = -1;
+        for (int x = arrowBox.left(); x <= arrowBox.right(); ++x)
+            if (distance(image.pixelColor(x, y), fill) > 120) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        if (first >= 0)
+            spans << last - first + 1;
+    }
+    ASSERT_GE(spans.size(), 3) << "an arrow is drawn";
+    EXPECT_GT(spans.first(), spans.last() + 2) << "pointing down, not a bar";
     EXPECT_FALSE(plain->styleSheet().isEmpty());
     QScrollBar* bar = list->verticalScrollBar();
     ASSERT_TRUE(bar->isVisible());
