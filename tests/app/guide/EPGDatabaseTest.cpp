@@ -16,6 +16,9 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
+#include <iterator>
+#include <ranges>
+
 #include <gtest/gtest.h>
 
 using platform::sql::Database;
@@ -117,15 +120,22 @@ TEST_F(EPGDatabaseTest, ReplacedRowsKeepTheFullTextTablesInStepAndCascadeDetails
 TEST_F(EPGDatabaseTest, ADuplicateWithinOneBatchKeepsTheLastAndTheIndexInStep)
 {
     // The same programmes as one batch, and as two batches encoded on their own and written
-    // together, as a writer behind its parser takes them: the later duplicate wins either way.
+    // together, as a writer behind its parser takes them: the later duplicate wins either way,
+    // and each detail stays with its own programme.
+    const auto withDetail = [](const QString& category) {
+        EPG::ProgramDetail detail;
+        detail.categories = {category};
+        return std::optional(detail);
+    };
     for (const bool joined : {false, true}) {
         SCOPED_TRACE(joined ? "joined batches" : "one batch");
         pool->write([](Database& db) { db.execute(R"(DELETE FROM "programInfo")"); });
         EPG::GuideBatch batch;
-        batch.programs.emplace_back(programme("c1", utc(2026, 12, 15, 20), utc(2026, 12, 15, 21), "First"), std::nullopt);
+        batch.programs.emplace_back(programme("c1", utc(2026, 12, 15, 20), utc(2026, 12, 15, 21), "First"), withDetail("First"));
         batch.programs.emplace_back(programme("c1", utc(2026, 12, 15, 21), utc(2026, 12, 15, 22), "Other"), std::nullopt);
         EPG::GuideBatch later;
-        later.programs.emplace_back(programme("c1", utc(2026, 12, 15, 20), utc(2026, 12, 15, 21), "Second"), std::nullopt);
+        later.programs.emplace_back(programme("c2", utc(2026, 12, 15, 20), utc(2026, 12, 15, 21), "Elsewhere"), withDetail("Elsewhere"));
+        later.programs.emplace_back(programme("c1", utc(2026, 12, 15, 20), utc(2026, 12, 15, 21), "Second"), withDetail("Second"));
         std::vector<EPG::GuideBatch> batches;
         if (joined) {
             batch.encode();
@@ -133,18 +143,30 @@ TEST_F(EPGDatabaseTest, ADuplicateWithinOneBatchKeepsTheLastAndTheIndexInStep)
             batches.push_back(std::move(batch));
             batches.push_back(std::move(later));
         } else {
-            batch.programs.push_back(std::move(later.programs.front()));
+            std::move(later.programs.begin(), later.programs.end(), std::back_inserter(batch.programs));
             batches.push_back(std::move(batch));
         }
         EPG::Guide guide;
         pool->write([&](Database& db) { EPG::GuideWriter::write(db, guide, batches); });
+        const auto& first = batches.front().programs.front();
+        EXPECT_FALSE(first.first.id) << "a replaced programme is not written";
+        EXPECT_FALSE(first.second->id);
+        for (const auto& written : batches.back().programs | std::views::drop(joined ? 0 : 2)) {
+            EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "programDetail" WHERE "id" = %1 AND "programInfoId" = %2
+                                              AND "categories" = json_array('%3'))")
+                                .arg(*written.second->id)
+                                .arg(*written.first.id)
+                                .arg(written.first.title)),
+                      1);
+        }
         writeGuide({}, {programme("c1", utc(2026, 12, 15, 21), utc(2026, 12, 15, 22), "Third")}, guide);
 
-        EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), 2);
-        EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo_ft_docsize")"), 2);
+        EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo")"), 3);
+        EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programDetail")"), 2);
+        EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "programInfo_ft_docsize")"), 3);
         pool->read([](Database& db) {
             EXPECT_TRUE(EPG::ProgramInfo::fetchAllMatching(db, "First OR Other").empty());
-            EXPECT_EQ(EPG::ProgramInfo::fetchAllMatching(db, "Second OR Third").size(), 2u);
+            EXPECT_EQ(EPG::ProgramInfo::fetchAllMatching(db, "Second OR Third OR Elsewhere").size(), 3u);
             EXPECT_EQ(db.fetchInt64(R"(SELECT COUNT(*) FROM sqlite_master WHERE name = '__programInfo_ft_ai')"), 1);
             return 0;
         });
