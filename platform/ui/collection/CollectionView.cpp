@@ -589,8 +589,11 @@ void CollectionView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down:
     case Qt::Key_Home:
     case Qt::Key_End:
-        if (event->modifiers() & Qt::AltModifier)
-            break; // Alt+Left is "back"
+        if (event->modifiers() & Qt::AltModifier) {
+            // Alt+Left is "back": left to the screens above, as the scroll area would take it.
+            event->ignore();
+            return;
+        }
         moveCurrent(event->key());
         event->accept();
         return;

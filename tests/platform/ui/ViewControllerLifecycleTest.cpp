@@ -1,5 +1,6 @@
 #include "KitTestSupport.h"
 
+#include "platform/ui/collection/CollectionView.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/presentation/AlertController.h"
@@ -220,4 +221,14 @@ TEST_F(LifecycleTest, BackKeysAndMouseBackButtonPop)
     }
     QTest::keyClick(nav, Qt::Key_Escape); // nothing below the root
     EXPECT_EQ(nav->viewControllers().size(), 1);
+
+    // From a collection holding the keys: it takes the bare arrows and leaves the back keys to the stack.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Left, Qt::AltModifier}, std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
+        auto* screen = new LoggingController("C", &log);
+        auto* collection = new CollectionView({}, screen);
+        nav->pushViewController(screen, false);
+        collection->setFocus();
+        QTest::keyClick(collection, key, modifiers);
+        EXPECT_EQ(nav->viewControllers().size(), 1) << key;
+    }
 }
