@@ -28,6 +28,8 @@
 #include <benchmark/benchmark.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -49,6 +51,10 @@ std::string playlistText(int count, std::size_t entryBytes = 0)
     }
     return text;
 }
+
+// Under a sanitizer and on a loaded machine a step takes many times its usual time: the waits are
+// long, and a wait that still runs out ends the run (see settle()).
+constexpr int capMs = 600000;
 
 struct Figures {
     double seconds = 0;
@@ -72,15 +78,27 @@ std::optional<Figures> pressAndWait(NewPlaylistView& form, M3UDataSource& source
     bench::BusyWatch watch;
     clock.start();
     QTest::mouseClick(form.subscribeButton(), Qt::LeftButton);
-    if (!QTest::qWaitFor(listed, 60000))
+    if (!QTest::qWaitFor(listed, capMs))
         return std::nullopt;
     Figures figures{clock.nsecsElapsed() / 1e9, 0, 0};
     // The rest of the run (record, registration) belongs to the same press.
-    if (!QTest::qWaitFor([&] { return form.state() == SubscribeState::idle; }, 60000))
+    if (!QTest::qWaitFor([&] { return form.state() == SubscribeState::idle; }, capMs))
         return std::nullopt;
     figures.longestGapMs = watch.longestMs();
     figures.longestGapCpuMs = double(watch.longestCpu) / 1e6;
     return figures;
+}
+
+// A run that gives up must not free the manager, its stores or the server while a subscription or
+// a sync still uses them: once resumed, that work would reach freed objects. It waits for both to
+// end; when they never do, nothing can be freed safely and the process ends.
+void settle(const NewPlaylistView& form, M3U::Manager& manager)
+{
+    if (!QTest::qWaitFor([&] { return form.state() == SubscribeState::idle; }, capMs)) {
+        std::fputs("subscribe_forms_bench: a subscription never ended\n", stderr);
+        std::abort();
+    }
+    testsupport::runTask(manager.waitForSyncs());
 }
 
 void run(benchmark::State& state, bool fromFile)
@@ -137,6 +155,7 @@ void run(benchmark::State& state, bool fromFile)
         const std::optional<Figures> figures = pressAndWait(*form, source, url);
         if (!figures) {
             state.SkipWithError("the playlist was never listed");
+            settle(*form, manager);
             break;
         }
         state.SetIterationTime(figures->seconds);
@@ -146,13 +165,15 @@ void run(benchmark::State& state, bool fromFile)
         testsupport::runTask(manager.waitForSyncs());
         {
             bench::BusyWatch watch;
-            if (const auto& listed = source.playlists())
-                for (const M3U::Playlist& playlist : *listed)
-                    if (playlist.url == url)
-                        testsupport::runTask(manager.unsubscribe(playlist, std::nullopt));
-            if (!QTest::qWaitFor([&] { return provider.hasLoaded() && provider.subscriptions().isEmpty(); }, 10000)) {
+            // A copy: the data source replaces its list while the removal runs.
+            const M3UDataSource::Playlists listed = source.playlists().value_or(M3UDataSource::Playlists());
+            for (const M3U::Playlist& playlist : listed)
+                if (playlist.url == url)
+                    testsupport::runTask(manager.unsubscribe(playlist, std::nullopt));
+            if (!QTest::qWaitFor([&] { return provider.hasLoaded() && provider.subscriptions().isEmpty(); }, capMs)) {
                 state.SkipWithError("the record was never removed");
                 state.ResumeTiming();
+                settle(*form, manager);
                 break;
             }
             testsupport::runTask(manager.waitForSyncs());
