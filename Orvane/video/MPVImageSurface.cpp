@@ -4,6 +4,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+
+#include <cmath>
 
 namespace orvane {
 
@@ -56,7 +59,12 @@ void MPVImageSurface::paintEvent(QPaintEvent* event)
     } else {
         const QSizeF fitted = QSizeF(frame.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
         const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-        painter.fillRect(event->rect(), Qt::black);
+        // Black only where the picture leaves room (the pixels it wholly covers are not filled
+        // first): while the surface is being resized every step paints the whole surface.
+        const QRect inside(QPoint(int(std::ceil(target.left())), int(std::ceil(target.top()))),
+                           QPoint(int(std::floor(target.right())) - 1, int(std::floor(target.bottom())) - 1));
+        for (const QRect& band : QRegion(event->rect()).subtracted(inside))
+            painter.fillRect(band, Qt::black);
         painter.drawImage(target, frame);
     }
     ++framesPainted_;
