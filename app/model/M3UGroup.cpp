@@ -32,6 +32,11 @@ QList<Group> Group::groups(const QList<Channel>& channels)
         if (const QString* title = channel.attributes.lookup(AttributeKey::groupTitle))
             titles.append(*title);
     }
+    return groups(titles);
+}
+
+QList<Group> Group::groups(const QStringList& titles)
+{
     QList<Group> result;
     for (QString& title : uniquedStrings(titles))
         result.append(Group{std::move(title), true});

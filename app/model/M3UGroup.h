@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,8 @@ struct Group {
     // One enabled group per distinct "group-title" value, in order of first appearance; an empty
     // value counts, a channel without the attribute adds nothing.
     static QList<Group> groups(const QList<Channel>& channels);
+    // The same from the channels' group titles, in channel order.
+    static QList<Group> groups(const QStringList& titles);
 };
 
 size_t qHash(const Group& group, size_t seed = 0) noexcept;

@@ -62,10 +62,11 @@ void writeWithBulkIndex(Database& db, const FullTextIndexedTable& indexed, const
 {
     const bool rebuild = rebuildIsCheaper(db, indexed, change);
 
+    const bool removesBeforeDeleting = change.deleteRows && !change.deletedRowsCondition.isEmpty();
     std::optional<SetAsideTrigger> deleteTrigger;
-    if (rebuild || (change.deleteRows && !change.deletedRowsCondition.isEmpty()))
+    if (rebuild || removesBeforeDeleting || change.insertedRowsReplaceOnlyEachOther)
         deleteTrigger.emplace(db, indexed.deleteTrigger);
-    if (!rebuild && deleteTrigger) {
+    if (!rebuild && removesBeforeDeleting) {
         // The entries go while their rows are still there to be read.
         db.execute(QStringLiteral(R"(DELETE FROM %1 WHERE "docid" IN (SELECT "rowid" FROM %2 WHERE %3))")
                        .arg(quoted(indexed.fullTextTable), quoted(indexed.table), change.deletedRowsCondition),
@@ -73,7 +74,7 @@ void writeWithBulkIndex(Database& db, const FullTextIndexedTable& indexed, const
     }
     if (change.deleteRows)
         change.deleteRows();
-    if (!rebuild && deleteTrigger) {
+    if (!rebuild && deleteTrigger && !change.insertedRowsReplaceOnlyEachOther) {
         // Rows that `insertRows` replaces leave the index through the trigger, as ever.
         deleteTrigger->restore();
         deleteTrigger.reset();
@@ -87,7 +88,6 @@ void writeWithBulkIndex(Database& db, const FullTextIndexedTable& indexed, const
 
     if (rebuild) {
         db.execute(QStringLiteral(R"(INSERT INTO %1(%1) VALUES ('rebuild'))").arg(quoted(indexed.fullTextTable)));
-        deleteTrigger->restore();
     } else {
         QStringList columns;
         for (const QString& column : indexed.columns)
@@ -97,6 +97,8 @@ void writeWithBulkIndex(Database& db, const FullTextIndexedTable& indexed, const
                        .arg(quoted(indexed.fullTextTable), columnList, quoted(indexed.table)),
                    {lastBefore});
     }
+    if (deleteTrigger)
+        deleteTrigger->restore();
     insertTrigger.restore();
 }
 

@@ -37,6 +37,11 @@ struct BulkRowChange {
     std::vector<Value> deletedRowsArguments;
     std::function<void()> deleteRows;
     std::function<void()> insertRows;
+    // When set, the rows `insertRows` adds may replace one another through a unique key (a later
+    // copy takes an earlier one's place), but no row from before: the delete trigger then stays
+    // aside until they are all in and indexed, so the replaced ones, never indexed, are not
+    // taken out of the index either.
+    bool insertedRowsReplaceOnlyEachOther = false;
 };
 
 // Runs a bulk change with the per-row triggers set aside and brings the full-text table in step
@@ -49,9 +54,10 @@ struct BulkRowChange {
 //
 // Must run inside a write transaction that rolls back when this throws (the pool's write does).
 // `insertRows` may only add rows with new rowids, above every row already there (AUTOINCREMENT
-// or no explicit ids), and must not delete or replace a row it added itself: the delete trigger
-// would take out entries that were never made. Rows from before that it replaces leave the index
-// through the delete trigger, as ever.
+// or no explicit ids), and must not delete or replace a row it added itself (unless the change
+// says so, see `insertedRowsReplaceOnlyEachOther`): the delete trigger would take out entries
+// that were never made. Rows from before that it replaces leave the index through the delete
+// trigger, as ever.
 void writeWithBulkIndex(Database& db, const FullTextIndexedTable& indexed, const BulkRowChange& change);
 
 // Deletes the rows of the content table that `condition` (the text after WHERE) selects, in one

@@ -136,6 +136,21 @@ QCoro::Task<PlaylistDecodeResult> M3UDecoder::decode(QByteArray data, QUrl url) 
     co_return result;
 }
 
+QCoro::Task<> M3UDecoder::decodeInBatches(QByteArray data, QUrl url, std::shared_ptr<ChannelBatches> batches)
+{
+    // Made here: the options read the settings store.
+    M3UPlaylistDecoder reader;
+    return platform::concurrency::runOffThread([reader = std::move(reader), data = std::move(data), url = std::move(url), batches] {
+        try {
+            PlaylistDecodeResult rest =
+                reader.parse(data, url, [&batches](QList<M3U::Channel> batch) { batches->push(std::move(batch)); });
+            batches->finish(std::move(rest));
+        } catch (...) {
+            batches->fail(std::current_exception());
+        }
+    });
+}
+
 QCoro::Task<PlaylistDecodeResult> M3UDecoder::withRetry(Attempt attempt, M3U::Playlist playlist) const
 {
     std::exception_ptr firstFailure;

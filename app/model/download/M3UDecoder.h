@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/model/ChannelBatches.h"
+
 #include "app/model/M3UPlaylist.h"
 #include "app/model/PlaylistDecodeResult.h"
 #include "platform/net/HttpClient.h"
@@ -9,6 +11,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -47,6 +50,9 @@ public:
     QCoro::Task<PlaylistDecodeResult> decode(M3U::Playlist playlist) const;
     // Bytes already at hand (a picked file): no network, no retry, no etag.
     QCoro::Task<PlaylistDecodeResult> decode(QByteArray data, QUrl url) const;
+    // The same for an M3U list (not a text list), handing its channels to `batches` as they are
+    // read, then the rest of the result or the failure; the task itself never throws.
+    static QCoro::Task<> decodeInBatches(QByteArray data, QUrl url, std::shared_ptr<ChannelBatches> batches);
 
     // The web service's address of a playlist: base, "/m3u/url/", and the playlist URL with
     // everything but letters and digits percent-encoded. None for a local file or an empty base.

@@ -132,8 +132,10 @@ public:
     }
 
     std::optional<EXTM3U> header() const { return header_; }
+    // The channels read since the last call; their indexes go on counting.
     QList<M3U::Channel> takeChannels() { return std::move(channels_); }
-    bool hasChannels() const { return !channels_.isEmpty(); }
+    qsizetype waitingChannels() const { return channels_.size(); }
+    qsizetype producedChannels() const { return produced_; }
 
 private:
     enum class OptionKind { referrer, userAgent };
@@ -363,7 +365,7 @@ private:
     void produceChannel(std::string_view urlLine)
     {
         M3U::Channel& channel = channels_.emplaceBack();
-        channel.index = int(channels_.size() - 1);
+        channel.index = int(produced_++);
         channel.duration = duration_;
         textBlock_.add(channel.title, title_);
         textBlock_.add(channel.urlString, urlLine);
@@ -427,6 +429,7 @@ private:
     model::StringInterner interner_;
     model::TextBlock textBlock_;
     QList<M3U::Channel> channels_;
+    qsizetype produced_ = 0;
 };
 
 } // namespace
@@ -436,7 +439,8 @@ namespace model::detail {
 // What one stretch of a body held.
 struct M3UPartRead {
     std::optional<EXTM3U> header;
-    QList<M3U::Channel> channels;
+    QList<M3U::Channel> channels; // none when they went to a sink
+    qsizetype count = 0;
     qsizetype lines = 0;
 };
 
@@ -491,8 +495,11 @@ std::vector<std::string_view> partsOf(std::string_view text)
     return parts;
 }
 
+// Channels handed on from a stretch that streams, so its writer can begin long before the end.
+constexpr qsizetype streamedBatch = 4096;
+
 model::detail::M3UPartRead readPart(const model::DecodeOptions& options, std::string_view body, std::string_view part,
-                                    const QStringList& secrets)
+                                    const QStringList& secrets, const M3UPlaylistDecoder::ChannelSink* sink = nullptr)
 {
     M3UReader reader(options, body, part, secrets);
     model::detail::M3UPartRead read;
@@ -515,15 +522,31 @@ model::detail::M3UPartRead readPart(const model::DecodeOptions& options, std::st
         if (line.empty() || utf8::startsWith(line, Tag::skippedLineMark))
             continue;
         reader.readLine(line, ++read.lines);
+        if (sink && reader.waitingChannels() >= streamedBatch)
+            (*sink)(reader.takeChannels());
     }
     read.header = reader.header();
-    read.channels = reader.takeChannels();
+    read.count = reader.producedChannels();
+    if (sink && reader.waitingChannels() > 0)
+        (*sink)(reader.takeChannels());
+    else if (!sink)
+        read.channels = reader.takeChannels();
     return read;
 }
 
 } // namespace
 
+qsizetype M3UPlaylistDecoder::entryCount(const QByteArray& data)
+{
+    return model::countOccurrences(std::string_view(data.constData(), std::size_t(data.size())), Tag::entry);
+}
+
 PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUrl& url) const
+{
+    return parse(data, url, ChannelSink());
+}
+
+PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUrl& url, const ChannelSink& sink) const
 {
     if (data.size() > options_.maxBytes)
         throw M3UError::decodeDataTooLarge(options_.maxBytes);
@@ -549,7 +572,9 @@ PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUr
         }));
     }
     try {
-        reads[0] = readPart(options_, text, parts[0], secrets);
+        // The first stretch hands its channels on as it reads them; the others', read meanwhile,
+        // follow it in order.
+        reads[0] = readPart(options_, text, parts[0], secrets, sink ? &sink : nullptr);
     } catch (...) {
         failures[0] = std::current_exception();
     }
@@ -563,7 +588,7 @@ PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUr
     qsizetype count = 0;
     for (const model::detail::M3UPartRead& read : reads) {
         lines += read.lines;
-        count += read.channels.size();
+        count += read.count;
     }
     if (lines == 0)
         throw M3UError::decodeData();
@@ -572,18 +597,25 @@ PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUr
 
     PlaylistDecodeResult result;
     result.size = data.size();
-    result.channels = std::move(reads[0].channels);
-    result.channels.reserve(count);
+    if (!sink) {
+        result.channels = std::move(reads[0].channels);
+        result.channels.reserve(count);
+    }
+    int first = int(reads[0].count);
     for (std::size_t i = 0; i < reads.size(); ++i) {
         if (!result.extm3u)
             result.extm3u = reads[i].header;
         if (i == 0)
             continue;
-        const int first = int(result.channels.size());
-        for (M3U::Channel& channel : reads[i].channels) {
+        for (M3U::Channel& channel : reads[i].channels)
             channel.index += first;
-            result.channels.emplaceBack(std::move(channel));
+        first += int(reads[i].count);
+        if (sink) {
+            sink(std::move(reads[i].channels));
+            continue;
         }
+        for (M3U::Channel& channel : reads[i].channels)
+            result.channels.emplaceBack(std::move(channel));
         // Freeing a stretch's emptied list is cheap; its texts moved on with the channels.
         reads[i].channels = {};
     }

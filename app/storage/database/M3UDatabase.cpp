@@ -12,6 +12,8 @@
 #include "platform/sql/StoredDate.h"
 #include "platform/sql/StoredJson.h"
 
+#include <functional>
+
 using platform::sql::Database;
 using platform::sql::DatabasePool;
 using platform::sql::Value;
@@ -113,6 +115,28 @@ void bindChannel(platform::sql::Statement& statement, int first, const M3U::Chan
     statement.bindInt64(first + 9, playlistId);
 }
 
+// New rows for `which` of the channels, in that order, several rows per statement.
+void insertChannelRows(Database& db, const QList<M3U::Channel>& channels, const std::vector<qsizetype>& which, qint64 playlistId)
+{
+    const size_t whole = which.size() - which.size() % insertBatchSize;
+    if (whole > 0) {
+        platform::sql::Statement& batch = db.cachedStatement(insertSql(insertBatchSize));
+        for (size_t start = 0; start < whole; start += insertBatchSize) {
+            batch.reset();
+            for (int row = 0; row < insertBatchSize; ++row)
+                bindChannel(batch, row * insertedColumnCount + 1, channels[which[start + size_t(row)]], playlistId);
+            batch.run();
+        }
+    }
+    // The rest one by one: a statement for every remainder size would fill the cache.
+    platform::sql::Statement& single = db.cachedStatement(insertSql(1));
+    for (size_t i = whole; i < which.size(); ++i) {
+        single.reset();
+        bindChannel(single, 1, channels[which[i]], playlistId);
+        single.run();
+    }
+}
+
 // Which channels are stored: a later copy of a URL replaces an earlier one (the unique key of
 // the table would do it row by row, each replaced row a trip through the full-text triggers).
 std::vector<bool> lastCopies(const QList<M3U::Channel>& channels)
@@ -178,6 +202,43 @@ M3U::Playlist M3UDatabase::insertPlaylist(Database& db, const M3U::Playlist& pla
     return copy;
 }
 
+M3U::Playlist M3UDatabase::insertPlaylist(Database& db, const M3U::Playlist& playlist, ChannelBatches& batches,
+                                          qint64 expectedChannels,
+                                          const std::function<void(M3U::Playlist&, const PlaylistDecodeResult&)>& complete)
+{
+    M3U::Playlist copy = playlist;
+    savePlaylist(db, copy);
+    if (!copy.id)
+        throw M3UError::objectPlaylistUnexpectedNilId(copy);
+    const qint64 playlistId = *copy.id;
+    qsizetype count = 0;
+    QStringList groupTitles;
+    platform::sql::BulkRowChange change;
+    change.insertedRows = expectedChannels;
+    // A later copy of a URL takes an earlier one's place through the unique key, as the whole
+    // list's write keeps the last copies: the playlist is new, so no row of before is replaced.
+    change.insertedRowsReplaceOnlyEachOther = true;
+    change.insertRows = [&] {
+        std::vector<qsizetype> all;
+        while (std::optional<QList<M3U::Channel>> channels = batches.next()) {
+            all.resize(size_t(channels->size()));
+            for (qsizetype i = 0; i < channels->size(); ++i) {
+                all[size_t(i)] = i;
+                if (const QString* title = (*channels)[i].attributes.lookup(M3U::AttributeKey::groupTitle))
+                    groupTitles.append(*title);
+            }
+            insertChannelRows(db, *channels, all, playlistId);
+            count += channels->size();
+        }
+    };
+    platform::sql::writeWithBulkIndex(db, channelFullText, change);
+    complete(copy, batches.rest());
+    copy.configuration.numOfChannels = int(count);
+    copy.configuration.groups = M3U::Group::groups(groupTitles);
+    savePlaylist(db, copy);
+    return copy;
+}
+
 void M3UDatabase::replaceChannels(Database& db, M3U::Playlist& playlist, const QList<M3U::Channel>& channels, qint64 playlistId)
 {
     playlist.configuration.numOfChannels = int(channels.size());
@@ -222,26 +283,8 @@ void M3UDatabase::saveChannels(Database& db, const QList<M3U::Channel>& channels
             platform::sql::RecordCoding::save(db, M3URows::channelTable, M3URows::channelRow(channel), id);
         }
     };
-    // New rows go in list order, several rows per statement.
-    change.insertRows = [&] {
-        const size_t whole = fresh.size() - fresh.size() % insertBatchSize;
-        if (whole > 0) {
-            platform::sql::Statement& batch = db.cachedStatement(insertSql(insertBatchSize));
-            for (size_t start = 0; start < whole; start += insertBatchSize) {
-                batch.reset();
-                for (int row = 0; row < insertBatchSize; ++row)
-                    bindChannel(batch, row * insertedColumnCount + 1, channels[fresh[start + size_t(row)]], playlistId);
-                batch.run();
-            }
-        }
-        // The rest one by one: a statement for every remainder size would fill the cache.
-        platform::sql::Statement& single = db.cachedStatement(insertSql(1));
-        for (size_t i = whole; i < fresh.size(); ++i) {
-            single.reset();
-            bindChannel(single, 1, channels[fresh[i]], playlistId);
-            single.run();
-        }
-    };
+    // New rows go in list order.
+    change.insertRows = [&] { insertChannelRows(db, channels, fresh, playlistId); };
     if (fresh.empty() && !replaceStored) {
         change.deleteRows(); // only single rows: the triggers keep the index
         return;

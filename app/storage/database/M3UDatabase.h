@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/ChannelBatches.h"
 #include "app/model/M3UChannel.h"
 #include "app/model/M3UPlaylist.h"
 #include "app/storage/database/M3URecent.h"
@@ -37,6 +38,14 @@ public:
     // taken from the channels, the playlist saved, then each channel saved under it. Returns the
     // saved playlist. Throws DatabaseError, or M3UError objectPlaylistUnexpectedNilId.
     static M3U::Playlist insertPlaylist(Database& db, const M3U::Playlist& playlist, const QList<M3U::Channel>& channels);
+    // The same while the channels are still being read: each batch is stored as it comes, in the
+    // same transaction, and the last copy of a URL is the one kept. Once the read is over,
+    // `complete` sets what it found besides the channels, and the playlist takes its channel
+    // count and groups. `expectedChannels` only chooses the index's cheaper route. A failed
+    // read throws its own error: the caller's transaction then stores nothing.
+    static M3U::Playlist insertPlaylist(Database& db, const M3U::Playlist& playlist, ChannelBatches& batches,
+                                        qint64 expectedChannels,
+                                        const std::function<void(M3U::Playlist&, const PlaylistDecodeResult&)>& complete);
     // Replaces the channels of a stored playlist: saves the playlist (changed in place: count,
     // groups, and its id if it had to be inserted again), deletes the old channel rows and saves
     // the new ones. Throws DatabaseError.

@@ -3,6 +3,7 @@
 #include "app/model/AttributeKeys.h"
 #include "app/model/M3UError.h"
 #include "app/model/download/M3UDecoder.h"
+#include "app/model/formats/M3UPlaylistDecoder.h"
 #include "app/stb/STBDecoder.h"
 #include "app/storage/subscriptions/CKSubscriptionsProvider.h"
 #include "app/storage/database/M3UDatabase.h"
@@ -31,15 +32,21 @@ QDateTime now()
     return platform::Clock::current()->now();
 }
 
+// What a playlist takes from its source's decode result, besides the channels.
+void takeDecodeResult(Playlist& playlist, const PlaylistDecodeResult& result)
+{
+    playlist.configuration.size = result.size;
+    playlist.configuration.etag = result.etag;
+    if (result.extm3u)
+        playlist.configuration.extm3uAttributes.insert(AttributeKey::xTvgUrl.toString(), result.extm3u->tvgURL);
+}
+
 Playlist makePlaylist(PlaylistType type, const QUrl& url, const std::optional<QString>& title, int order,
                       const QDateTime& created, qint64 color, bool shared, const PlaylistDecodeResult& result)
 {
     Playlist playlist = Playlist::make(type, url, title, order, created, color, shared);
     playlist.updated = now();
-    playlist.configuration.size = result.size;
-    playlist.configuration.etag = result.etag;
-    if (result.extm3u)
-        playlist.configuration.extm3uAttributes.insert(AttributeKey::xTvgUrl.toString(), result.extm3u->tvgURL);
+    takeDecodeResult(playlist, result);
     return playlist;
 }
 
@@ -188,11 +195,50 @@ QCoro::Task<Playlist> Manager::store(Playlist playlist, PlaylistDecodeResult res
     co_return stored;
 }
 
+QCoro::Task<Playlist> Manager::storeWhileReading(Playlist playlist, QByteArray data)
+{
+    auto batches = std::make_shared<ChannelBatches>();
+    const QUrl url = playlist.url;
+    QCoro::Task<> reading = M3UDecoder::decodeInBatches(data, url, batches);
+    QCoro::Task<Playlist> write = services_.database->asyncWrite([playlist, batches, data](platform::sql::Database& db) {
+        try {
+            return M3UDatabase::insertPlaylist(db, playlist, *batches, M3UPlaylistDecoder::entryCount(data),
+                                               [](Playlist& stored, const PlaylistDecodeResult& rest) {
+                                                   // Given bytes have no entity tag.
+                                                   PlaylistDecodeResult found = rest;
+                                                   found.etag.reset();
+                                                   takeDecodeResult(stored, found);
+                                               });
+        } catch (...) {
+            batches->abandon();
+            throw;
+        }
+    });
+    std::optional<Playlist> stored;
+    std::exception_ptr failure;
+    try {
+        stored = co_await write;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The read ends soon after a failed write: its later batches are dropped.
+    co_await reading;
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return std::move(*stored);
+}
+
 QCoro::Task<Playlist> Manager::subscribeM3U(QUrl url, std::optional<QByteArray> data, std::optional<QString> title,
                                             qint64 color, QDateTime created, bool shared)
 {
     QCoro::Task<int> check = checkNotSubscribed(url);
     const int count = co_await check;
+    if (data && !M3UDecoder::isTextList(url)) {
+        // A picked file's channels are stored as they are read, in the one write of the playlist.
+        QCoro::Task<Playlist> write = storeWhileReading(
+            makePlaylist(PlaylistType::m3u, url, title, count + 1, created, color, shared, PlaylistDecodeResult()), *data);
+        co_return co_await write;
+    }
     const M3UDecoder m3uDecoder = decoder();
     std::optional<QCoro::Task<PlaylistDecodeResult>> fetch;
     if (data)

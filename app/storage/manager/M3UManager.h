@@ -190,6 +190,8 @@ private:
                                               std::function<QCoro::Task<>(CKSubscriptionsProvider&)> addRecord);
     static constexpr std::chrono::milliseconds publishTimeout{2000};
     QCoro::Task<Playlist> store(Playlist playlist, PlaylistDecodeResult result);
+    // Stores a new M3U playlist from given bytes while they are parsed on the thread pool.
+    QCoro::Task<Playlist> storeWhileReading(Playlist playlist, QByteArray data);
     M3UDecoder decoder() const;
     bool isListedAsUpdating(const Playlist& playlist) const;
 

@@ -1,6 +1,7 @@
 #include "tests/app/storage/manager/ManagerFixture.h"
 
 #include "app/model/M3UError.h"
+#include "app/model/formats/M3UPlaylistDecoder.h"
 #include "app/stb/STBPortal.h"
 #include "app/xtream/XTCCredential.h"
 
@@ -157,4 +158,61 @@ TEST_F(ManagerSubscribeTest, PortalSubscribesUpdatesAndUnsubscribes)
     settle();
     EXPECT_FALSE(playlist(stored.url));
     EXPECT_TRUE(provider->subscriptions().isEmpty());
+}
+
+// A picked file's channels are stored while it is still being read. The playlist and its rows are
+// those of a write of the whole list: later copies of a link in place of earlier ones, counts,
+// groups and header, and a full-text index in step. A read that fails stores nothing.
+TEST_F(ManagerSubscribeTest, APickedFileStoredWhileReadIsTheWholeListsPlaylist)
+{
+    makeManager();
+    // Large enough to be read in stretches and handed over in several batches; every 997th entry
+    // repeats the link of one far before it.
+    std::string text = "#EXTM3U x-tvg-url=\"http://g/guide.xml\"\n";
+    for (int i = 0; i < 24000; ++i) {
+        const int link = i % 997 == 996 ? i - 9000 : i;
+        text += "#EXTINF:-1 tvg-logo=\"http://l/" + std::string(300, 'x') + std::to_string(i) + ".png\" group-title=\"G"
+            + std::to_string(i % 13) + "\",Channel " + std::to_string(i) + "\nhttp://s/" + std::to_string(std::max(link, 0)) + "\n";
+    }
+    const QByteArray bytes = QByteArray::fromStdString(text);
+    ASSERT_GT(bytes.size(), 8 * 1024 * 1024);
+    const QUrl file = QUrl::fromLocalFile(home.path() + QStringLiteral("/big.m3u"));
+    // Stored first, the same list makes the second write index only its own rows.
+    M3U::Playlist wholeList = newPlaylist(QUrl(QStringLiteral("http://whole/list.m3u")));
+    wholeList.configuration.size = bytes.size();
+    wholeList.configuration.extm3uAttributes.insert(QStringLiteral("x-tvg-url"), QStringLiteral("http://g/guide.xml"));
+    const M3U::Playlist reference = insert(wholeList, M3UPlaylistDecoder().parse(bytes, file).channels);
+    const M3U::Playlist stored = runTask(manager->subscribeM3U(file, bytes, std::nullopt, 0, clock->now(), false));
+
+    const std::optional<M3U::Playlist> read = playlist(file);
+    ASSERT_TRUE(read);
+    for (const M3U::PlaylistConfiguration& configuration : {read->configuration, stored.configuration}) {
+        EXPECT_EQ(configuration.numOfChannels, 24000);
+        EXPECT_EQ(configuration.groups, reference.configuration.groups);
+        EXPECT_EQ(configuration.size, bytes.size());
+        EXPECT_FALSE(configuration.etag);
+        EXPECT_EQ(configuration.extm3uAttributes, reference.configuration.extm3uAttributes);
+    }
+    const QList<M3U::Channel> rows = channelsOf(*stored.id);
+    const QList<M3U::Channel> referenceRows = channelsOf(*reference.id);
+    ASSERT_EQ(rows.size(), referenceRows.size());
+    ASSERT_LT(rows.size(), 24000);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        M3U::Channel row = rows[i];
+        row.id = referenceRows[i].id;
+        row.playlistId = referenceRows[i].playlistId;
+        ASSERT_EQ(row, referenceRows[i]) << i;
+    }
+    pool->write([](Database& db) { db.execute(QStringLiteral(R"(INSERT INTO "channel_ft"("channel_ft") VALUES ('integrity-check'))")); });
+    const qint64 found = pool->read([](Database& db) {
+        return db.fetchInt64(QStringLiteral(R"(SELECT count(*) FROM "channel_ft" WHERE "title" MATCH '"Channel 23999"')")).value_or(0);
+    });
+    EXPECT_EQ(found, 2);
+
+    // Entries without a single channel: the read's own error, and no playlist left behind.
+    const QUrl empty = QUrl::fromLocalFile(home.path() + QStringLiteral("/empty.m3u"));
+    const QByteArray noChannels = QByteArray("#EXTM3U\n#EXTINF:-1,Lost\n");
+    EXPECT_THROW(runTask(manager->subscribeM3U(empty, noChannels, std::nullopt, 0, clock->now(), false)), M3UError);
+    EXPECT_FALSE(playlist(empty));
+    EXPECT_EQ(playlists().size(), 2);
 }
