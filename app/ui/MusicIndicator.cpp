@@ -9,8 +9,8 @@
 #include <cmath>
 
 namespace {
-// 25 frames a second: a bar moves about a pixel a frame, and a list of rows with bars repaints
-// each of them every frame.
+// 25 frames a second: on average a bar moves about a pixel a frame, and a list of rows with bars
+// repaints each of them every frame.
 constexpr int frameMs = 40;
 constexpr int settleMs = 300;
 constexpr int throttleMs = 500;
