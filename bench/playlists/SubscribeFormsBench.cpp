@@ -1,9 +1,11 @@
 // From the press of "Subscribe" to the new playlist in the list of sources, for a 100,000-channel
 // playlist by address and for a 100 MB picked file, with the GUI thread's longest stretch between
-// two turns of its event loop over the same time (wall clock and the thread's own CPU time), and
+// two turns of its event loop over the same time (wall clock, the thread's own CPU time, and how much of
+// the longest stretch it waited for a core), and
 // the same stretches while the playlist and its record are removed again.
 #include "bench/support/BenchmarkMain.h"
 #include "bench/support/BusyWatch.h"
+#include "bench/support/WaitUntil.h"
 #include "app/playlists/NewPlaylistView.h"
 #include "app/storage/database/DatabaseFiles.h"
 #include "app/storage/loaded/M3UDataSource.h"
@@ -60,6 +62,7 @@ struct Figures {
     double seconds = 0;
     double longestGapMs = 0;
     double longestGapCpuMs = 0;
+    double longestGapWaitMs = 0;
 };
 
 // Presses Subscribe on the form and waits until the data source lists the new playlist; nothing
@@ -78,14 +81,15 @@ std::optional<Figures> pressAndWait(NewPlaylistView& form, M3UDataSource& source
     bench::BusyWatch watch;
     clock.start();
     QTest::mouseClick(form.subscribeButton(), Qt::LeftButton);
-    if (!QTest::qWaitFor(listed, capMs))
+    if (!bench::waitUntil(listed, capMs))
         return std::nullopt;
-    Figures figures{clock.nsecsElapsed() / 1e9, 0, 0};
+    Figures figures{clock.nsecsElapsed() / 1e9, 0, 0, 0};
     // The rest of the run (record, registration) belongs to the same press.
-    if (!QTest::qWaitFor([&] { return form.state() == SubscribeState::idle; }, capMs))
+    if (!bench::waitUntil([&] { return form.state() == SubscribeState::idle; }, capMs))
         return std::nullopt;
     figures.longestGapMs = watch.longestMs();
     figures.longestGapCpuMs = double(watch.longestCpu) / 1e6;
+    figures.longestGapWaitMs = watch.longestWaitMs();
     return figures;
 }
 
@@ -94,7 +98,7 @@ std::optional<Figures> pressAndWait(NewPlaylistView& form, M3UDataSource& source
 // end; when they never do, nothing can be freed safely and the process ends.
 void settle(const NewPlaylistView& form, M3U::Manager& manager)
 {
-    if (!QTest::qWaitFor([&] { return form.state() == SubscribeState::idle; }, capMs)) {
+    if (!bench::waitUntil([&] { return form.state() == SubscribeState::idle; }, capMs)) {
         std::fputs("subscribe_forms_bench: a subscription never ended\n", stderr);
         std::abort();
     }
@@ -132,6 +136,7 @@ void run(benchmark::State& state, bool fromFile)
 
     double longestGap = 0;
     double longestGapCpu = 0;
+    double longestGapWait = 0; // of the run with the longest stretch
     double removalGap = 0;
     double removalGapCpu = 0;
     for (auto _ : state) {
@@ -159,6 +164,8 @@ void run(benchmark::State& state, bool fromFile)
             break;
         }
         state.SetIterationTime(figures->seconds);
+        if (figures->longestGapMs > longestGap)
+            longestGapWait = figures->longestGapWaitMs;
         longestGap = std::max(longestGap, figures->longestGapMs);
         longestGapCpu = std::max(longestGapCpu, figures->longestGapCpuMs);
         state.PauseTiming();
@@ -170,7 +177,7 @@ void run(benchmark::State& state, bool fromFile)
             for (const M3U::Playlist& playlist : listed)
                 if (playlist.url == url)
                     testsupport::runTask(manager.unsubscribe(playlist, std::nullopt));
-            if (!QTest::qWaitFor([&] { return provider.hasLoaded() && provider.subscriptions().isEmpty(); }, capMs)) {
+            if (!bench::waitUntil([&] { return provider.hasLoaded() && provider.subscriptions().isEmpty(); }, capMs)) {
                 state.SkipWithError("the record was never removed");
                 state.ResumeTiming();
                 settle(*form, manager);
@@ -184,6 +191,7 @@ void run(benchmark::State& state, bool fromFile)
     }
     state.counters["longest_gui_gap_ms"] = longestGap;
     state.counters["longest_gui_cpu_ms"] = longestGapCpu;
+    state.counters["longest_gui_gap_wait_ms"] = longestGapWait;
     state.counters["removal_gui_gap_ms"] = removalGap;
     state.counters["removal_gui_cpu_ms"] = removalGapCpu;
 }

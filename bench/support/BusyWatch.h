@@ -25,6 +25,8 @@ struct BusyWatch {
     qint64 longest = 0;
     qint64 lastCpu = threadCpuNanoseconds();
     qint64 longestCpu = 0;
+    qint64 lastWait = threadWaitNanoseconds();
+    qint64 longestWait = 0; // of the longest stretch: how much of it the thread waited for a core
 
     const double reportOverMs = std::getenv("MIRELO_BENCH_STALL_MS") ? std::atof(std::getenv("MIRELO_BENCH_STALL_MS")) : 0;
 
@@ -47,8 +49,13 @@ struct BusyWatch {
                 const double end = monotonicSeconds();
                 std::fprintf(stderr, "stall %.3f ms from %.6f to %.6f\n", double(now - last) / 1e6, end - double(now - last) / 1e9, end);
             }
-            longest = std::max(longest, now - last);
+            const qint64 wait = threadWaitNanoseconds();
+            if (now - last > longest) {
+                longest = now - last;
+                longestWait = wait - lastWait;
+            }
             last = now;
+            lastWait = wait;
             const qint64 cpu = threadCpuNanoseconds();
             longestCpu = std::max(longestCpu, cpu - lastCpu);
             lastCpu = cpu;
@@ -57,6 +64,7 @@ struct BusyWatch {
         tick.start();
     }
     double longestMs() const { return double(longest) / 1e6; }
+    double longestWaitMs() const { return double(longestWait) / 1e6; }
 };
 
 } // namespace bench
