@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 namespace ui {
@@ -18,24 +20,28 @@ void settle()
 }
 } // namespace
 
-QImage Screenshot::render(ViewController* controller, QSize size, qreal devicePixelRatio)
+QImage Screenshot::render(ViewController* controller, QSize size)
 {
     Window window(controller);
     window.resize(size);
     window.show();
-    QImage image = grab(&window, devicePixelRatio);
+    QImage image = grab(&window);
     window.hide();
     return image; // the controller goes with the window
 }
 
-QImage Screenshot::grab(QWidget* widget, qreal devicePixelRatio)
+QImage Screenshot::grab(QWidget* widget)
 {
     settle();
     QWidget* target = widget->window();
-    QImage image(target->size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(devicePixelRatio);
+    // QWidget::grab() paints the tree as the window's own repaint does. render() onto a device goes
+    // through a shared painter instead, and there a widget under an opacity effect at full opacity
+    // is drawn at twice its offset in the window: a scrolled detail page lost its header's text.
+    const QPixmap shown = target->grab();
+    QImage image(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(shown.devicePixelRatio());
     image.fill(target->palette().color(QPalette::Window));
-    target->render(&image);
+    QPainter(&image).drawPixmap(0, 0, shown);
     return image;
 }
 
