@@ -69,6 +69,7 @@ StrecheyView::StrecheyView(QWidget* header, QWidget* body, QWidget* footer, cons
     if (header)
         overlayLayout->addWidget(header);
     overlay_->setGraphicsEffect(overlayOpacity_);
+    applyFade();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -100,6 +101,7 @@ void StrecheyView::setHeaderHeight(qreal height)
     headerArea_->setFixedHeight(int(std::round(height)));
     overlay_->setGeometry(0, 0, width(), headerArea_->height());
     overlay_->setMinimumHeight(120);
+    applyFade();
     recrop();
 }
 
@@ -108,8 +110,17 @@ void StrecheyView::setMinY(qreal minY)
     if (minY == minY_)
         return;
     minY_ = minY;
-    overlayOpacity_->setOpacity(StrecheyLayout::imageOpacity(headerHeight_, minY_));
+    applyFade();
     headerArea_->update();
+}
+
+void StrecheyView::applyFade()
+{
+    const qreal opacity = StrecheyLayout::imageOpacity(headerHeight_, minY_);
+    overlayOpacity_->setOpacity(opacity);
+    // Whole, the overlay paints as itself: an effect at full opacity draws the picture it kept at
+    // its last fade, where the overlay stood then, so after a scroll the text showed out of place.
+    overlayOpacity_->setEnabled(opacity < 1);
 }
 
 void StrecheyView::setImage(const QImage& image)

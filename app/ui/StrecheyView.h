@@ -38,6 +38,8 @@ protected:
 private:
     friend class StrecheyHeaderArea;
     void recrop();
+    // The overlay follows the picture's fade.
+    void applyFade();
     void paintHeader(QPainter& painter, const QRect& area) const;
 
     QWidget* headerArea_;

@@ -204,3 +204,50 @@ TEST_F(StrecheyViewControllerTest, HeaderPictureFromTheServerIsCroppedOnceAndSho
     Theme::shared().setAppearance(Appearance::System);
     Theme::shared().applyToApplication();
 }
+
+TEST_F(StrecheyViewControllerTest, HeaderTextShowsWholeAtRestAndGoesWithThePageAfterFading)
+{
+    auto* root = new ViewController;
+    root->setTitle("Films");
+    auto* nav = new NavigationController(root);
+    Window window(nav);
+    window.resize(390, 844);
+    window.show();
+    auto* detail = new Detail({}, {}, 640);
+    nav->pushViewController(detail, false);
+    detail->setLoaded(true);
+    QApplication::processEvents();
+    const qreal H = detail->strechyHeaderHeight();
+    QLabel* title = nullptr;
+    for (QLabel* label : detail->content()->headerArea()->findChildren<QLabel*>())
+        if (label->text() == "The Long Voyage Home")
+            title = label;
+    ASSERT_NE(title, nullptr);
+    // The title is white over the dark foot of the header: its brightest pixel in the window's
+    // picture, where the window shows it.
+    auto brightest = [&] {
+        const QImage shot = Screenshot::grab(&window);
+        const QRect area = QRect(title->mapTo(&window, QPoint()), title->size()) & shot.rect();
+        int most = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb pixel = shot.pixel(x, y);
+                most = std::max(most, std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}));
+            }
+        return most;
+    };
+    // At rest, then nearly scrolled away (the header fades), then back to where it shows whole
+    // but higher than at rest.
+    struct Step {
+        qreal headerFoot; // where the header's bottom edge stands in the page's view
+        bool whole;
+    };
+    for (const Step& step : {Step{H, true}, Step{150, false}, Step{400, true}}) {
+        detail->scrollHeaderTo(step.headerFoot - H);
+        const int most = brightest();
+        if (step.whole)
+            EXPECT_GE(most, 245) << step.headerFoot;
+        else
+            EXPECT_LT(most, 245) << step.headerFoot;
+    }
+}
