@@ -20,7 +20,6 @@ PeopleView::PeopleView(const QList<Person>& people, QWidget* parent) : QScrollAr
         return;
     }
     auto* strip = new QWidget;
-    strip->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(12, 5, 12, 5);
     row->setSpacing(15);
@@ -29,6 +28,7 @@ PeopleView::PeopleView(const QList<Person>& people, QWidget* parent) : QScrollAr
     cells_ = int(shown.size());
     strip->adjustSize();
     setWidget(strip);
+    strip->setAutoFillBackground(false); // the scroll area turned it on: the row lies on the page's colour
     setFixedHeight(strip->sizeHint().height());
 }
 

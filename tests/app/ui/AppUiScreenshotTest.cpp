@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -191,6 +192,35 @@ TEST_P(AppUiScreenshotTest, StreamCardsPalettePlaceholdersAndButtons)
     // The placeholders stay dark in either appearance.
     const QPoint corner = film->mapTo(&window, QPoint(3, 3));
     EXPECT_LT(image.pixelColor(corner).lightness(), 40);
+}
+
+// The row lies on the page's own colour (white in the light detail pages), not on a band of
+// the window colour as wide as its cells.
+TEST(PeopleRowTest, ShowsThePageUnderItsCells)
+{
+    AnimationsDisabled still;
+    class Page : public QWidget {
+    protected:
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
+    };
+    Page page;
+    page.resize(600, 300);
+    auto* layout = new QVBoxLayout(&page);
+    auto* people = new PeopleView({{"Director", "Ann Lee"}, {"Actor", "Cy Dee"}});
+    layout->addWidget(people);
+    page.show();
+    QApplication::processEvents();
+    const QImage image = Screenshot::grab(&page);
+    const QWidget* strip = people->widget();
+    ASSERT_NE(strip, nullptr);
+    // The row's left margin, the gap between the two cells, and past the last one.
+    const QWidget* first = strip->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).value(0);
+    ASSERT_NE(first, nullptr);
+    const int y = first->geometry().center().y();
+    for (int x : {3, first->geometry().right() + 5, strip->width() + 20}) {
+        const QPoint at = strip->mapTo(&page, QPoint(x, y));
+        EXPECT_EQ(image.pixelColor(at).name(), "#ffffff") << x;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, AppUiScreenshotTest,
