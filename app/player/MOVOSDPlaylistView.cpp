@@ -58,8 +58,8 @@ MOVOSDPlaylistView::MOVOSDPlaylistView(orvane::MOVPlaylistInfo& playlistInfo, or
       panel_(new FilmPanel(stack_)), strip_(new QScrollArea(panel_))
 {
     Q_UNUSED(playbackInfo);
-    new FilmPanelShadow(stack_); // below the panel in paint order: made after it, lowered
-    stack_->findChildren<FilmPanelShadow*>().first()->lower();
+    shadow_ = new FilmPanelShadow(stack_); // below the panel in paint order: made after it, lowered
+    shadow_->lower();
 
     new ui::TapGestureRecognizer(tapArea_, [this](ui::GestureRecognizer& tap) {
         if (tap.state() == ui::GestureRecognizer::State::Ended && playctrlInfo_)
@@ -97,8 +97,7 @@ void MOVOSDPlaylistView::resizeEvent(QResizeEvent* event)
     stack_->resize(w, h);
     tapArea_->setGeometry(0, 0, w, std::max(0, h - panelHeight));
     panel_->setGeometry(0, h - panelHeight, w, panelHeight);
-    if (auto* shadow = stack_->findChild<FilmPanelShadow*>())
-        shadow->setGeometry(0, h - panelHeight - FilmPanelShadow::room, w, FilmPanelShadow::room + panelHeight);
+    shadow_->setGeometry(0, h - panelHeight - FilmPanelShadow::room, w, FilmPanelShadow::room + panelHeight);
     QWidget* films = strip_->widget();
     films->adjustSize();
     strip_->setGeometry(0, 0, w, films->height());

@@ -41,5 +41,8 @@ private:
     QWidget* tapArea_;
     QWidget* panel_;
     QScrollArea* strip_;
+    // Kept, not looked up: its class has no meta-object of its own, so a lookup by type would
+    // take any child widget for it.
+    QWidget* shadow_ = nullptr;
     QList<MOVView*> cards_;
 };

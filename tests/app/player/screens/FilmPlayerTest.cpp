@@ -109,6 +109,8 @@ TEST_F(FilmPlayerTest, TheStripSlidesWithTheListFlagAndAClickAboveItClosesIt)
     EXPECT_FALSE(strip->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(strip->panel()->height(), MOVOSDPlaylistView::panelHeight);
     EXPECT_EQ(strip->cards()[0]->width(), 190);
+    EXPECT_EQ(strip->tapArea()->geometry(), QRect(0, 0, strip->width(), height - MOVOSDPlaylistView::panelHeight))
+        << "the whole picture above the strip closes it";
 
     QTest::mouseClick(strip->tapArea(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     ASSERT_TRUE(waitUntil([&] { return !screen->playctrlInfo()->showPlaylist(); }));
