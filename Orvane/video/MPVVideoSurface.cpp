@@ -20,6 +20,10 @@ MPVVideoSurface::~MPVVideoSurface()
     makeCurrent();
     releaseGL();
     doneCurrent();
+    // The base class destroys the context after this body, when this surface's own members are
+    // gone: its last signal must not reach them.
+    if (QOpenGLContext* gl = context())
+        disconnect(gl, nullptr, this, nullptr);
 }
 
 void MPVVideoSurface::setHelper(MPVOGLHelper* helper)
