@@ -127,7 +127,8 @@ TEST_F(PlaylistViewStoredTest, RowMenuCopiesTheWholeLinkTextAndTogglesTheFavouri
 
     const auto itemTitles = [&](int row) {
         QStringList titles;
-        for (const auto& element : view.contextMenu(row)->children[0].menu().children)
+        const auto menu = view.contextMenu(row); // held: the loop reads into it
+        for (const auto& element : menu->children[0].menu().children)
             titles << element.action().title;
         return titles;
     };
