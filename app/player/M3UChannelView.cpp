@@ -126,14 +126,20 @@ void M3UChannelView::paintChannel(QPainter& painter, const QRect& rect, const QM
     painter.setFont(rowFont());
     painter.setPen(foreground);
     const QRect number = numberRect(rect);
+    const QString numberText = index.data(PlaylistViewModel::NumberTextRole).toString();
     const qreal opacity = numberOpacity ? numberOpacity(index) : (index.data(PlaylistViewModel::IsCurrentRole).toBool() ? 0.0 : 1.0);
     if (opacity > 0) {
         painter.save();
         painter.setOpacity(painter.opacity() * opacity);
-        drawRowText(painter, number, index.data(PlaylistViewModel::NumberTextRole).toString(), false);
+        drawRowText(painter, number, numberText, false);
         painter.restore();
     }
-    const int titleLeft = number.right() + 1 + 8;
+    // The column holds three digits; a number of four or more pushes its title along, a space
+    // after it, rather than running into it (the face is fixed: every digit is as wide).
+    static const QFontMetrics fixed(rowFont());
+    static const int digit = fixed.horizontalAdvance(u'0');
+    static const int space = fixed.horizontalAdvance(u' ');
+    const int titleLeft = std::max(number.right() + 1 + 8, number.left() + digit * int(numberText.size()) + space);
     const int titleWidth = std::max(0, trailing - 15 - titleLeft);
     drawRowText(painter, QRect(titleLeft, line.top(), titleWidth, rowHeight), index.data(Qt::DisplayRole).toString(), true);
 

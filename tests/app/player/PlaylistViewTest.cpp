@@ -8,6 +8,7 @@
 #include "platform/ui/theme/Animation.h"
 
 #include "tests/app/player/PlayerPanelFixture.h"
+#include "tests/support/Contrast.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -111,6 +112,36 @@ TEST(PlaylistViewTest, ASwitchCrossFadesTheNumberAndTheBars)
     EXPECT_EQ(rows->numberOpacity(view.listModel().index(1)), 1.0);
     EXPECT_EQ(rows->numberOpacity(view.listModel().index(3)), 0.0);
     EXPECT_EQ(rows->numberOpacity(view.listModel().index(2)), 1.0);
+}
+
+// A number of four digits overruns the three-digit column: its title starts a space after it.
+TEST(PlaylistViewTest, ALongNumberKeepsItsTitleASpaceAway)
+{
+    ui::AnimationsDisabled still;
+    M3U::PlaylistInfo info(M3U::Playlist{}, sample(), {});
+    info.setChannel(sample()[0]);
+    PlaylistView view(info);
+    view.resize(400, 800);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const int last = view.listModel().rowCount() - 1;
+    ASSERT_EQ(view.listModel().index(last).data(PlaylistViewModel::NumberTextRole).toString(), "1235");
+    const QRect row = view.visualRect(view.listModel().index(last));
+    ASSERT_TRUE(view.viewport()->rect().contains(row));
+    const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QFontMetrics fixed(M3UChannelView::rowFont());
+    const int numberEnd = M3UChannelView::numberRect(row).left() + fixed.horizontalAdvance(QStringLiteral("1235"));
+    const QColor backdrop = shot.pixelColor(row.right() - 2, row.center().y());
+    const auto inkIn = [&](int from, int to) {
+        for (int x = from; x < to; ++x)
+            for (int y = row.top() + 2; y < row.bottom() - 2; ++y)
+                if (testsupport::contrastRatio(shot.pixelColor(x, y), backdrop) > 2)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(numberEnd - fixed.horizontalAdvance(u'0'), numberEnd)) << "the fourth digit";
+    EXPECT_FALSE(inkIn(numberEnd + 1, numberEnd + fixed.horizontalAdvance(u' ') - 1)) << "a space before the title";
+    EXPECT_TRUE(inkIn(numberEnd + fixed.horizontalAdvance(u' '), row.right())) << "the title";
 }
 
 class PlaylistViewStoredTest : public PlayerPanelFixture {};
