@@ -2,10 +2,10 @@
 
 #include "Orvane/util/LanguageTables.h"
 #include "platform/ui/controls/FormView.h"
-#include "platform/ui/theme/Theme.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QLayout>
+
+#include <algorithm>
 
 namespace shell {
 
@@ -18,18 +18,17 @@ BCP47View::BCP47View(const QString& title, const QString& key, QWidget* parent)
 void BCP47View::build(ui::FormView& form)
 {
     ui::FormSection* section = form.addSection();
-    rowContents_.clear();
-    auto row = [&](const QString& name, const std::optional<QString>& code) {
-        QWidget* content = rowContent(bodyText(name));
-        if (code)
-            rowContents_.insert(*code, content);
-        else
-            autoRowContent_ = content;
-        addActionRow(*section, content, [this, code] { choose(code); }, false);
-    };
-    row(tr("Auto"), std::nullopt);
-    for (const orvane::BCP47Helper::Language& language : orvane::BCP47Helper::languages())
-        row(language.name, language.code); // names as the table has them, untranslated
+    std::vector<QString> names{tr("Auto")};
+    codes_ = {std::nullopt};
+    for (const orvane::BCP47Helper::Language& language : orvane::BCP47Helper::languages()) {
+        names.push_back(language.name); // names as the table has them, untranslated
+        codes_.push_back(language.code);
+    }
+    rows_ = new LanguageRowsView(std::move(names));
+    rows_->onChoose = [this](int row) { choose(codes_.at(size_t(row))); };
+    section->addRow(rows_)->layout()->setContentsMargins(0, 0, 0, 0);
+    // The keys the page takes go to the rows; Esc still travels up and goes back.
+    form.setFocusProxy(rows_);
     placeCheckmark();
 }
 
@@ -37,13 +36,10 @@ void BCP47View::settingChanged() { placeCheckmark(); }
 
 void BCP47View::placeCheckmark()
 {
-    delete checkmark_;
     const std::optional<QString> stored = languageCode();
-    QWidget* content = stored ? rowContents_.value(*stored).data() : autoRowContent_.data();
-    if (content) { // a code the table lacks checks no row
-        checkmark_ = checkmark(ui::Theme::shared().palette().label);
-        static_cast<QHBoxLayout*>(content->layout())->addWidget(checkmark_, 0, Qt::AlignVCenter);
-    }
+    const auto found = std::find(codes_.cbegin(), codes_.cend(), stored);
+    if (rows_) // a code the table lacks checks no row
+        rows_->setCheckedRow(found == codes_.cend() ? std::nullopt : std::optional<int>(int(found - codes_.cbegin())));
     emit updated();
 }
 

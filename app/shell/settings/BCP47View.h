@@ -1,13 +1,14 @@
 #pragma once
 
+#include "app/shell/settings/LanguageRowsView.h"
 #include "app/shell/settings/SettingsPage.h"
 
 #include "platform/settings/AppDefaults.h"
 
-#include <QHash>
 #include <QPointer>
 
 #include <optional>
+#include <vector>
 
 namespace shell {
 
@@ -22,19 +23,20 @@ public:
     std::optional<QString> languageCode() const { return languageCode_.value(); }
     // None is "Auto": the key is removed.
     void choose(const std::optional<QString>& code) { languageCode_.setValue(code); }
+    // The rows: "Auto", then the languages.
+    LanguageRowsView* rows() const { return rows_; }
 
 protected:
     void build(ui::FormView& form) override;
-    // Moves the checkmark: the list of every language is too long to build again for a tap.
+    // Moves the checkmark: a tap changes nothing else.
     void settingChanged() override;
 
 private:
     void placeCheckmark();
 
     platform::settings::AppDefaults<std::optional<QString>> languageCode_;
-    QHash<QString, QPointer<QWidget>> rowContents_; // by code
-    QPointer<QWidget> autoRowContent_;
-    QPointer<QWidget> checkmark_;
+    std::vector<std::optional<QString>> codes_; // by row; none is "Auto"
+    QPointer<LanguageRowsView> rows_;
 };
 
 } // namespace shell

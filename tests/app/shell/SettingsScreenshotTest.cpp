@@ -88,7 +88,7 @@ TEST_P(SettingsScreenshotTest, TheListAndEveryPage)
     settings->popViewController(false);
 
     auto* audio = show(new shell::BCP47View(QStringLiteral("Audio"), keys::globalMPVTrackSelectionAlang));
-    EXPECT_EQ(rowCount(*audio), int(orvane::BCP47Helper::languages().size()) + 1);
+    EXPECT_EQ(audio->rows()->rowCount(), int(orvane::BCP47Helper::languages().size()) + 1);
     EXPECT_EQ(checked(*audio), QStringList{"Auto"});
     save("audio");
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 // A settings screen in a window of its own over a temporary home, and the lookups its tests share.
+#include "app/shell/settings/BCP47View.h"
+#include "app/shell/settings/LanguageRowsView.h"
 #include "app/shell/settings/SettingsPage.h"
 #include "app/shell/settings/SettingsView.h"
 
@@ -91,6 +93,22 @@ public: // the table cases of the tests call them
                 if (!label->text().isEmpty())
                     texts << label->text();
         return texts;
+    }
+
+    // The language pages draw their rows: the checked row's name, and a click on a named row.
+    static QStringList checked(shell::BCP47View& page)
+    {
+        const auto row = page.rows() ? page.rows()->checkedRow() : std::nullopt;
+        return row ? QStringList{page.rows()->name(*row)} : QStringList{};
+    }
+    static void choose(shell::BCP47View& page, const QString& name)
+    {
+        ASSERT_TRUE(page.rows());
+        const auto row = page.rows()->rowNamed(name);
+        ASSERT_TRUE(row.has_value()) << name.toStdString();
+        QSignalSpy updated(&page, &shell::SettingsPage::updated);
+        QTest::mouseClick(page.rows(), Qt::LeftButton, {}, page.rows()->rowRect(*row).center());
+        ASSERT_TRUE(updated.count() > 0 || updated.wait(10000));
     }
 
     std::unique_ptr<ui::Window> window;

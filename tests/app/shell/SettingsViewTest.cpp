@@ -3,6 +3,7 @@
 #include "app/shell/settings/AppearanceDestination.h"
 #include "app/shell/settings/BCP47View.h"
 #include "app/shell/settings/GeneralView.h"
+#include "app/shell/settings/ListLabel.h"
 #include "app/shell/settings/NetworkDestination.h"
 #include "app/shell/settings/PiPDestination.h"
 #include "app/shell/settings/SettingsText.h"
@@ -12,6 +13,7 @@
 #include "platform/settings/UserDefaults.h"
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/presentation/AlertController.h"
+#include "platform/ui/theme/Animation.h"
 
 #include "tests/app/shell/SettingsSupport.h"
 
@@ -166,9 +168,10 @@ TEST_F(SettingsViewTest, ControlsStoreWhatTheUserChoseTheMomentTheyAreUsed)
     auto* audio = show(new shell::BCP47View(QStringLiteral("Audio"), keys::globalMPVTrackSelectionAlang));
     const auto& languages = orvane::BCP47Helper::languages();
     ASSERT_FALSE(languages.empty());
-    clickAndWaitForUpdate(*audio, row(*audio, languages.front().name));
+    choose(*audio, languages.front().name);
     EXPECT_EQ(store.object(keys::globalMPVTrackSelectionAlang), UserDefaults::Value(languages.front().code));
-    clickAndWaitForUpdate(*audio, row(*audio, "Auto"));
+    EXPECT_EQ(checked(*audio), QStringList{languages.front().name});
+    choose(*audio, "Auto");
     EXPECT_FALSE(store.object(keys::globalMPVTrackSelectionAlang)) << "Auto removes the key";
 
     auto* general = show(new shell::GeneralView);
@@ -183,6 +186,57 @@ TEST_F(SettingsViewTest, ControlsStoreWhatTheUserChoseTheMomentTheyAreUsed)
     network->userAgentField()->selectAll();
     QTest::keyClick(network->userAgentField(), Qt::Key_Backspace);
     EXPECT_EQ(store.object(keys::mpvUserAgent), UserDefaults::Value(QString())) << "cleared is the empty text, not absent";
+}
+
+// The language page pushed from "General" has every row of its own the first time it paints, with
+// the page before it gone; its rows take the keys: the arrows move, Return chooses, Esc goes back.
+TEST_F(SettingsViewTest, ALanguagePageShowsItsOwnRowsWhenItFirstPaintsAndTakesTheKeys)
+{
+    ui::AnimationsDisabled still;
+    open();
+    auto* general = show(new shell::GeneralView);
+    auto* navigation = static_cast<shell::SettingsView*>(window->rootViewController());
+
+    struct FirstPaint : QObject {
+        shell::GeneralView* before = nullptr;
+        std::optional<int> rows;
+        bool beforeVisible = true;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !rows)
+                if (auto* painted = qobject_cast<shell::LanguageRowsView*>(watched)) {
+                    rows = painted->rowCount();
+                    beforeVisible = before->isVisible();
+                }
+            return false;
+        }
+    } firstPaint;
+    firstPaint.before = general;
+    qApp->installEventFilter(&firstPaint);
+    QWidget* audioRow = nullptr;
+    for (shell::ListLabel* label : general->form()->findChildren<shell::ListLabel*>())
+        if (label->title() == "Audio")
+            audioRow = rowOf(label);
+    ASSERT_NE(audioRow, nullptr);
+    QTest::mouseClick(audioRow, Qt::LeftButton, {}, QPoint(20, audioRow->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.rows.has_value(); }, 10000));
+    qApp->removeEventFilter(&firstPaint);
+    const auto& languages = orvane::BCP47Helper::languages();
+    EXPECT_EQ(*firstPaint.rows, int(languages.size()) + 1);
+    EXPECT_FALSE(firstPaint.beforeVisible);
+
+    auto* audio = qobject_cast<shell::BCP47View*>(navigation->topViewController());
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == audio->rows(); }, 10000));
+    QTest::keyClick(audio->rows(), Qt::Key_Down); // the ring shows on the checked row, "Auto"
+    QTest::keyClick(audio->rows(), Qt::Key_Down);
+    EXPECT_EQ(audio->rows()->currentRow(), 1);
+    QTest::keyClick(audio->rows(), Qt::Key_Return);
+    EXPECT_EQ(store.object(keys::globalMPVTrackSelectionAlang), UserDefaults::Value(languages.front().code));
+    EXPECT_EQ(checked(*audio), QStringList{languages.front().name});
+    QTest::keyClick(audio->rows(), Qt::Key_Escape);
+    navigation->finishTransition();
+    EXPECT_EQ(navigation->topViewController(), general);
 }
 
 TEST_F(SettingsViewTest, RowsOpenTheirPagesAndGoingBackFromTheListClosesTheSettings)
