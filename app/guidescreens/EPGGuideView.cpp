@@ -183,6 +183,8 @@ void EPGGuideView::apply(std::vector<EPG::Channel> guideChannels)
     }
     list_ = new EPGChannelsList(*channels_, services_);
     stack_->addWidget(list_);
+    // The rows take the keys, now and whenever a programme list pushed from them goes.
+    ui::ViewController::setPreferredFocusWidget(stack_, &list_->collection());
     setState(State::list);
 }
 
@@ -195,6 +197,7 @@ void EPGGuideView::setState(State state)
         break;
     case State::list:
         stack_->setCurrentWidget(list_);
+        ui::ViewController::offerKeys(&list_->collection());
         break;
     case State::empty:
         stack_->setCurrentWidget(empty_);

@@ -38,6 +38,8 @@ PlaylistsView::PlaylistsView(PlaylistsServices services, Action action, QWidget*
     stack_->addWidget(nothing_);
     stack_->addWidget(empty_);
     stack_->addWidget(collection_);
+    // The tiles take the keys when the screen shows and when a sheet over it goes.
+    ui::ViewController::setPreferredFocusWidget(this, collection_);
 
     collection_->setFrameShape(QFrame::NoFrame);
     collection_->setSectionProvider([this](int section, const ui::LayoutEnvironment& environment) {
@@ -114,7 +116,10 @@ ui::SectionLayout PlaylistsView::sectionLayout(int section, const ui::LayoutEnvi
 
 void PlaylistsView::applySections()
 {
+    const bool tilesArrive = content() == Content::grid && stack_->currentWidget() != collection_;
     stack_->setCurrentIndex(int(content()));
+    if (tilesArrive)
+        ui::ViewController::offerKeys(collection_);
     const QHash<TileID, PlaylistTile> before = std::exchange(tiles_, {});
     DataSource::Snapshot snapshot;
     QList<TileID> changed;

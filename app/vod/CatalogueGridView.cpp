@@ -7,6 +7,7 @@
 #include "platform/ui/collection/CollectionUpdate.h"
 #include "platform/ui/collection/CollectionView.h"
 #include "platform/ui/controls/SpinnerView.h"
+#include "platform/ui/core/ViewController.h"
 
 #include <QPointer>
 #include <QResizeEvent>
@@ -115,10 +116,14 @@ CatalogueGridView::~CatalogueGridView()
 
 void CatalogueGridView::setState(State state)
 {
+    const bool arrives = state == State::Content && state_ != State::Content;
     state_ = state;
     spinner_->setVisible(state == State::Loading);
     failure_->setVisible(state == State::Failed);
     collection_->setVisible(state == State::Content);
+    // The posters replace the spinner after the screen appeared: they take the keys then.
+    if (arrives)
+        ui::ViewController::offerKeys(collection_);
 }
 
 void CatalogueGridView::setEntriesFailed(bool failed)

@@ -2,9 +2,11 @@
 
 #include "app/vod/CataloguePosterCell.h"
 #include "app/vod/ShowOnTop.h"
+#include "platform/ui/collection/CollectionView.h"
 #include "app/vod/XTCCatalogueBinding.h"
 #include "platform/ui/images/ImageLoader.h"
 #include "app/vod/XTCMovieViewController.h"
+#include "platform/ui/core/ViewController.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -13,6 +15,8 @@ XTCMoviesView::XTCMoviesView(XTC::Client xtc, ui::ImageLoader* imageLoader, QWid
     : QWidget(parent), dataSource_(new XTCStreamsDataSource<XTCMoviesLoader>(std::move(xtc), XTCMoviesLoader{}, this)),
       grid_(new CatalogueGridView(this))
 {
+    // The posters take the keys when the screen shows, as a channel grid does.
+    ui::ViewController::setPreferredFocusWidget(this, grid_->collectionView());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);

@@ -181,7 +181,10 @@ void CollectionView::reloadData()
         decoration->deleteLater();
     decorations_.clear();
     selected_.reset();
-    current_.reset();
+    // The keyboard's place survives a reload that still has it (a list shown again on return).
+    if (current_ && (!source_ || current_->section >= source_->numberOfSections() ||
+                     current_->item >= source_->numberOfItems(current_->section)))
+        current_.reset();
     prepareLayout();
     layoutCells();
     viewport()->update();
@@ -494,8 +497,8 @@ void CollectionView::moveCurrent(int key)
                 return IndexPath{s, step > 0 ? 0 : layout_.section(s).itemCount - 1};
         return std::nullopt;
     };
-    if (!current_) {
-        setCurrentItem(firstIn(0, 1));
+    if (!current_) { // the first key shows the ring: on the first item, or the last for End
+        setCurrentItem(key == Qt::Key_End ? firstIn(sections - 1, -1) : firstIn(0, 1));
         return;
     }
     IndexPath p = *current_;

@@ -8,7 +8,6 @@
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/presentation/PresentationHost.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 namespace ui {
@@ -317,13 +316,17 @@ QWidget* ViewController::preferredFocusWidget() const
 void ViewController::takeKeysOnAppearance()
 {
     // A screen that went (a pushed one, the player) leaves the focus on nothing the keys can use:
-    // the screen's grid or list takes it, so the arrows and Return work without a click. Focus
-    // already inside this screen, a field being typed in and what is presented over it keep it.
-    QWidget* target = ownPreferredFocusWidget();
-    if (!target || !target->isVisible() || presentedViewController())
+    // the screen's grid or list takes it, so the arrows and Return work without a click.
+    offerKeys(ownPreferredFocusWidget());
+}
+
+void ViewController::offerKeys(QWidget* target)
+{
+    ViewController* screen = of(target);
+    if (!target || !screen || !target->isVisible() || screen->presentedViewController())
         return;
-    const QWidget* focus = window()->focusWidget();
-    if (focus && focus->isVisible() && (isAncestorOf(focus) || qobject_cast<const QLineEdit*>(focus)))
+    const QWidget* focus = target->window()->focusWidget();
+    if (focus && focus->isVisible() && (screen->isAncestorOf(focus) || qobject_cast<const QLineEdit*>(focus)))
         return;
     target->setFocus(Qt::OtherFocusReason);
 }

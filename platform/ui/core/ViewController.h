@@ -124,6 +124,10 @@ public:
     // Names the widget (a grid, a list) that takes the keys when the screen of `view` appears;
     // `view` is a controller or the root view of a hosting controller.
     static void setPreferredFocusWidget(QWidget* view, QWidget* target);
+    // Gives `target` the keys unless they are in use: focus already inside its screen, a field
+    // being typed in, or something presented over the screen keeps them. For content that shows
+    // after its screen appeared (a grid that replaces a spinner).
+    static void offerKeys(QWidget* target);
 
 signals:
     void titleChanged(const QString& title);

@@ -259,8 +259,12 @@ void PresentationHost::finishDismissal(std::function<void()> completion)
 void PresentationHost::giveBackFocus()
 {
     // A sheet is not a push: nothing below it appears again, so the keys would stay wherever
-    // hiding the sheet dropped them.
+    // hiding the sheet dropped them. A controller that held them only because a click on its
+    // bar reached it (a bar button takes no focus) hands them to the widget it names.
     QWidget* target = focusBefore_;
+    if (auto* container = qobject_cast<ViewController*>(target))
+        if (QWidget* named = container->preferredFocusWidget(); named && named->isVisible())
+            target = named;
     if (!target || !target->isVisible() || !target->isEnabled() || target->window() != window())
         target = presenting_ ? presenting_->preferredFocusWidget() : nullptr;
     if ((!target || !target->isVisible()) && presenting_ && presenting_->isVisible())

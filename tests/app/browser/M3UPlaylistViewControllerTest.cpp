@@ -20,6 +20,7 @@
 #include "platform/ui/core/HostingController.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/menu/MenuView.h"
+#include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/presentation/PresentationHost.h"
@@ -228,6 +229,9 @@ TEST_F(M3UPlaylistViewControllerTest, TheGridHasTheKeysAgainWhenASheetOverItClos
     const auto before = grid.currentItem();
     ASSERT_TRUE(before.has_value());
 
+    // A click on the bar (the gear that opens settings) hands the keys to the navigation stack.
+    QTest::mouseClick(navigation->navigationBar(), Qt::LeftButton, {}, QPoint(navigation->navigationBar()->width() / 2, 10));
+    ASSERT_FALSE(gridHasTheKeys());
     auto* sheet = ui::HostingController::transparent(new QLabel("Info"));
     home->present(sheet, false);
     settleEvents();

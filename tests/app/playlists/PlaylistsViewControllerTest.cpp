@@ -23,6 +23,7 @@
 #include "platform/ui/presentation/AlertController.h"
 #include "platform/ui/theme/Animation.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -301,6 +302,27 @@ TEST_F(PlaylistsViewControllerTest, ASubscriptionTileIsRemovedThroughItsContextM
     EXPECT_EQ(provider->subscriptions().first().url, kept.url);
     EXPECT_EQ(dataSource->playlists()->size(), 1);
     EXPECT_FALSE(controller->playlistsView()->model().state().showSubscriptionConfirmDeletionAlert());
+}
+
+// The tiles take the keys when they replace the invitation (a first source just added through its
+// form), so the arrows and Return work without a click.
+TEST_F(PlaylistsViewControllerTest, TheTilesTakeTheKeysWhenTheyReplaceTheInvitation)
+{
+    const M3U::Playlist first = newPlaylist(server.url("/first.m3u"), true, QStringLiteral("First"));
+    storeRecords({m3uRecord(1, first.url.toString(), true, std::nullopt)});
+    waitForPlaylists(0);
+    PlaylistsView* view = controller->playlistsView();
+    ASSERT_EQ(view->content(), PlaylistsView::Content::empty);
+    view->emptyView()->menu().children[0].action().handler();
+    ASSERT_TRUE(presentedForm().has_value());
+    dismissPresented();
+
+    storePlaylist(first, 1);
+    ui::CollectionView* grid = gridOf(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 10000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pushedHome() != nullptr; }, 10000));
 }
 
 // Arrows move the current tile within a section's rows and across sections; Enter opens the

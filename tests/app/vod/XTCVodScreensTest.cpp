@@ -216,6 +216,31 @@ TEST_F(XTCVodScreensTest, TheFilmGridAtPhoneWidthHasThreeColumnsAndOpensAPosterO
     EXPECT_EQ(qobject_cast<XTCMovieViewController*>(screen.navigation->topViewController())->preferredTitle(), "Drama 42");
 }
 
+// The posters take the keys when they replace the spinner and again when a film pushed from them
+// goes, as the channel grid does: arrows, Home and End move the ring, Return opens the film.
+TEST_F(XTCVodScreensTest, ThePostersTakeTheKeysWhenTheyArriveAndWhenAFilmGoes)
+{
+    auto* view = new XTCMoviesView(portal.client());
+    Screen screen = host(view, QSize(800, 700), "Movies");
+    CatalogueGridView* grid = view->grid();
+    ASSERT_TRUE(waitFor([&] { return grid->state() == CatalogueGridView::State::Content && grid->itemCount() == 14; }));
+    ui::CollectionView* collection = grid->collectionView();
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == collection; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    EXPECT_EQ(collection->currentItem(), (ui::IndexPath{0, 13}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(collection->currentItem(), (ui::IndexPath{0, 1}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return screen.navigation->viewControllers().size() == 2; }));
+    EXPECT_EQ(qobject_cast<XTCMovieViewController*>(screen.navigation->topViewController())->preferredTitle(), "Action 2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return screen.navigation->viewControllers().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == collection; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(collection->currentItem(), (ui::IndexPath{0, 2}));
+}
+
 TEST_F(XTCVodScreensTest, WithoutANavigationStackTheSeriesScreenIsPresented)
 {
     auto* view = new XTCSeriesView(portal.client());

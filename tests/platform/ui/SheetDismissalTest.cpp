@@ -236,8 +236,9 @@ TEST_F(SheetDismissalTest, ASheetCoversTheScreenBelowWithItsMaterial)
 // first field of the window, where hiding the sheet drops them.
 TEST_F(SheetDismissalTest, KeysGoBackToWhereTheyWereWhenASheetGoes)
 {
-    enum class Before { kept, hidden, deleted };
-    for (Before before : {Before::kept, Before::hidden, Before::deleted}) {
+    // `screen`: the screen itself held them (a click on its bar reaches it; bar buttons take none).
+    enum class Before { kept, hidden, deleted, screen };
+    for (Before before : {Before::kept, Before::hidden, Before::deleted, Before::screen}) {
         Below below;
         auto* grid = new QLineEdit(below.root);
         auto* list = new QLineEdit(below.root);
@@ -246,7 +247,10 @@ TEST_F(SheetDismissalTest, KeysGoBackToWhereTheyWereWhenASheetGoes)
         grid->show();
         list->show();
         ViewController::setPreferredFocusWidget(below.root, list);
-        grid->setFocus();
+        if (before == Before::screen)
+            below.root->setFocus();
+        else
+            grid->setFocus();
         auto* sheet = new ViewController;
         below.root->present(sheet, false);
         uitest::settle();
