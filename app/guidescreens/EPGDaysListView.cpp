@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -45,6 +46,7 @@ EPGDaysListView::EPGDaysListView(ui::ImageLoader* images, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
+    setFocusPolicy(Qt::StrongFocus);
     ui::ContextMenu::install(viewport(), [this](const QPoint& pos) { return menuAt(pos); });
 }
 
@@ -256,6 +258,18 @@ void EPGDaysListView::mouseReleaseEvent(QMouseEvent* event)
         }
     }
     QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void EPGDaysListView::keyPressEvent(QKeyEvent* event)
+{
+    // The arrows and page keys scroll as in any scrolling view; Home and End go to the ends.
+    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(event->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 std::optional<ui::Menu> EPGDaysListView::menuAt(const QPoint& viewportPos)

@@ -8,6 +8,7 @@
 
 #include "platform/time/Clock.h"
 #include "platform/ui/controls/SpinnerView.h"
+#include "platform/ui/core/ViewController.h"
 
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -30,6 +31,8 @@ EPGProgramsList::EPGProgramsList(EPG::Channel channel, bool interactive, GuideSc
     stack_->addWidget(spinner_);
     stack_->addWidget(empty_);
     stack_->addWidget(body_);
+    // The programmes take the keys (arrows and page keys scroll them) when the list shows.
+    ui::ViewController::setPreferredFocusWidget(this, body_);
     stack_->setCurrentWidget(spinner_);
 
     timer_.setInterval(10000);
@@ -80,6 +83,9 @@ void EPGProgramsList::apply(std::vector<EPG::Program> programs)
     days_ = EPGProgramsDay::group(std::move(programs));
     body_->setDays(*days_);
     stack_->setCurrentWidget(days_->empty() ? empty_ : static_cast<QWidget*>(body_));
+    // A list pushed on its own (not one beside the player) scrolls by the keys once it has rows.
+    if (!interactive_ && !days_->empty())
+        ui::ViewController::offerKeys(body_);
     updateCurrent();
     scrollToPlaying();
     emit daysLoaded();

@@ -218,6 +218,8 @@ void NavigationController::completeTransition()
     Transition t = transition_;
     transition_ = Transition{};
     const bool onScreen = appearanceState() == AppearanceState::Appeared || appearanceState() == AppearanceState::Appearing;
+    const QWidget* focus = window()->focusWidget();
+    const bool keysLeave = t.from && t.from != t.to && focus && t.from->isAncestorOf(focus);
     if (t.to)
         t.to->move(0, 0);
     if (t.from && t.from != t.to) {
@@ -229,6 +231,16 @@ void NavigationController::completeTransition()
             t.from->endAppearanceTransition();
         if (t.to)
             t.to->endAppearanceTransition();
+    }
+    // Keys that were in the screen that went stay with the stack (hiding that screen hands them
+    // to whatever comes next in the window, the sheet's backdrop even, where Esc leaves the sheet):
+    // the new screen's named widget takes them, else the stack, so Esc and Alt+Left go back.
+    if (keysLeave && t.to) {
+        const QWidget* now = window()->focusWidget();
+        if (!now || !now->isVisible() || !isAncestorOf(now)) {
+            QWidget* named = t.to->preferredFocusWidget();
+            (named && named->isVisible() ? named : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+        }
     }
     for (const auto& vc : t.removed) {
         if (!vc)

@@ -11,11 +11,13 @@
 
 #include "platform/ui/controls/Fields.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/theme/Animation.h"
 #include "platform/ui/theme/Theme.h"
 
 #include "tests/app/guidescreens/GuideScreensTestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
@@ -174,6 +176,42 @@ TEST_F(EPGGuideViewTest, ListsPairedChannelsAndSearchesThem)
     guide->finishTransition();
     ASSERT_EQ(guide->viewControllers().size(), 2);
     EXPECT_EQ(guide->topViewController()->title(), "Alpha");
+}
+
+// The guide's sheet over a screen: its rows take the keys when they arrive and again when a
+// programme list pushed from them goes. The arrows move the ring, Return opens the row's
+// programmes, Esc comes back to the rows (not out of the sheet), and Esc again leaves the sheet.
+TEST_F(EPGGuideViewTest, TheRowsTakeTheKeysWhenTheyArriveAndWhenAProgrammeListGoes)
+{
+    const QUrl url("http://127.0.0.1:9/guide.xml");
+    const auto source = storeSource(url, utc(14, 6));
+    for (const char* name : {"Alpha", "Bravo", "Charlie"})
+        storeChannel(*source.guideId, QString(name).toLower() + ".tv", name);
+    ui::AnimationsDisabled still;
+    auto* below = new ui::ViewController;
+    ui::Window window(below);
+    window.resize(500, 700);
+    window.show();
+    auto* guide = new EPGGuideView(url, std::nullopt, services);
+    below->present(guide, false);
+    ASSERT_TRUE(waitUntil([&] { return guide->state() == EPGGuideView::State::list; }));
+    ui::CollectionView& rows = guide->channelsList()->collection();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &rows; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(rows.currentItem(), (ui::IndexPath{0, 1}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    guide->finishTransition();
+    ASSERT_EQ(guide->viewControllers().size(), 2);
+    EXPECT_EQ(guide->topViewController()->title(), "Bravo");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    guide->finishTransition();
+    ASSERT_EQ(guide->viewControllers().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &rows; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    EXPECT_EQ(rows.currentItem(), (ui::IndexPath{0, 2}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return below->presentedViewController() == nullptr; }));
 }
 
 TEST_F(EPGGuideViewTest, UpdateClosesAtOnceAndRefreshesTheSource)
