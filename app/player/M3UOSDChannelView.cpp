@@ -9,8 +9,9 @@
 #include "Orvane/player/PlayctrlInfo.h"
 #include "Pellix/PellixView.h"
 
+#include "platform/ui/theme/Fade.h"
+
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -22,8 +23,7 @@ M3UOSDChannelView::M3UOSDChannelView(M3U::PlaylistInfo& playlistInfo, orvane::Pl
       guideDatabase_(std::move(guideDatabase)), imageLoader_(imageLoader), labelRow_(new QWidget(this)),
       slider_(new pellix::PellixView({[this] { return playbackInfo_.videoProgress(); },
                                       [this](double fraction) { playbackInfo_.setVideoProgress(fraction); }},
-                                     {0.0, 1.0}, orvane::forwardToPlayctrlInfo(playbackInfo, playctrlInfo), this)),
-      labelFade_(new QGraphicsOpacityEffect(labelRow_)), sliderFade_(new QGraphicsOpacityEffect(slider_))
+                                     {0.0, 1.0}, orvane::forwardToPlayctrlInfo(playbackInfo, playctrlInfo), this))
 {
     setAttribute(Qt::WA_NoSystemBackground);
     slider_->progressColor(QColor(255, 255, 255, 153));
@@ -44,9 +44,6 @@ M3UOSDChannelView::M3UOSDChannelView(M3U::PlaylistInfo& playlistInfo, orvane::Pl
     strip->addStretch();
     strip->addLayout(block);
 
-    labelRow_->setGraphicsEffect(labelFade_);
-    slider_->setGraphicsEffect(sliderFade_);
-    setOpacity(1);
     for (QWidget* part : {labelRow_, static_cast<QWidget*>(slider_)})
         part->installEventFilter(this);
     connect(&playlistInfo_.observed(), &M3U::PlaylistInfoObserved::channelChanged, this, &M3UOSDChannelView::syncChannel);
@@ -60,12 +57,10 @@ bool M3UOSDChannelView::showsSlider() const { return !slider_->isHidden(); }
 
 void M3UOSDChannelView::setOpacity(qreal opacity)
 {
-    for (QGraphicsOpacityEffect* fade : {labelFade_, sliderFade_}) {
-        fade->setOpacity(opacity);
-        // Whole, the parts paint straight into the page: the effect would send every repaint of
-        // the video beneath through it.
-        fade->setEnabled(opacity < 1);
-    }
+    // Whole, the parts paint straight into the page: an effect would send every repaint of the
+    // video beneath through it.
+    for (QWidget* part : {labelRow_, static_cast<QWidget*>(slider_)})
+        ui::Fade::set(part, opacity);
 }
 
 void M3UOSDChannelView::syncChannel()

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-class QGraphicsOpacityEffect;
-
 namespace M3U {
 class PlaylistInfo;
 }
@@ -64,6 +62,4 @@ private:
     QWidget* labelRow_;
     M3UChannelLabel* label_ = nullptr;
     pellix::PellixView* slider_;
-    QGraphicsOpacityEffect* labelFade_;
-    QGraphicsOpacityEffect* sliderFade_;
 };

@@ -10,8 +10,8 @@
 #include "platform/ui/menu/MenuView.h"
 #include "platform/ui/services/Pasteboard.h"
 #include "platform/ui/theme/Animation.h"
+#include "platform/ui/theme/Fade.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -42,9 +42,7 @@ PlaylistView::PlaylistView(M3U::PlaylistInfo& playlistInfo, ui::ImageLoader* loa
     indicator_->setFixedSize(22, 12);
     indicator_->setAttribute(Qt::WA_TransparentForMouseEvents);
     indicator_->hide();
-    indicator_->setGraphicsEffect(new QGraphicsOpacityEffect(indicator_));
     outgoing_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    outgoing_->setGraphicsEffect(new QGraphicsOpacityEffect(outgoing_));
     outgoing_->hide();
 
     connect(logos_, &ChannelLogoCache::changed, viewport(), qOverload<>(&QWidget::update));
@@ -192,8 +190,8 @@ void PlaylistView::crossFadeTo(std::optional<qint64> previousId)
 void PlaylistView::setCrossFade(qreal progress)
 {
     crossFade_ = progress;
-    static_cast<QGraphicsOpacityEffect*>(indicator_->graphicsEffect())->setOpacity(progress);
-    static_cast<QGraphicsOpacityEffect*>(outgoing_->graphicsEffect())->setOpacity(1 - progress);
+    ui::Fade::set(indicator_, progress);
+    ui::Fade::set(outgoing_, 1 - progress);
     if (progress >= 1) {
         outgoing_->hide();
         previousId_.reset();

@@ -3,9 +3,9 @@
 #include "app/ui/HeaderImage.h"
 #include "app/ui/StrecheyLayout.h"
 #include "platform/ui/images/RemoteImageView.h"
+#include "platform/ui/theme/Fade.h"
 #include "platform/ui/theme/Theme.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -58,7 +58,7 @@ protected:
 
 StrecheyView::StrecheyView(QWidget* header, QWidget* body, QWidget* footer, const QUrl& sourceImageURL, QWidget* parent)
     : QWidget(parent), headerArea_(new StrecheyHeaderArea(this)), overlay_(new HeaderOverlay(headerArea_)),
-      overlayOpacity_(new QGraphicsOpacityEffect(overlay_)), source_(new ui::RemoteImageView(this))
+      source_(new ui::RemoteImageView(this))
 {
     source_->hide(); // only loads: the header area paints it
     connect(source_, &ui::RemoteImageView::loaded, headerArea_, qOverload<>(&QWidget::update));
@@ -68,7 +68,6 @@ StrecheyView::StrecheyView(QWidget* header, QWidget* body, QWidget* footer, cons
     overlayLayout->addStretch();
     if (header)
         overlayLayout->addWidget(header);
-    overlay_->setGraphicsEffect(overlayOpacity_);
     applyFade();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -116,11 +115,7 @@ void StrecheyView::setMinY(qreal minY)
 
 void StrecheyView::applyFade()
 {
-    const qreal opacity = StrecheyLayout::imageOpacity(headerHeight_, minY_);
-    overlayOpacity_->setOpacity(opacity);
-    // Whole, the overlay paints as itself: an effect at full opacity draws the picture it kept at
-    // its last fade, where the overlay stood then, so after a scroll the text showed out of place.
-    overlayOpacity_->setEnabled(opacity < 1);
+    ui::Fade::set(overlay_, StrecheyLayout::imageOpacity(headerHeight_, minY_));
 }
 
 void StrecheyView::setImage(const QImage& image)

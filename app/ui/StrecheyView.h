@@ -8,7 +8,6 @@
 #include <optional>
 
 class QVBoxLayout;
-class QGraphicsOpacityEffect;
 
 namespace ui {
 class RemoteImageView;
@@ -44,7 +43,6 @@ private:
 
     QWidget* headerArea_;
     QWidget* overlay_;
-    QGraphicsOpacityEffect* overlayOpacity_;
     ui::RemoteImageView* source_;
     qreal headerHeight_ = 0;
     qreal minY_ = 0;

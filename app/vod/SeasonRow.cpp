@@ -4,9 +4,9 @@
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/menu/MenuView.h"
 #include "platform/ui/theme/Animation.h"
+#include "platform/ui/theme/Fade.h"
 #include "platform/ui/theme/Font.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -59,13 +59,10 @@ void fadeOutTiles(ui::CollectionView* row)
     outgoing->setAttribute(Qt::WA_TransparentForMouseEvents); // a tap reaches the new tiles
     outgoing->setPixmap(tiles->grab());
     outgoing->setGeometry(tiles->geometry());
-    auto* fade = new QGraphicsOpacityEffect(outgoing);
-    fade->setOpacity(1); // the effect starts at 0.7 otherwise
-    outgoing->setGraphicsEffect(fade);
     outgoing->show();
     outgoing->raise();
     QPointer<QLabel> picture(outgoing);
-    ui::Animation::animate(fade, "opacity", 0.0, ui::Animation::defaultDurationMs, ui::Animation::Curve::EaseInOut, [picture] {
+    ui::Fade::to(outgoing, 0.0, ui::Animation::defaultDurationMs, ui::Animation::Curve::EaseInOut, [picture] {
         if (picture)
             picture->deleteLater();
     });

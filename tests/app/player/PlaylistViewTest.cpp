@@ -5,6 +5,7 @@
 
 #include "app/ui/MusicIndicator.h"
 
+#include "platform/ui/testing/Screenshot.h"
 #include "platform/ui/theme/Animation.h"
 
 #include "tests/app/player/PlayerPanelFixture.h"
@@ -12,6 +13,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,64 @@ TEST(PlaylistViewTest, ASwitchCrossFadesTheNumberAndTheBars)
     EXPECT_EQ(rows->numberOpacity(view.listModel().index(1)), 1.0);
     EXPECT_EQ(rows->numberOpacity(view.listModel().index(3)), 0.0);
     EXPECT_EQ(rows->numberOpacity(view.listModel().index(2)), 1.0);
+}
+
+// The playing row's bars stand whole at rest and go with their row after a cross-fade, when the
+// list scrolls and when the panel that holds it moves; the old row's bars fade out from a whole
+// picture of them.
+TEST(PlaylistViewTest, TheBarsShowWholeWhereTheirRowStands)
+{
+    ui::AnimationsDisabled still;
+    M3U::PlaylistInfo info(M3U::Playlist{}, sample(), {});
+    info.setChannel(sample()[0]);
+    QWidget panel;
+    panel.resize(400, 300);
+    auto* view = new PlaylistView(info, nullptr, &panel);
+    view->setGeometry(0, 0, 400, 150);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    MusicIndicator* bars = view->indicator();
+    ASSERT_TRUE(waitFor([&] { return bars->isVisible(); }));
+    const QColor ink = bars->palette().color(QPalette::WindowText);
+    // How near the picture comes to the bars' ink, whole, inside the area: 0 where they show.
+    const auto inkGap = [&](const QImage& picture, const QRect& area) {
+        int nearest = 4 * 255;
+        const QRect inside = area & picture.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                nearest = std::min(nearest, std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) +
+                                                std::abs(c.blue() - ink.blue()) + 255 - c.alpha());
+            }
+        return nearest;
+    };
+    const auto barsInWindow = [&] { return QRect(bars->mapTo(&panel, QPoint()), bars->size()); };
+    EXPECT_LE(inkGap(ui::Screenshot::grab(&panel), barsInWindow()), 8) << "at rest, before any switch";
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->listModel().index(3)).center());
+    ASSERT_EQ(info.channel()->title, "Weather");
+    const QImage outgoing = static_cast<QLabel*>(view->outgoingIndicator())->pixmap().toImage();
+    EXPECT_LE(inkGap(outgoing, outgoing.rect()), 8) << "the picture of the old bars";
+    EXPECT_LE(inkGap(ui::Screenshot::grab(&panel), barsInWindow()), 8) << "at rest, after a switch";
+
+    // Shown part way through a cross-fade, then whole, then the list scrolls or the panel moves.
+    const struct {
+        const char* what;
+        std::function<void()> move;
+    } moves[] = {
+        {"the list scrolls", [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 40); }},
+        {"the list moves down its panel", [&] { view->move(view->pos() + QPoint(0, 60)); }},
+    };
+    for (const auto& m : moves) {
+        view->setCrossFade(0.5);
+        ui::Screenshot::grab(&panel);
+        view->setCrossFade(1);
+        const QRect before = barsInWindow();
+        m.move();
+        ASSERT_TRUE(bars->isVisible()) << m.what;
+        ASSERT_NE(barsInWindow(), before) << m.what;
+        EXPECT_LE(inkGap(ui::Screenshot::grab(&panel), barsInWindow()), 8) << "after " << m.what;
+    }
 }
 
 // A number of four digits overruns the three-digit column: its title starts a space after it.

@@ -19,6 +19,7 @@
 #include "platform/ui/core/Window.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/theme/Animation.h"
+#include "platform/ui/theme/Fade.h"
 
 #include "tests/app/vod/STBVodTestSupport.h"
 #include "tests/app/vod/VodTestSupport.h"
@@ -363,8 +364,7 @@ TEST_F(STBDetailScreensTest, TheHeaderSpringsUpAsTheSeasonsArriveAndAnotherSeaso
     EXPECT_EQ(outgoing->pixmap().toImage(), firstSeason);
     EXPECT_EQ(outgoing->geometry(), row->viewport()->geometry());
     EXPECT_EQ(row->dataSource()->numberOfItems(0), 4) << "under them, the second season's";
-    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(outgoing->graphicsEffect());
-    ASSERT_NE(fade, nullptr);
+    ui::Fade* fade = ui::Fade::of(outgoing);
     QPropertyAnimation* fading = runningAnimation(fade, "opacity");
     ASSERT_NE(fading, nullptr);
     EXPECT_EQ(fading->duration(), ui::Animation::defaultDurationMs);
@@ -372,6 +372,8 @@ TEST_F(STBDetailScreensTest, TheHeaderSpringsUpAsTheSeasonsArriveAndAnotherSeaso
     fading->pause();
     fading->setCurrentTime(ui::Animation::defaultDurationMs / 2);
     EXPECT_NEAR(fade->opacity(), 0.5, 0.01);
+    ASSERT_NE(fade->effect(), nullptr);
+    EXPECT_NEAR(fade->effect()->opacity(), 0.5, 0.01);
     row->layoutCells();
     const QImage between = row->grab().toImage();
     fading->resume();
