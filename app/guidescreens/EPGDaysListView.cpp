@@ -47,7 +47,7 @@ EPGDaysListView::EPGDaysListView(ui::ImageLoader* images, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
     setFocusPolicy(Qt::StrongFocus);
-    ui::ContextMenu::install(viewport(), [this](const QPoint& pos) { return menuAt(pos); });
+    contextMenu_ = ui::ContextMenu::install(viewport(), [this](const QPoint& pos) { return menuAt(pos); });
 }
 
 QString EPGDaysListView::closingText() { return tr("No more programs"); }
@@ -56,6 +56,7 @@ QString EPGDaysListView::reminderTitle() { return tr("Add to Reminder"); }
 void EPGDaysListView::setDays(std::vector<EPGProgramsDay> days)
 {
     days_ = std::move(days);
+    keyItem_.reset();
     relayout();
 }
 
@@ -205,6 +206,14 @@ void EPGDaysListView::paintEvent(QPaintEvent* event)
             const bool lastOfDay = item.program + 1 == int(days_[item.day].programs.size());
             const qreal inset = lastOfDay ? 0 : EPGProgramTemplate::separatorInset;
             painter.fillRect(QRectF(inset, rect.bottom() - 0.5, width - inset, 0.5), palette.separator);
+            if (keyItem_ == size_t(it - items_.begin()) && hasFocus()) {
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(QPen(ui::Theme::shared().accentColor(), 2));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(rect.adjusted(2, 2, -2, -2), 8, 8);
+                painter.restore();
+            }
             ++lastPainted_;
             break;
         }
@@ -262,14 +271,63 @@ void EPGDaysListView::mouseReleaseEvent(QMouseEvent* event)
 
 void EPGDaysListView::keyPressEvent(QKeyEvent* event)
 {
-    // The arrows and page keys scroll as in any scrolling view; Home and End go to the ends.
-    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    const std::optional<size_t> key = keyItem_ && *keyItem_ < items_.size() ? keyItem_ : std::nullopt;
+    const Item* row = key ? &items_[*key] : nullptr;
+    const QPoint rowCentre = row ? QPoint(viewport()->width() / 2, int(row->top - contentOffset() + row->height / 2)) : QPoint();
+    if (plain && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
+        moveKeyItem(event->key() == Qt::Key_Down ? 1 : -1);
+    } else if (plain && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        // The page keys scroll as in any scrolling view; Home and End go to the ends.
         QScrollBar* bar = verticalScrollBar();
         bar->setValue(event->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
-        event->accept();
+    } else if (row && (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier))) {
+        contextMenu_->open(rowCentre);
+    } else if (row && plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && row->layout.replay) {
+        if (onReplay)
+            onReplay(days_[row->day].programs[row->program]);
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    QAbstractScrollArea::keyPressEvent(event);
+    event->accept();
+}
+
+void EPGDaysListView::moveKeyItem(int step)
+{
+    const qreal offset = contentOffset();
+    std::optional<size_t> next;
+    if (!keyItem_ || *keyItem_ >= items_.size()) { // the first key picks the first row in view
+        for (size_t i = 0; i < items_.size() && !next; ++i)
+            if (items_[i].kind == Item::Kind::program && items_[i].top + items_[i].height > offset)
+                next = i;
+    } else {
+        for (size_t i = *keyItem_ + step; i < items_.size() && !next; i += step)
+            if (items_[i].kind == Item::Kind::program)
+                next = i;
+    }
+    if (!next)
+        return;
+    keyItem_ = next;
+    const Item& item = items_[*next];
+    QScrollBar* bar = verticalScrollBar();
+    if (item.top < offset)
+        bar->setValue(int(item.top));
+    else if (item.top + item.height > offset + viewport()->height())
+        bar->setValue(int(std::ceil(item.top + item.height - viewport()->height())));
+    viewport()->update();
+}
+
+void EPGDaysListView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void EPGDaysListView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 std::optional<ui::Menu> EPGDaysListView::menuAt(const QPoint& viewportPos)

@@ -14,8 +14,9 @@
 #include <vector>
 
 namespace ui {
+class ContextMenu;
 class ImageLoader;
-}
+} // namespace ui
 
 // The scrolling body of a programme list: a header per day (its title and date), the day's
 // programme rows, and a closing "No more programs" row. Painted from a layout that is computed
@@ -52,6 +53,9 @@ public:
     qreal contentOffset() const;
     // The rows painted by the last paint (visible ones only).
     int lastPaintedRowCount() const { return lastPainted_; }
+    // The programme row the keys are on (an index into items()), shown by a ring while the list
+    // has the keys: the arrows move it, the Menu key or Shift+F10 opens its menu, Return replays it.
+    std::optional<size_t> keyItem() const { return keyItem_; }
 
     std::function<void(const EPG::Program&)> onAddReminder;
     std::function<void(const EPG::Program&)> onReplay;
@@ -65,6 +69,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void relayout();
@@ -72,6 +78,7 @@ private:
     EPGProgramView rowView(const Item& item) const;
     void loadPicture(const QUrl& url);
     std::optional<ui::Menu> menuAt(const QPoint& viewportPos);
+    void moveKeyItem(int step);
 
     ui::ImageLoader* images_;
     std::vector<EPGProgramsDay> days_;
@@ -83,4 +90,6 @@ private:
     QSet<QUrl> loading_;
     int lastPainted_ = 0;
     std::optional<QDateTime> pendingScroll_; // asked before the view had its size
+    std::optional<size_t> keyItem_;
+    ui::ContextMenu* contextMenu_ = nullptr;
 };

@@ -6,10 +6,14 @@
 #include "app/guidescreens/M3UChannelEPGProgramsListView.h"
 
 #include "app/storage/loaded/M3UPlaylistInfo.h"
+#include "platform/ui/menu/MenuView.h"
+#include "platform/ui/theme/Theme.h"
 
 #include "tests/app/guidescreens/GuideScreensTestSupport.h"
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +155,48 @@ TEST_F(EPGProgramsListTest, ScrollsToThePlayingRowWhenShown)
     ASSERT_TRUE(row);
     EXPECT_GT(list->body().contentOffset(), 0);
     EXPECT_NEAR(list->body().contentOffset(), row->top(), 1);
+}
+
+// The keys reach the rows as the pointer does: the arrows move a ring from the first row in view,
+// and Shift+F10 (or the Menu key) opens the menu of the row under the ring.
+TEST_F(EPGProgramsListTest, TheKeysMoveARingOverTheRowsAndOpenTheirMenu)
+{
+    for (int hour = 10; hour < 17; ++hour)
+        storeProgram(channel, QStringLiteral("Hour %1").arg(hour), utc(14, hour), utc(14, hour).addSecs(3600));
+    auto list = shownList(false, 300);
+    EPGDaysListView& body = list->body();
+    body.setFocus();
+    ASSERT_TRUE(waitUntil([&] { return body.hasFocus(); }));
+    auto titleOf = [&](size_t index) {
+        const auto& item = body.items().at(index);
+        return list->days()->at(item.day).programs[item.program].programInfo.title;
+    };
+    QTest::keyClick(&body, Qt::Key_Down);
+    ASSERT_TRUE(body.keyItem().has_value());
+    const QString first = titleOf(*body.keyItem());
+    QTest::keyClick(&body, Qt::Key_Down);
+    const QString second = titleOf(*body.keyItem());
+    EXPECT_NE(second, first);
+    QTest::keyClick(&body, Qt::Key_Up);
+    EXPECT_EQ(titleOf(*body.keyItem()), first);
+    QTest::keyClick(&body, Qt::Key_Down);
+    EXPECT_EQ(titleOf(*body.keyItem()), second);
+    const QImage shown = body.viewport()->grab().toImage();
+    const auto& ringed = body.items().at(*body.keyItem());
+    EXPECT_EQ(shown.pixelColor(2, int(ringed.top - body.contentOffset() + ringed.height / 2)), ui::Theme::shared().accentColor());
+
+    QTest::keyClick(&body, Qt::Key_Down); // past the programme on now, which has no menu
+    QTest::keyClick(&body, Qt::Key_F10, Qt::ShiftModifier);
+    ui::MenuView* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* open = qobject_cast<ui::MenuView*>(top); open && open->isVisible())
+                menu = open;
+        return menu != nullptr;
+    }));
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->text(), "Add to Reminder");
+    menu->close();
 }
 
 TEST_F(EPGProgramsListTest, AChannelWithoutProgrammesShowsTheEmptyView)
