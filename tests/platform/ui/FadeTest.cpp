@@ -3,6 +3,7 @@
 #include "platform/ui/theme/Fade.h"
 
 #include "platform/ui/testing/Screenshot.h"
+#include "tests/platform/ui/KitTestSupport.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -14,24 +15,10 @@
 
 using namespace ui;
 
+using uitest::SolidWidget;
+using uitest::blended;
+
 namespace {
-
-class FadeSolid : public QWidget {
-public:
-    FadeSolid(QColor colour, QWidget* parent = nullptr) : QWidget(parent), colour_(colour) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
-
-private:
-    QColor colour_;
-};
-
-QColor fadeBlend(QColor over, QColor under, qreal opacity)
-{
-    auto mix = [&](int a, int b) { return int(std::lround(a * opacity + b * (1 - opacity))); };
-    return QColor(mix(over.red(), under.red()), mix(over.green(), under.green()), mix(over.blue(), under.blue()));
-}
 
 ::testing::AssertionResult shows(const QImage& shot, QPoint at, QColor expected)
 {
@@ -47,8 +34,8 @@ QColor fadeBlend(QColor over, QColor under, qreal opacity)
 struct FadePage {
     QColor pageColour = Qt::blue, blockColour = Qt::red;
     QScrollArea window;
-    FadeSolid* content = new FadeSolid(pageColour);
-    FadeSolid* block = new FadeSolid(blockColour, content);
+    SolidWidget* content = new SolidWidget(pageColour);
+    SolidWidget* block = new SolidWidget(blockColour, content);
 
     FadePage()
     {
@@ -75,14 +62,14 @@ TEST(FadeTest, AFadedWidgetShowsWhereItStandsAfterItsPageScrolls)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.window));
         Fade::set(page.block, 0.4);
         const QPoint before = page.blockCentre();
-        EXPECT_TRUE(shows(Screenshot::grab(&page.window), before, fadeBlend(page.blockColour, page.pageColour, 0.4)));
+        EXPECT_TRUE(shows(Screenshot::grab(&page.window), before, blended(page.blockColour, page.pageColour, 0.4)));
         Fade::set(page.block, end);
         page.window.verticalScrollBar()->setValue(60);
         const QPoint after = page.blockCentre();
         ASSERT_EQ(after, before - QPoint(0, 60));
 
         const QImage shot = Screenshot::grab(&page.window);
-        EXPECT_TRUE(shows(shot, after, fadeBlend(page.blockColour, page.pageColour, end))) << end;
+        EXPECT_TRUE(shows(shot, after, blended(page.blockColour, page.pageColour, end))) << end;
         EXPECT_TRUE(shows(shot, before, page.pageColour)) << end << ": nothing left behind";
         EXPECT_EQ(Fade::of(page.block)->effect() != nullptr, end < 1) << "whole, the block paints as itself";
     }
@@ -104,7 +91,7 @@ TEST(FadeTest, AFadeEndsAtItsValue)
         bool done = false;
         Fade::to(page.block, c.to, 120, Animation::Curve::EaseInOut, [&] { done = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
-        EXPECT_TRUE(shows(Screenshot::grab(&page.window), page.blockCentre(), fadeBlend(page.blockColour, page.pageColour, c.to)))
+        EXPECT_TRUE(shows(Screenshot::grab(&page.window), page.blockCentre(), blended(page.blockColour, page.pageColour, c.to)))
             << c.from.value_or(-1) << " to " << c.to;
         EXPECT_TRUE(page.block->isVisible());
         EXPECT_EQ(Fade::of(page.block)->effect() != nullptr, c.to < 1);

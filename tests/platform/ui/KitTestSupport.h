@@ -4,8 +4,13 @@
 #include "platform/ui/theme/Animation.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QPainter>
+#include <QWidget>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace uitest {
 
@@ -25,6 +30,25 @@ private:
     QString name_;
     QStringList* log_;
 };
+
+// A widget of one colour, so a test can tell from the pixels where it was drawn.
+class SolidWidget : public QWidget {
+public:
+    SolidWidget(QColor colour, QWidget* parent = nullptr) : QWidget(parent), colour_(colour) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
+
+private:
+    QColor colour_;
+};
+
+// What `over` drawn at `opacity` on `under` gives.
+inline QColor blended(QColor over, QColor under, qreal opacity)
+{
+    auto mix = [&](int a, int b) { return int(std::lround(a * opacity + b * (1 - opacity))); };
+    return QColor(mix(over.red(), under.red()), mix(over.green(), under.green()), mix(over.blue(), under.blue()));
+}
 
 inline void settle()
 {

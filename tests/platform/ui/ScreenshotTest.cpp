@@ -14,24 +14,10 @@
 
 using namespace ui;
 
+using uitest::SolidWidget;
+using uitest::blended;
+
 namespace {
-
-class SolidWidget : public QWidget {
-public:
-    SolidWidget(QColor colour, QWidget* parent = nullptr) : QWidget(parent), colour_(colour) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
-
-private:
-    QColor colour_;
-};
-
-QColor blended(QColor over, QColor under, qreal opacity)
-{
-    auto mix = [&](int a, int b) { return int(std::lround(a * opacity + b * (1 - opacity))); };
-    return QColor(mix(over.red(), under.red()), mix(over.green(), under.green()), mix(over.blue(), under.blue()));
-}
 
 bool near(QColor a, QColor b)
 {
