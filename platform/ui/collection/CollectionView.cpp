@@ -366,6 +366,20 @@ void CollectionView::layoutCells()
     if (fillingAtOnce)
         viewport()->show();
     laying_ = false;
+    // Grabbing any widget of the window first sends the resizes its hidden widgets are owed, each
+    // with updates held off; views made then take that state and keep it after it is lifted, so
+    // a collection that laid itself out then would show its cells blank.
+    if (!viewport()->updatesEnabled() && !viewport()->testAttribute(Qt::WA_ForceUpdatesDisabled))
+        QMetaObject::invokeMethod(this, &CollectionView::resumeUpdatesOfMadeViews, Qt::QueuedConnection);
+}
+
+void CollectionView::resumeUpdatesOfMadeViews()
+{
+    if (!viewport()->updatesEnabled())
+        return; // held off on purpose: lifting it reaches every view
+    for (QWidget* child : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->updatesEnabled() && !child->testAttribute(Qt::WA_ForceUpdatesDisabled))
+            child->setUpdatesEnabled(true);
 }
 
 QList<IndexPath> CollectionView::indexPathsForVisibleItems() const

@@ -148,6 +148,8 @@ private:
     void prepareLayout();
     void updateScrollRange();
     void recycle(CollectionReusableView* view, const QString& kind);
+    // Lets views made while the viewport's updates were held off paint again (see layoutCells).
+    void resumeUpdatesOfMadeViews();
     CollectionReusableView* take(const QString& kind, const QString& identifier);
     QRectF visibleContentRect(qreal margin) const;
     QRect toViewport(const QRectF& contentRect, int section) const;

@@ -157,6 +157,37 @@ TEST(CollectionViewTest, OnlyCellsNearTheViewportExist)
     EXPECT_EQ(displayed - ended, f.view.visibleCellCount());
 }
 
+// Grabbing any widget of a window first sends the resizes its hidden widgets are owed, with
+// updates held off while each is sent: cells a hidden collection makes then must still paint
+// once it shows.
+TEST(CollectionViewTest, CellsMadeWhileAWindowIsGrabbedPaintOnceShown)
+{
+    QWidget window;
+    auto* front = new QLabel(QStringLiteral("front"), &window);
+    auto* view = new CollectionView([](int, const LayoutEnvironment& env) { return GridLayout::section(env, 100, 1.0, 0); }, &window);
+    view->registerCell<TextCell>();
+    Source source(view, [](CollectionView& v, IndexPath path, const int& item) {
+        auto* cell = v.dequeueReusableCell<TextCell>(path);
+        cell->label->setText(QString::number(item));
+        return cell;
+    });
+    view->hide();
+    window.resize(420, 320);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    source.apply(make({{"a", {1, 2, 3, 4, 5, 6}}}));
+    view->setGeometry(0, 0, 420, 320); // owed to the hidden collection until it shows
+    front->grab();
+    front->hide();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->visibleCellCount() >= 4; }, 10000));
+    for (const IndexPath& path : view->indexPathsForVisibleItems()) {
+        CollectionViewCell* cell = view->cellForItem(path);
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cell->updatesEnabled(); }, 10000)) << "item " << path.item;
+    }
+}
+
 TEST(CollectionViewTest, ScrollToItemBringsItIntoView)
 {
     Fixture f;
