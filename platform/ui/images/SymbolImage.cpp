@@ -64,7 +64,7 @@ const QHash<QString, QString>& table()
         {"text.bubble", "chat-message-new"},
         {"questionmark", "help-about"},
         {"plus", "list-add"},
-        {"minus.circle", "list-remove"},
+        {"minus.circle", "minus-circle"},
         {"pipe.and.drop", "system-run"},
         {"photo", "image-x-generic"},
         {"person.fill", "avatar-default"},

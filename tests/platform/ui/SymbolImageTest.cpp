@@ -87,6 +87,19 @@ TEST(SymbolImageTest, TwoStatesOfASymbolDrawTwoPictures)
     EXPECT_TRUE(Screenshot::save(sheet, QStringLiteral(MIRELO_TEST_BUILD_DIR "/screenshots/symbol-states.png")));
 }
 
+// A symbol named for its circle draws the circle: a removal's "minus.circle" once showed a bare bar.
+TEST(SymbolImageTest, ACircledSymbolDrawsItsRing)
+{
+    constexpr int side = 48;
+    for (const char* name : {"circle", "minus.circle", "info.circle", "xmark.circle.fill", "checkmark.circle.fill"}) {
+        const QImage image = SymbolImage::named(QString::fromLatin1(name))->pixmap(side).toImage();
+        int topOfRing = 0;
+        for (int y = 0; y < side / 8; ++y)
+            topOfRing = std::max(topOfRing, image.pixelColor(side / 2, y).alpha());
+        EXPECT_GT(topOfRing, 128) << name;
+    }
+}
+
 // Where a filled and an outline name share a picture, it is on purpose a synonym, not a state.
 TEST(SymbolImageTest, OnlySynonymsShareAPicture)
 {
