@@ -14,12 +14,12 @@
 #include "platform/net/RedactedText.h"
 
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::string_view_literals;
@@ -561,15 +561,17 @@ PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUr
     const std::vector<std::string_view> parts = options_.diagnostics ? std::vector<std::string_view>{text} : partsOf(text);
     std::vector<model::detail::M3UPartRead> reads(parts.size());
     std::vector<std::exception_ptr> failures(parts.size());
-    std::vector<QFuture<void>> helpers;
+    // Threads of their own, joined: the join orders their reads before those below where a thread
+    // checker sees it, which a pool future's wait, done inside Qt, does not.
+    std::vector<std::jthread> helpers; // joined on the way out too, should a start fail
     for (std::size_t i = 1; i < parts.size(); ++i) {
-        helpers.push_back(QtConcurrent::run([&, i] {
+        helpers.emplace_back([&, i] {
             try {
                 reads[i] = readPart(options_, text, parts[i], secrets);
             } catch (...) {
                 failures[i] = std::current_exception();
             }
-        }));
+        });
     }
     try {
         // The first stretch hands its channels on as it reads them; the others', read meanwhile,
@@ -578,8 +580,8 @@ PlaylistDecodeResult M3UPlaylistDecoder::parse(const QByteArray& data, const QUr
     } catch (...) {
         failures[0] = std::current_exception();
     }
-    for (QFuture<void>& helper : helpers)
-        helper.waitForFinished();
+    for (std::jthread& helper : helpers)
+        helper.join();
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);
