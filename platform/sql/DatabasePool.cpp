@@ -209,13 +209,20 @@ void DatabasePool::scheduleCheckpointIfDue()
     // starting over: past this size (about 32 MiB of 4 KiB pages) the writer catches up itself.
     constexpr int catchUpLogPages = 8000;
     const int logPages = logPages_.load(std::memory_order_relaxed);
-    if (logPages < checkpointLogPages)
+    if (logPages < checkpointLogPages) {
+        pastCatchUp_.store(false, std::memory_order_relaxed);
         return;
+    }
     {
         std::unique_lock lock(checkpointMutex_);
         if (closing_)
             return;
-        if (!checkpointScheduled_) {
+        // One write that crosses the limit still leaves its copy to the background. A log that
+        // is still past it at the next commit means each background copy began while a write was
+        // adding to the log, so the log could never start over: the writer catches up itself.
+        const bool pastCatchUp = logPages >= catchUpLogPages;
+        const bool stillPastCatchUp = pastCatchUp_.exchange(pastCatchUp, std::memory_order_relaxed) && pastCatchUp;
+        if (!checkpointScheduled_ && !stillPastCatchUp) {
             checkpointScheduled_ = true;
             lock.unlock();
             // `this` stays valid: the destructor waits until the flag is cleared.

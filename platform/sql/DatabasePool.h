@@ -256,6 +256,7 @@ private:
     std::mutex checkpointMutex_;
     std::condition_variable checkpointFinished_;
     bool checkpointScheduled_ = false;
+    std::atomic<bool> pastCatchUp_ = false; // the log held more than the catch-up limit at the last commit
     bool closing_ = false;
 };
 
