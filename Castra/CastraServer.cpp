@@ -3,6 +3,7 @@
 #include "Castra/CastraHttpServer.h"
 #include "Castra/CastraUploadPage.h"
 #include "Lumen/ServiceAdvertiser.h"
+#include "platform/concurrency/HandOver.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -140,10 +141,10 @@ CastraServer::CastraServer(const QString& uploadDirectory, Options options, QObj
     uploadPage_ = std::make_unique<CastraUploadPage>(uploadDirectory, limits, [self](const QString& filePath) {
         QMetaObject::invokeMethod(
             self.data(),
-            [self, filePath] {
+            platform::concurrency::handedOver([self, filePath] {
                 if (self)
                     self->uploaded(filePath);
-            },
+            }),
             Qt::QueuedConnection);
     });
     server_->set_payload_max_length(size_t(options.maxBodyBytes));

@@ -1,4 +1,5 @@
 #include "Lumen/DNSResolver.h"
+#include "platform/concurrency/HandOver.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -34,10 +35,10 @@ DNSResolver::DNSResolver(const QString& name, std::chrono::milliseconds timeout,
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, address = std::get<Address>(result)] {
+            platform::concurrency::handedOver([self, address = std::get<Address>(result)] {
                 if (self)
                     self->append(address);
-            },
+            }),
             Qt::QueuedConnection);
     };
     resolver_ = std::make_shared<Resolve>(name, QStringLiteral("_http._tcp"), QStringLiteral("local"), std::move(handler),

@@ -1,6 +1,7 @@
 #include "Lumen/Lumen.h"
 
 #include "Lumen/AvahiConnection.h"
+#include "platform/concurrency/HandOver.h"
 
 #include <avahi-client/lookup.h>
 #include <httplib.h>
@@ -52,10 +53,10 @@ Lumen::Lumen(QObject* parent) : QObject(parent)
     context->deliver = [self = QPointer<Lumen>(this)](const ServiceEndpoint& endpoint) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, endpoint] {
+            platform::concurrency::handedOver([self, endpoint] {
                 if (self)
                     self->add(endpoint);
-            },
+            }),
             Qt::QueuedConnection);
     };
     connection_ = std::make_unique<AvahiConnection>(

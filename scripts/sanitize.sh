@@ -2,9 +2,9 @@
 # Builds every target instrumented and runs every test and, briefly, every benchmark under it:
 #     bash scripts/sanitize.sh address [ctest args]   # AddressSanitizer and UBSan, into build-asan/
 #     bash scripts/sanitize.sh thread  [ctest args]   # ThreadSanitizer, into build-tsan/
-# A report fails its test or benchmark. The suppressions in scripts/sanitizers/ cover only reports
-# whose frames lie wholly in the system's uninstrumented libraries (Qt, libmpv, mesa, fontconfig,
-# D-Bus). MIRELO_SANITIZE_BENCH=0 leaves the benchmarks out; the benchmarks' output goes to
+# A report fails its test or benchmark. The suppressions in scripts/sanitizers/ cover only accesses
+# made inside the system's uninstrumented libraries (Qt, libmpv, mesa, fontconfig, D-Bus).
+# MIRELO_SANITIZE_BENCH=0 leaves the benchmarks out; the benchmarks' output goes to
 # <build>/bench-logs/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,7 +30,11 @@ cmake --build "$build" --parallel "${MIRELO_JOBS:-$(nproc)}" "${targets[@]}"
 # Leaks are left to the benchmarks: the system's libraries keep caches alive until exit.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:detect_stack_use_after_return=0:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$suppressions/ubsan.supp"
-export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1:history_size=4:suppressions=$suppressions/tsan.supp"
+# ignore_noninstrumented_modules=1: what the system's uninstrumented libraries copy and clear
+# through the C library is not checked (Qt's pixel work on its own threads made every later copy of
+# a picture a slow race search). die_after_fork=0: the tests start ffmpeg from threaded processes,
+# and the child only execs.
+export TSAN_OPTIONS="ignore_noninstrumented_modules=1:die_after_fork=0:halt_on_error=0:second_deadlock_stack=1:history_size=4:suppressions=$suppressions/tsan.supp"
 
 status=0
 cd "$build"

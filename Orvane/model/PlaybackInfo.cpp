@@ -1,4 +1,5 @@
 #include "Orvane/model/PlaybackInfo.h"
+#include "platform/concurrency/HandOver.h"
 
 #include <QMetaObject>
 
@@ -26,12 +27,12 @@ void PlaybackInfo::mirror(Apply apply)
     if (!observed_)
         return;
     QMetaObject::invokeMethod(
-        observed_.data(), [o = observed_, apply = std::move(apply)] {
+        observed_.data(), platform::concurrency::handedOver([o = observed_, apply = std::move(apply)] {
             if (!o)
                 return;
             emit o->objectWillChange();
             apply(*o);
-        },
+        }),
         Qt::QueuedConnection);
 }
 

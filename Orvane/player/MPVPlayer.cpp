@@ -5,6 +5,7 @@
 #include "Orvane/nowplaying/NowPlayableBehavior.h"
 #include "Orvane/nowplaying/ScreenSaverInhibitor.h"
 #include "Orvane/player/AdjustHelper.h"
+#include "platform/concurrency/HandOver.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -36,10 +37,10 @@ public:
     void post(std::function<void(MPVPlayer&)> effect)
     {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [p = player_, effect = std::move(effect)] {
+            QCoreApplication::instance(), platform::concurrency::handedOver([p = player_, effect = std::move(effect)] {
                 if (p)
                     effect(*p);
-            },
+            }),
             Qt::QueuedConnection);
     }
 

@@ -3,6 +3,7 @@
 #include "Orvane/engine/MPVValue.h"
 #include "Orvane/player/MPVPlayer.h"
 #include "Orvane/util/NumberText.h"
+#include "platform/concurrency/HandOver.h"
 
 namespace orvane {
 
@@ -46,11 +47,11 @@ template <typename T>
 void PlayctrlInfo::mirror(const char* name, T value, void (PlayctrlInfoObserved::*set)(T))
 {
     QMetaObject::invokeMethod(
-        observed_, [twin = observed_, name, value = std::move(value), set]() mutable {
+        observed_, platform::concurrency::handedOver([twin = observed_, name, value = std::move(value), set]() mutable {
             const QString text = describe(value);
             (twin->*set)(std::move(value));
             twin->log().debug(QStringLiteral("Set %1: %2").arg(QLatin1String(name), text));
-        },
+        }),
         Qt::QueuedConnection);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Orvane/engine/MPVNames.h"
 
+#include "platform/concurrency/HandOver.h"
 #include "platform/errors/ErrorHandle.h"
 
 
@@ -91,10 +92,10 @@ void QVPlayer::selectItem(int index)
         engine.setProperty(QString::fromLatin1(mpvname::playlistPos), int64_t(index));
         auto playlist = engine.playlistItems();
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [info, playlist] {
+            QCoreApplication::instance(), platform::concurrency::handedOver([info, playlist] {
                 if (info)
                     info->setPlaylist(playlist);
-            },
+            }),
             Qt::QueuedConnection);
     });
 }

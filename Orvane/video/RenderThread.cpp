@@ -1,4 +1,5 @@
 #include "Orvane/video/RenderThread.h"
+#include "platform/concurrency/HandOver.h"
 
 #include <QObject>
 #include <QThread>
@@ -24,17 +25,23 @@ void RenderThread::post(std::function<void()> call)
 {
     // Queued to the worker: if it is gone before the call runs, Qt drops the call.
     if (worker_)
-        QMetaObject::invokeMethod(worker_, std::move(call), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(worker_, platform::concurrency::handedOver(std::move(call)), Qt::QueuedConnection);
 }
 
 void RenderThread::runAndWait(const std::function<void()>& call)
 {
     if (!worker_)
         return;
-    if (!thread_ || QThread::currentThread() == thread_)
+    if (!thread_ || QThread::currentThread() == thread_) {
         call();
-    else
-        QMetaObject::invokeMethod(worker_, call, Qt::BlockingQueuedConnection);
+        return;
+    }
+    // What the call wrote is read here once the blocking call returns.
+    QMetaObject::invokeMethod(worker_, platform::concurrency::handedOver([&call] {
+        call();
+        platform::concurrency::handOver(&call);
+    }), Qt::BlockingQueuedConnection);
+    platform::concurrency::takeOver(&call);
 }
 
 void RenderThread::stop()

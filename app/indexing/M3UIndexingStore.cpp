@@ -4,6 +4,7 @@
 
 #include "Orvane/engine/QVConfig.h"
 
+#include "platform/concurrency/HandOver.h"
 #include "platform/concurrency/RunOffThread.h"
 #include "platform/sql/DatabasePool.h"
 
@@ -49,7 +50,7 @@ private:
             return;
         // Events posted to a QObject are discarded with it; the store detaches before it goes.
         M3UIndexingStore* store = store_;
-        QMetaObject::invokeMethod(store, [store, work] { work(*store); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(store, platform::concurrency::handedOver([store, work] { work(*store); }), Qt::QueuedConnection);
     }
 
     std::mutex mutex_;

@@ -2,13 +2,14 @@
 
 #include "app/ui/HeaderImage.h"
 #include "app/ui/StrecheyLayout.h"
+#include "platform/concurrency/RunOffThread.h"
 #include "platform/ui/images/RemoteImageView.h"
 #include "platform/ui/theme/Fade.h"
 #include "platform/ui/theme/Theme.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 // Paints the picture of the header area; the page owns what it shows.
 class StrecheyHeaderArea : public QWidget {
@@ -83,15 +84,6 @@ StrecheyView::StrecheyView(QWidget* header, QWidget* body, QWidget* footer, cons
     if (footer)
         layout->addWidget(footer);
     layout->addStretch();
-    connect(&cropping_, &QFutureWatcher<QImage>::finished, this, [this] {
-        // A result for another width or picture than the current one is dropped.
-        if (croppingFor_ != QSize(width(), int(headerHeight_)))
-            return recrop();
-        cropped_ = cropping_.result();
-        croppedFor_ = croppingFor_;
-        headerArea_->update();
-        emit croppedReady();
-    });
 }
 
 void StrecheyView::setHeaderHeight(qreal height)
@@ -135,10 +127,32 @@ void StrecheyView::resizeEvent(QResizeEvent* event)
 void StrecheyView::recrop()
 {
     const QSize wanted(width(), int(headerHeight_));
-    if (image_.isNull() || wanted.isEmpty() || wanted == croppedFor_ || cropping_.isRunning())
+    if (image_.isNull() || wanted.isEmpty() || wanted == croppedFor_ || cropping_)
         return;
-    croppingFor_ = wanted;
-    cropping_.setFuture(QtConcurrent::run(&HeaderImage::make, image_, QSizeF(wanted), devicePixelRatioF()));
+    cropping_ = true;
+    auto cropping = crop(wanted);
+    Q_UNUSED(cropping); // runs on its own; it shows the picture when it has it
+}
+
+QCoro::Task<> StrecheyView::crop(QSize wanted)
+{
+    QPointer<StrecheyView> self(this);
+    const qint64 picture = image_.cacheKey();
+    auto making = platform::concurrency::runOffThread(
+        [image = image_, size = QSizeF(wanted), ratio = devicePixelRatioF()] { return HeaderImage::make(image, size, ratio); });
+    QImage made = co_await making;
+    if (!self)
+        co_return;
+    cropping_ = false;
+    // A picture made for another size, or from another picture, than the current ones is dropped.
+    if (wanted != QSize(width(), int(headerHeight_)) || image_.cacheKey() != picture) {
+        recrop();
+        co_return;
+    }
+    cropped_ = std::move(made);
+    croppedFor_ = wanted;
+    headerArea_->update();
+    emit croppedReady();
 }
 
 void StrecheyView::paintHeader(QPainter& p, const QRect& area) const

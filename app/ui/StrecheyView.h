@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFutureWatcher>
+#include <QCoroTask>
 #include <QImage>
 #include <QUrl>
 #include <QWidget>
@@ -37,6 +37,7 @@ protected:
 private:
     friend class StrecheyHeaderArea;
     void recrop();
+    QCoro::Task<> crop(QSize wanted);
     // The overlay follows the picture's fade.
     void applyFade();
     void paintHeader(QPainter& painter, const QRect& area) const;
@@ -49,6 +50,5 @@ private:
     QImage image_;
     QImage cropped_;
     QSize croppedFor_;
-    QFutureWatcher<QImage> cropping_;
-    QSize croppingFor_;
+    bool cropping_ = false; // one picture is made at a time
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/concurrency/HandOver.h"
+
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
@@ -59,6 +61,7 @@ template <typename R>
 QCoro::Task<R> awaitOutcome(QFuture<void> done, std::shared_ptr<Outcome<R>> outcome)
 {
     co_await done;
+    takeOver(outcome.get());
     co_return outcome->take();
 }
 
@@ -80,11 +83,12 @@ auto runOffThread(Work work, const Dispatch& dispatch) -> QCoro::Task<std::invok
     auto shared = std::make_shared<Work>(std::move(work)); // jobs are copyable; the work need not be
     // Moved in, so the job holds the work's only reference and frees it where it runs, even when
     // it finishes before this function returns.
-    dispatch([outcome, promise, shared = std::move(shared)]() mutable {
+    dispatch(handedOver([outcome, promise, shared = std::move(shared)]() mutable {
         outcome->capture(*shared);
         shared.reset(); // what the work holds is released before the caller resumes
+        handOver(outcome.get());
         promise->finish();
-    });
+    }));
     return detail::awaitOutcome<R>(std::move(done), std::move(outcome));
 }
 

@@ -1,4 +1,5 @@
 #include "platform/errors/ErrorHandle.h"
+#include "platform/concurrency/HandOver.h"
 
 #include <QThread>
 
@@ -25,7 +26,7 @@ void Utility::handle(const QString& text, const std::optional<QString>& message,
         break;
     case ErrorPolicy::Kind::Alert:
         if (auto* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [text, message] { presentAlert(text, message); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(app, concurrency::handedOver([text, message] { presentAlert(text, message); }), Qt::QueuedConnection);
         break;
     }
 }
@@ -73,7 +74,7 @@ void ErrorHandle::perform(std::optional<QString> title, Policy policy, std::func
 void ErrorHandle::deliver(std::function<void()> work)
 {
     if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, concurrency::handedOver(std::move(work)), Qt::QueuedConnection);
 }
 
 void ErrorHandle::detach(QCoro::Task<> task)

@@ -1,4 +1,5 @@
 #include "platform/sql/DatabasePool.h"
+#include "platform/concurrency/HandOver.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -37,8 +38,10 @@ struct OpenFiles {
 
     static OpenFiles& shared()
     {
-        static OpenFiles files;
-        return files;
+        // Never destroyed: a pool may close on one of the background threads while the program
+        // exits.
+        static auto* files = new OpenFiles;
+        return *files;
     }
     static QString key(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
     void opened(const QString& path)
@@ -164,7 +167,7 @@ int DatabasePool::openReaderCount() const
 
 void DatabasePool::runInBackground(std::function<void()> job)
 {
-    backgroundThreads().start(std::move(job));
+    backgroundThreads().start(concurrency::handedOver(std::move(job)));
 }
 
 void DatabasePool::enqueueWrite(std::function<void()> job)

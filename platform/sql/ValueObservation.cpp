@@ -1,4 +1,5 @@
 #include "platform/sql/ValueObservation.h"
+#include "platform/concurrency/HandOver.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -12,7 +13,7 @@ void postToMainThread(std::function<void()> call)
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return; // the application is gone: nobody is left to tell
-    QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(app, concurrency::handedOver(std::move(call)), Qt::QueuedConnection);
 }
 
 DatabaseError asDatabaseError(std::exception_ptr error)

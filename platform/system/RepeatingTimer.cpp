@@ -71,10 +71,10 @@ void RepeatingTimer::startThreadIfNeeded()
 {
     if (thread_.joinable())
         return;
-    {
-        std::lock_guard lock(shared_->mutex);
-        shared_->deadline = std::chrono::steady_clock::now() + shared_->interval;
-    }
+    // Made under the lock, which the thread takes first: a handler that releases the timer on the
+    // thread reads `thread_` only once it is set.
+    std::lock_guard started(shared_->mutex);
+    shared_->deadline = std::chrono::steady_clock::now() + shared_->interval;
     // The thread holds the shared state, not the timer: the timer may go while a tick runs.
     thread_ = std::thread([shared = shared_] {
         std::unique_lock lock(shared->mutex);

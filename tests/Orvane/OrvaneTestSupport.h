@@ -47,7 +47,10 @@ class LogCapture {
 public:
     LogCapture()
     {
-        instance() = this;
+        {
+            std::lock_guard lock(guard());
+            instance() = this;
+        }
         QLoggingCategory::setFilterRules(QStringLiteral("corp.velquin.zuml.*.debug=true"));
         previous_ = qInstallMessageHandler(&LogCapture::handler);
     }
@@ -55,11 +58,13 @@ public:
     {
         qInstallMessageHandler(previous_);
         QLoggingCategory::setFilterRules(QString());
+        // An engine thread may still be inside the handler: it finishes under the lock first.
+        std::lock_guard lock(guard());
         instance() = nullptr;
     }
     QStringList lines() const
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(guard());
         return lines_;
     }
     bool contains(const QString& text) const
@@ -71,7 +76,7 @@ public:
     }
     void clear()
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(guard());
         lines_.clear();
     }
 
@@ -81,16 +86,20 @@ private:
         static LogCapture* current = nullptr;
         return current;
     }
+    // Guards the current capture and its lines.
+    static std::mutex& guard()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
     static void handler(QtMsgType, const QMessageLogContext& context, const QString& message)
     {
-        if (auto* self = instance()) {
-            if (context.category && QByteArray(context.category).startsWith("corp.velquin.zuml")) {
-                std::lock_guard lock(self->mutex_);
-                self->lines_ << message;
-            }
-        }
+        if (!context.category || !QByteArray(context.category).startsWith("corp.velquin.zuml"))
+            return;
+        std::lock_guard lock(guard());
+        if (auto* self = instance())
+            self->lines_ << message;
     }
-    mutable std::mutex mutex_;
     QStringList lines_;
     QtMessageHandler previous_ = nullptr;
 };

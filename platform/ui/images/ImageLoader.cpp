@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace ui {
 
@@ -152,7 +151,7 @@ QCoro::Task<QImage> ImageLoader::load(QUrl url, QSize maxPixelSize)
         throw ImageLoadError("The image could not be decoded");
     if (!fromDisk) {
         // Written off the GUI thread; a failed write only costs a download next time.
-        auto written = QtConcurrent::run([path, bytes] {
+        auto written = platform::concurrency::runOffThread([path, bytes] {
             QDir().mkpath(QFileInfo(path).path());
             QFile::setPermissions(QFileInfo(path).path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             QSaveFile file(path);

@@ -179,7 +179,7 @@ TEST_F(MPVPlayerTest, NetworkStreamReportsCacheFigures)
     MPVPlayer player;
     startHeadless(player);
     player.play({item(server.url("/hls/index.m3u8"))}, 0);
-    ASSERT_TRUE(waitUntil([&] { return player.info()->state() == PlaybackState::playing && player.info()->videoSize().width > 0; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return player.info()->state() == PlaybackState::playing && player.info()->videoSize().width > 0; }));
     EXPECT_TRUE(player.info()->isNetworkResource());
     ASSERT_TRUE(waitUntil([&] { return player.info()->cacheUsed() > 0 || player.info()->cacheTime() > 0; }, 5000));
     player.quit();
@@ -201,7 +201,7 @@ TEST_F(MPVPlayerTest, EachChannelSendsOnlyItsOwnHeaders)
         player.setReferrer(referrer);
         player.play({std::make_shared<QVPlayerItem>(server.url(path), std::nullopt)}, 0);
         return waitUntil([&] { return player.info()->state() == PlaybackState::playing
-                                      && player.info()->currentURL() == server.url(path); }, 8000);
+                                      && player.info()->currentURL() == server.url(path); });
     };
     ASSERT_TRUE(playChannel("/a.mp4", QStringLiteral("AgentA, with comma"), QStringLiteral("http://ref.a/")));
     ASSERT_TRUE(playChannel("/b.mp4", std::nullopt, std::nullopt));

@@ -145,7 +145,7 @@ TEST_F(PlayctrlInfoEngineTest, BitRateTextsComeFromTheEnginePoll)
          "-c:v", "libx264", "-preset", "ultrafast", "-g", "12", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "64k", "-shortest"});
     startHeadless(player);
     player.play({item(QUrl::fromLocalFile(clip))}, 0);
-    ASSERT_TRUE(waitUntil([&] { return player.videoBitrate() > 0 && player.audioBitrate() > 0; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return player.videoBitrate() > 0 && player.audioBitrate() > 0; }));
     EXPECT_TRUE(info.videoBitrateText()->endsWith(QStringLiteral(" Kbps")) || info.videoBitrateText()->endsWith(QStringLiteral(" Mbps")))
         << info.videoBitrateText()->toStdString();
     EXPECT_TRUE(info.audioBitrateText()->endsWith(QStringLiteral(" Kbps"))) << info.audioBitrateText()->toStdString();

@@ -147,7 +147,7 @@ TEST_P(EachVideoOutputTest, RedClipOverLoopbackFillsThePicture)
     ASSERT_TRUE(content->errorText().isEmpty()) << content->errorText().toStdString();
     controller.play({served(server, testsupport::media::redClip())}, std::nullopt);
     VideoFrameView* surface = content->surface();
-    ASSERT_TRUE(waitUntil([&] { return surface->widget()->isVisible() && surface->framesPainted() > 2; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return surface->widget()->isVisible() && surface->framesPainted() > 2; }));
     const QImage frame = shown(surface);
     const QColor centre = frame.pixelColor(frame.width() / 2, frame.height() / 2);
     EXPECT_TRUE(isRed(centre)) << centre.name().toStdString();
@@ -160,7 +160,7 @@ TEST_P(EachVideoOutputTest, FramesKeepRenderingWhileTheGUIThreadIsBusy)
     controller.show();
     controller.play({QUrl::fromLocalFile(testsupport::media::multiTrackClip())}, std::nullopt);
     auto* content = controller.contentViewController();
-    ASSERT_TRUE(waitUntil([&] { return content->framesRendered() > 2; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return content->framesRendered() > 2; }));
     if (GetParam() == VideoOutputKind::openGL) {
         ASSERT_TRUE(content->helper()->rendersOffTheGUIThread()) << "this display offers no OpenGL off the GUI thread";
     }
@@ -176,7 +176,7 @@ TEST_P(EachVideoOutputTest, FramesKeepRenderingWhileTheGUIThreadIsBusy)
     // The surface shows what was rendered meanwhile.
     auto* surface = content->surface();
     const quint64 painted = surface->framesPainted();
-    ASSERT_TRUE(waitUntil([&] { return surface->framesPainted() > painted; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return surface->framesPainted() > painted; }));
 }
 
 TEST_P(EachVideoOutputTest, PictureInPictureOpensAndClosesWithoutLosingTheStream)
@@ -187,7 +187,7 @@ TEST_P(EachVideoOutputTest, PictureInPictureOpensAndClosesWithoutLosingTheStream
     controller.show();
     controller.play({QUrl::fromLocalFile(testsupport::media::multiTrackClip())}, std::nullopt);
     auto* content = controller.contentViewController();
-    ASSERT_TRUE(waitUntil([&] { return content->pipController() != nullptr && playing(controller); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return content->pipController() != nullptr && playing(controller); }));
     content->player().pause(); // a still picture: what PiP shows must match the screen
 
     controller.startPictureInPicture();
@@ -195,12 +195,12 @@ TEST_P(EachVideoOutputTest, PictureInPictureOpensAndClosesWithoutLosingTheStream
     ASSERT_TRUE(pip->isPictureInPictureActive());
     const quint64 before = content->framesRendered();
     content->player().play();
-    ASSERT_TRUE(waitUntil([&] { return pip->surface()->framesPainted() > 2; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return pip->surface()->framesPainted() > 2; }));
     EXPECT_GT(content->framesRendered(), before);
     pip->stopPictureInPicture();
     EXPECT_FALSE(pip->isPictureInPictureActive());
     const quint64 afterClose = content->framesRendered();
-    ASSERT_TRUE(waitUntil([&] { return content->framesRendered() > afterClose + 2; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return content->framesRendered() > afterClose + 2; }));
     EXPECT_TRUE(playing(controller));
 
     // Range: a seekable file has its duration in whole seconds.
@@ -222,7 +222,7 @@ TEST_F(VideoOutputTest, SkipByIntervalSeeksWholeSecondsAndNothingWhileStopped)
     EXPECT_TRUE(completed);
     EXPECT_TRUE(std::isinf(content->pictureInPictureTimeRangeForPlayback().duration)); // nothing known: live
     controller.play({QUrl::fromLocalFile(testsupport::media::testClip())}, std::nullopt);
-    ASSERT_TRUE(waitUntil([&] { return playing(controller); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return playing(controller); }));
     content->pictureInPictureSkipByInterval(-1.6, [] {});
     ASSERT_TRUE(waitUntil([&] { return logs.contains("Run command: seek -- [\"-2.0\", \"relative+exact\"]"); }));
     int seeks = 0;
@@ -240,7 +240,7 @@ TEST_F(VideoOutputTest, ControlsActOnlyOnLaterChanges)
     controller.resize(160, 120);
     controller.show();
     controller.play({QUrl::fromLocalFile(testsupport::media::testClip())}, std::nullopt);
-    ASSERT_TRUE(waitUntil([&] { return playing(controller); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return playing(controller); }));
     controls->setPause(true);
     EXPECT_EQ(controller.player().npc().playerState(), MPVPlayer::PlayerState::paused);
     controls->setVideoProgress(0.74); // 1.48 s of 2 s: a whole second
@@ -256,7 +256,7 @@ TEST_P(EachVideoOutputTest, ClosingWithARepaintQueuedIsClean)
         controller->show();
         controller->play({QUrl::fromLocalFile(testsupport::media::testClip())}, std::nullopt);
         auto* content = controller->contentViewController();
-        ASSERT_TRUE(waitUntil([&] { return content->framesRendered() > 0; }, 8000));
+        ASSERT_TRUE(waitUntil([&] { return content->framesRendered() > 0; }));
         if (auto* helper = content->helper())
             QMetaObject::invokeMethod(helper, [helper] { helper->requestRender(); }, Qt::QueuedConnection);
         else
@@ -333,7 +333,7 @@ TEST_F(VideoOutputTest, SoftwareOutputDrawsTheRedClipWithoutOpenGL)
         meta.assetURL = QUrl::fromLocalFile(testsupport::media::redClip());
         return meta;
     }()}, 0);
-    ASSERT_TRUE(waitUntil([&] { return output.framesRendered() > 2 && output.frame().pixelColor(80, 60).red() > 100; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return output.framesRendered() > 2 && output.frame().pixelColor(80, 60).red() > 100; }));
     const QColor centre = output.frame().pixelColor(80, 60);
     EXPECT_GT(centre.red(), 200) << centre.name().toStdString();
     EXPECT_LT(centre.green(), 60);
@@ -350,7 +350,7 @@ TEST_P(EachVideoOutputTest, AStreamThatCannotOpenShowsTheFailureView)
     controller.play({server.url(QStringLiteral("/missing.mp4"))}, std::nullopt);
     auto* osd = qobject_cast<OSDView*>(controller.osdView());
     ASSERT_NE(osd, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return osd->failedView()->isVisible(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return osd->failedView()->isVisible(); }));
     EXPECT_FALSE(osd->failedView()->text().isEmpty());
 }
 
@@ -368,25 +368,25 @@ TEST_F(VideoOutputTest, RasterFramesAreDrawnAtTheShownSizeWithTheVideoLetterboxe
         const QImage frame = renderer->latestFrame();
         return frame.size() == size * ratio && isRed(frame.pixelColor(frame.width() / 2, frame.height() / 2));
     };
-    ASSERT_TRUE(waitUntil([&] { return playing(controller) && drawnAt({480, 120}); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return playing(controller) && drawnAt({480, 120}); }));
     // 4:3 in a wide box: bars at the sides, drawn by the engine.
     QImage frame = renderer->latestFrame();
     EXPECT_TRUE(isBlack(frame.pixelColor(10, frame.height() / 2))) << frame.pixelColor(10, 60).name().toStdString();
     EXPECT_TRUE(isBlack(frame.pixelColor(frame.width() - 10, frame.height() / 2)));
     // The surface copies it as it is.
     auto* surface = controller.contentViewController()->surface();
-    ASSERT_TRUE(waitUntil([&] { return surface->framesPainted() > 0; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return surface->framesPainted() > 0; }));
     EXPECT_EQ(shown(surface).size(), QSize(480, 120) * ratio);
 
     // Paused, a resize still redraws the picture at the new size: bars above and below.
     controller.player().pause();
-    ASSERT_TRUE(waitUntil([&] { return controller.player().npc().playerState() == MPVPlayer::PlayerState::paused; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return controller.player().npc().playerState() == MPVPlayer::PlayerState::paused; }));
     controller.resize(200, 300);
-    ASSERT_TRUE(waitUntil([&] { return drawnAt({200, 300}); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return drawnAt({200, 300}); }));
     frame = renderer->latestFrame();
     EXPECT_TRUE(isBlack(frame.pixelColor(frame.width() / 2, 10)));
     EXPECT_TRUE(isBlack(frame.pixelColor(frame.width() / 2, frame.height() - 10)));
-    ASSERT_TRUE(waitUntil([&] { return shown(surface).size() == QSize(200, 300) * ratio; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return shown(surface).size() == QSize(200, 300) * ratio; }));
     const QImage painted = shown(surface);
     EXPECT_TRUE(isRed(painted.pixelColor(painted.width() / 2, painted.height() / 2)));
 }
@@ -416,7 +416,7 @@ TEST_F(OffscreenVideoOutputTest, PlaysThroughTheRasterOutputEvenWhenOpenGLIsAske
         EXPECT_EQ(content->outputKind(), VideoOutputKind::raster);
         ASSERT_TRUE(content->errorText().isEmpty()) << content->errorText().toStdString();
         controller.play({QUrl::fromLocalFile(testsupport::media::redClip())}, std::nullopt);
-        ASSERT_TRUE(waitUntil([&] { return content->surface()->framesPainted() > 2; }, 8000));
+        ASSERT_TRUE(waitUntil([&] { return content->surface()->framesPainted() > 2; }));
         const QImage frame = shown(content->surface());
         EXPECT_TRUE(isRed(frame.pixelColor(frame.width() / 2, frame.height() / 2)));
     }

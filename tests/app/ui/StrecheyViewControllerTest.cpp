@@ -251,3 +251,22 @@ TEST_F(StrecheyViewControllerTest, HeaderTextShowsWholeAtRestAndGoesWithThePageA
             EXPECT_LT(most, 245) << step.headerFoot;
     }
 }
+
+// A picture that arrives while the last one is still being cropped replaces it.
+TEST_F(StrecheyViewControllerTest, APictureReplacedWhileCroppingEndsAsTheNewOne)
+{
+    StrecheyView view(new QWidget, new QWidget, nullptr, QUrl());
+    view.resize(800, 600);
+    view.setHeaderHeight(400);
+    const auto filled = [](QColor color) {
+        QImage image(1920, 1080, QImage::Format_RGB32);
+        image.fill(color);
+        return image;
+    };
+    view.setImage(filled(Qt::red));
+    view.setImage(filled(Qt::blue)); // the red crop is still under way
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QImage cropped = view.cropped();
+        return !cropped.isNull() && QColor(cropped.pixel(cropped.rect().center())).blue() > 200;
+    }, 10000)) << "the header kept the replaced picture";
+}
