@@ -1,4 +1,5 @@
 #include "Lumen/DNSResolver.h"
+
 #include "platform/concurrency/HandOver.h"
 
 #include <QCoreApplication>

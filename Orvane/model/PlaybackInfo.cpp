@@ -1,4 +1,5 @@
 #include "Orvane/model/PlaybackInfo.h"
+
 #include "platform/concurrency/HandOver.h"
 
 #include <QMetaObject>

@@ -1,8 +1,11 @@
 #include "Orvane/video/RenderThread.h"
+
 #include "platform/concurrency/HandOver.h"
 
 #include <QObject>
 #include <QThread>
+
+#include <future>
 
 namespace orvane {
 
@@ -36,12 +39,16 @@ void RenderThread::runAndWait(const std::function<void()>& call)
         call();
         return;
     }
-    // What the call wrote is read here once the blocking call returns.
-    QMetaObject::invokeMethod(worker_, platform::concurrency::handedOver([&call] {
+    // Waited for through a promise rather than Qt's blocking connection, which reads the caller's
+    // stack after the call where ThreadSanitizer sees no order. A call dropped unrun (the worker
+    // went) breaks the promise and ends the wait too.
+    std::promise<void> ran;
+    std::future<void> finished = ran.get_future();
+    QMetaObject::invokeMethod(worker_, platform::concurrency::handedOver([&call, ran = std::move(ran)]() mutable {
         call();
-        platform::concurrency::handOver(&call);
-    }), Qt::BlockingQueuedConnection);
-    platform::concurrency::takeOver(&call);
+        ran.set_value();
+    }), Qt::QueuedConnection);
+    finished.wait();
 }
 
 void RenderThread::stop()

@@ -43,19 +43,27 @@ public:
     HandedOver(HandedOver&& other) : call_(std::move(other.call_)) { handOver(this); }
     HandedOver& operator=(const HandedOver&) = delete;
     HandedOver& operator=(HandedOver&&) = delete;
-    // A queued call can be dropped unrun (its receiver went): it is then destroyed where it was
-    // sent to. User-provided too, so that std::function keeps the call on the heap, where its
-    // address holds.
+    // Whichever thread lets go of the call last takes over first: a queued call can be dropped
+    // unrun where it was sent (its receiver went), or freed by its sender after it ran.
+    // User-provided too, so that std::function keeps the call on the heap, where its address holds.
     ~HandedOver() { takeOver(this); }
 
     template <typename... Args>
     decltype(auto) operator()(Args&&... args)
     {
         takeOver(this);
+        const HandBack handBack{this};
         return call_(std::forward<Args>(args)...);
     }
 
 private:
+    // Qt's sender drops its own reference to a queued call after posting it, so the call hands
+    // itself back once it has run.
+    struct HandBack {
+        const void* token;
+        ~HandBack() { handOver(token); }
+    };
+
     Call call_;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/errors/ErrorHandle.h"
+
 #include "platform/concurrency/HandOver.h"
 
 #include <QThread>

@@ -1,4 +1,5 @@
 #include "platform/sql/DatabasePool.h"
+
 #include "platform/concurrency/HandOver.h"
 
 #include <QFileInfo>

@@ -1,4 +1,5 @@
 #include "platform/sql/ValueObservation.h"
+
 #include "platform/concurrency/HandOver.h"
 
 #include <QCoreApplication>

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(FilmPlayerTest, TheCurrentFilmPlaysACardPlaysItsFilmAndTheSameFilmPlaysAgain)
 {
-    ASSERT_TRUE(waitUntil([&] { return plays(testsupport::media::testClip()); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return plays(testsupport::media::testClip()); }));
     EXPECT_EQ(video->player().npc().delegate(), nullptr) << "films keep no history";
     EXPECT_EQ(screen->playctrlInfo()->player, nullptr) << "films show no bit rates";
     ASSERT_EQ(strip->cards().size(), 2);
@@ -81,7 +81,7 @@ TEST_F(FilmPlayerTest, TheCurrentFilmPlaysACardPlaysItsFilmAndTheSameFilmPlaysAg
     nextTurns();
     MOVView* second = strip->cards()[1];
     QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, QPoint(second->width() / 2, second->height() - 20));
-    ASSERT_TRUE(waitUntil([&] { return plays(channelStreamFile()); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return plays(channelStreamFile()); }));
     EXPECT_TRUE(second->isSelected());
     EXPECT_FALSE(strip->cards()[0]->isSelected());
 
@@ -92,7 +92,7 @@ TEST_F(FilmPlayerTest, TheCurrentFilmPlaysACardPlaysItsFilmAndTheSameFilmPlaysAg
         playedAgain = playedAgain || (started && playback().state() == PlaybackState::playing);
     });
     QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, QPoint(second->width() / 2, second->height() - 20));
-    EXPECT_TRUE(waitUntil([&] { return playedAgain; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return playedAgain; }));
     EXPECT_EQ(playback().currentURL(), QUrl::fromLocalFile(channelStreamFile()));
 }
 
