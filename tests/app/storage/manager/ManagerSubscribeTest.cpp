@@ -94,8 +94,9 @@ TEST_F(ManagerSubscribeTest, XtreamAccountSubscribesUpdatesAndUnsubscribes)
     makeManager();
     const XTC::Credential account = XTC::Credential::make(QStringLiteral("Portal"), server.url(QString()),
                                                           QStringLiteral("al ice+1"), QStringLiteral("p&ss"));
-    const M3U::Playlist stored = runTask(manager->subscribeXTC(account, 0, clock->now(), true));
-    provider->addXTC(account, std::nullopt, true);
+    // The playlist and its record as one step: a sync in between would take the playlist for one
+    // unsubscribed elsewhere.
+    const M3U::Playlist stored = runTask(manager->subscribe(account, 0, true));
     EXPECT_EQ(stored.type, M3U::PlaylistType::xtc);
     EXPECT_EQ(stored.url, account.playlistURL());
     EXPECT_FALSE(stored.configuration.shouldShowChannelThumbnail);
@@ -141,8 +142,7 @@ TEST_F(ManagerSubscribeTest, PortalSubscribesUpdatesAndUnsubscribes)
     M3U::Token::device().getOrCreate();
     makeManager();
     const STB::Portal portal(server.url(QStringLiteral("/c/")), QStringLiteral("00:1A:79:00:00:01"), QStringLiteral("Box"));
-    const M3U::Playlist stored = runTask(manager->subscribeSTB(portal, 0xABCDEF, clock->now(), false));
-    provider->addSTB(portal, std::nullopt, false);
+    const M3U::Playlist stored = runTask(manager->subscribe(portal, 0xABCDEF, false));
     EXPECT_EQ(stored.type, M3U::PlaylistType::stb);
     EXPECT_EQ(stored.url, portal.playlistURL());
     EXPECT_FALSE(stored.configuration.shouldShowChannelThumbnail);
