@@ -188,7 +188,8 @@ TEST_F(StrecheyViewControllerTest, HeaderPictureFromTheServerIsCroppedOnceAndSho
 
             QSignalSpy ready(detail, &StrecheyViewController::headerImageReady);
             detail->setLoaded(true);
-            ASSERT_TRUE(ready.wait(10000));
+            // A picture already in memory can be cropped before setLoaded returns.
+            ASSERT_TRUE(ready.count() > 0 || ready.wait(10000));
             const qreal H = detail->strechyHeaderHeight();
             EXPECT_EQ(H, std::min<qreal>(870, size.height() - 44));
             const QImage header = detail->headerImage();
