@@ -27,6 +27,7 @@
 #include "platform/ui/theme/Animation.h"
 
 #include "tests/app/browser/BrowserScreenSupport.h"
+#include "tests/support/ShownMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -93,10 +94,7 @@ std::pair<QStringList, ui::MenuView*> rightClick(QWidget* widget)
     QStringList shown;
     const bool settled = QTest::qWaitFor(
         [&] {
-            view = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* menu = qobject_cast<ui::MenuView*>(top); menu && menu->isVisible())
-                    view = menu;
+            view = testsupport::shownMenu();
             if (!view)
                 return false;
             shown.clear();

@@ -10,6 +10,7 @@
 #include "platform/ui/theme/Theme.h"
 
 #include "tests/app/guidescreens/GuideScreensTestSupport.h"
+#include "tests/support/ShownMenu.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -188,12 +189,7 @@ TEST_F(EPGProgramsListTest, TheKeysMoveARingOverTheRowsAndOpenTheirMenu)
     QTest::keyClick(&body, Qt::Key_Down); // past the programme on now, which has no menu
     QTest::keyClick(&body, Qt::Key_F10, Qt::ShiftModifier);
     ui::MenuView* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* open = qobject_cast<ui::MenuView*>(top); open && open->isVisible())
-                menu = open;
-        return menu != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return (menu = testsupport::shownMenu()) != nullptr; }));
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().first()->text(), "Add to Reminder");
     menu->close();

@@ -7,6 +7,7 @@
 #include "platform/ui/menu/MenuView.h"
 
 #include "tests/app/guidescreens/GuideScreensTestSupport.h"
+#include "tests/support/ShownMenu.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -132,12 +133,7 @@ TEST_F(ReminderTest, AnEndedProgrammeFromItsRowIsAddedAndSaysSo)
     QContextMenuEvent press(QContextMenuEvent::Mouse, at, list.body().viewport()->mapToGlobal(at));
     QApplication::sendEvent(list.body().viewport(), &press);
     ui::MenuView* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* shown = qobject_cast<ui::MenuView*>(top); shown && shown->isVisible())
-                menu = shown;
-        return menu != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return (menu = testsupport::shownMenu()) != nullptr; }));
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().first()->text(), "Add to Reminder");
     menu->actions().first()->trigger();
